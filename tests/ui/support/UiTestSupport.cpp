@@ -1,0 +1,58 @@
+#include "support/UiTestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace uitest {
+namespace {
+bool timedOut = false;
+
+platform::Hooks RecordingHooks(MessageRecorder* recorder) {
+    platform::Hooks hooks;
+    hooks.message = [recorder](const std::string& text) {
+        const QString message = QString::fromStdString(text);
+        recorder->messages << message;
+        if (recorder->onMessage) recorder->onMessage(message);
+    };
+    hooks.beep = [recorder] { ++recorder->beeps; };
+    hooks.processEvents = [] { QApplication::processEvents(); };
+    return hooks;
+}
+
+void Poll(const std::function<void(QWidget*)>& act, QElapsedTimer clock, int timeoutMs) {
+    if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible()) {
+        act(dialog);
+        return;
+    }
+    if (clock.elapsed() > timeoutMs) {
+        timedOut = true;
+        qWarning("uitest::OnNextModal: no modal dialog appeared");
+        return;
+    }
+    QTimer::singleShot(10, [act, clock, timeoutMs] { Poll(act, clock, timeoutMs); });
+}
+}  // namespace
+
+MessageRecorder::MessageRecorder() : scope_(RecordingHooks(this)) {}
+
+void OnNextModal(std::function<void(QWidget*)> act, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(0, [act = std::move(act), clock, timeoutMs] { Poll(act, clock, timeoutMs); });
+}
+
+bool ModalTimedOut() {
+    const bool was = timedOut;
+    timedOut = false;
+    return was;
+}
+
+QStringList VisibleTopLevels() {
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) names << (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName());
+    return names;
+}
+
+}  // namespace uitest
