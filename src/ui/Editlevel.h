@@ -1,0 +1,17 @@
+#pragma once
+// The depth level dialog: chooses which of the 64 depth levels of one spacing are used.
+
+#include <QDialog>
+
+class TSequence;
+
+class TEditLevelFrm : public QDialog {
+    Q_OBJECT
+public:
+    // Fills the check list from the levels of sequence->Spacings[spacingIndex] (0, 1 or 2).
+    TEditLevelFrm(QWidget* owner, int spacingIndex, TSequence* sequence);
+
+    // OK: writes the check marks into the level flags; closes with OK unless the spacing's
+    // multiple is 1 and the first spacing is left without a level ("Select at least one level").
+    void BitBtn1Click();
+};
