@@ -1,0 +1,126 @@
+// Wenner, Wenner-Schlumberger and Schlumberger reciprocal: four electrodes on one line along the
+// pass; spacings from the third to the first and levels from 64 down to 1, widest first.
+
+#include "compute/Generators.h"
+#include "compute/Geometry.h"
+#include "compute/LevelPlan.h"
+#include "compute/QuadripoleWriter.h"
+
+using geometry::DipoleLength;
+using geometry::LevelDistance;
+using geometry::NodeX;
+using geometry::NodeYZ;
+using geometry::Round32;
+
+namespace {
+
+enum class Family { Wenner, WennerSchlumberger, SchlumbergerReciprocal };
+
+// Searches along one pass: p is the coordinate along the pass, the other coordinate is fixed.
+struct Line {
+    const TElectrodeLocator& locate;
+    bool alongX;
+    float fixed;
+    int32_t At(float p) const { return alongX ? locate.At(p, fixed) : locate.At(fixed, p); }
+};
+
+// One pass from the node at p with electrode A; false when the store is full.
+template <Family F>
+bool Pass(const Line& line, const TLevelPlan& plan, float gridSpacing, float p, int32_t A,
+          TQuadripoleWriter& store) {
+    const double pd = p;
+    for (int32_t k = kNbSpacings - 1; k >= 0; --k) {
+        const TLevelPlan::Entry& sp = plan[k];
+        if (!sp.active) continue;
+        const float a = DipoleLength(sp.value, gridSpacing);
+        int32_t B = 0;
+        float pB = 0.0f;
+        if constexpr (F == Family::SchlumbergerReciprocal) {
+            // B does not depend on the level: searched once per spacing.
+            pB = Round32(pd + a);
+            B = line.At(pB);
+            if (B == 0) continue;
+        }
+        for (int32_t l = sp.count - 1; l >= 0; --l) {
+            const double d = LevelDistance(sp.t[l], a, sp.value);
+            int32_t M = 0;
+            int32_t N = 0;
+            if constexpr (F == Family::Wenner) {
+                B = line.At(Round32(pd + 3.0 * d));
+                if (B == 0) continue;
+                M = line.At(Round32(pd + d));
+                if (M == 0) continue;
+                N = line.At(Round32(pd + 2.0 * d));
+                if (N == 0) continue;
+            } else if constexpr (F == Family::WennerSchlumberger) {
+                pB = Round32(pd + 2.0 * d + a);
+                B = line.At(pB);
+                if (B == 0) continue;
+                const float pM = Round32((pd + pB) / 2.0 - static_cast<double>(a) / 2.0);
+                M = line.At(pM);
+                if (M == 0) continue;
+                N = line.At(Round32(static_cast<double>(pM) + a));
+                if (N == 0) continue;
+            } else {
+                M = line.At(Round32(pd - d));
+                if (M == 0) continue;
+                N = line.At(Round32(static_cast<double>(pB) + d));
+                if (N == 0) continue;
+            }
+            if (!store.Add(A, B, M, N)) return false;
+        }
+    }
+    return true;
+}
+
+template <Family F>
+int32_t Generate(TSequence& sequence, const TElectrodeLocator& locate) {
+    const TCable& cable = sequence.Cable;
+    const TLevelPlan plan(sequence);
+    TQuadripoleWriter store(sequence);
+    const bool xPass = cable.NbNodesX > 1;
+    const bool yPass = cable.NbNodesYZ > 1;
+
+    for (int32_t i = 0; i < cable.NbNodesYZ; ++i) {
+        const float y = NodeYZ(cable, i);
+        for (int32_t j = 0; j < cable.NbNodesX; ++j) {
+            const float x = NodeX(cable, j);
+            const int32_t A = locate.At(x, y);
+            if (A == 0) continue;
+            if (xPass && !Pass<F>(Line{locate, true, y}, plan, cable.SpacingX, x, A, store))
+                return store.Count();
+            if (yPass && !Pass<F>(Line{locate, false, x}, plan, cable.SpacingYZ, y, A, store))
+                return store.Count();
+        }
+    }
+    return store.Count();
+}
+
+}  // namespace
+
+int32_t GenerateWenner(TSequence& sequence, const TElectrodeLocator& locate) {
+    return Generate<Family::Wenner>(sequence, locate);
+}
+
+int32_t GenerateWennerSchlumberger(TSequence& sequence, const TElectrodeLocator& locate) {
+    return Generate<Family::WennerSchlumberger>(sequence, locate);
+}
+
+int32_t GenerateSchlumbergerReciprocal(TSequence& sequence, const TElectrodeLocator& locate) {
+    return Generate<Family::SchlumbergerReciprocal>(sequence, locate);
+}
+
+int32_t GenerateWenner(TSequence& sequence) {
+    const TElectrodeLocator locate(sequence.Cable, false, LookupMode::Indexed);
+    return GenerateWenner(sequence, locate);
+}
+
+int32_t GenerateWennerSchlumberger(TSequence& sequence) {
+    const TElectrodeLocator locate(sequence.Cable, false, LookupMode::Indexed);
+    return GenerateWennerSchlumberger(sequence, locate);
+}
+
+int32_t GenerateSchlumbergerReciprocal(TSequence& sequence) {
+    const TElectrodeLocator locate(sequence.Cable, false, LookupMode::Indexed);
+    return GenerateSchlumbergerReciprocal(sequence, locate);
+}

@@ -1,0 +1,208 @@
+// Worked examples of every array type: the generated lists, in order.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ComputeTestSupport.h"
+#include "model/Sequence.h"
+
+void PrintTo(const Quadripole& q, std::ostream* os) {
+    *os << "(" << q.A << ", " << q.B << ", " << q.M << ", " << q.N << ")";
+}
+
+namespace {
+
+using Q = Quadripole;
+
+struct Example {
+    const char* name;
+    bool borehole;
+    int32_t arrayType;
+    TestLayout layout;
+    std::vector<SpacingSetting> spacings;
+    std::vector<Q> expected;
+    bool prefixOnly;  // expected is the start of the list
+};
+
+void PrintTo(const Example& ex, std::ostream* os) { *os << ex.name; }
+
+TestLayout LineWithout(int32_t nx, int32_t missing) {
+    TestLayout l = Line(nx);
+    l.numbers[static_cast<size_t>(missing - 1)] = 0;
+    return l;
+}
+
+// One column along Y of n electrodes, numbered 1..n upwards, rows 2 apart.
+TestLayout ColumnY(int32_t n) {
+    TestLayout l = Grid(1, n);
+    l.spacingYZ = 2.0f;
+    return l;
+}
+
+// Two boreholes of four depths: 1..4 down the first, 5..8 down the second.
+TestLayout TwoBoreholes() {
+    TestLayout l;
+    l.nx = 2;
+    l.ny = 4;
+    l.numbers = {1, 5, 2, 6, 3, 7, 4, 8};
+    return l;
+}
+
+// Two rows; the top row holds electrodes 1..4 on every other node, the second row none.
+TestLayout SparseTopRow() {
+    TestLayout l;
+    l.nx = 7;
+    l.ny = 2;
+    l.numbers = {1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 0, 0, 0, 0};
+    return l;
+}
+
+std::vector<Example> Examples() {
+    const bool surface = false;
+    const bool borehole = true;
+    return {
+        {"DipoleDipoleLevel1", surface, kDipoleDipole, Line(10), {{1, {1}}},
+         {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}, {4, 5, 6, 7}, {5, 6, 7, 8}, {6, 7, 8, 9},
+          {7, 8, 9, 10}},
+         false},
+        {"DipoleDipoleLevels12", surface, kDipoleDipole, Line(10), {{1, {1, 2}}},
+         {{1, 2, 3, 4}, {1, 2, 4, 5}, {2, 3, 4, 5}, {2, 3, 5, 6}, {3, 4, 5, 6}, {3, 4, 6, 7},
+          {4, 5, 6, 7}, {4, 5, 7, 8}, {5, 6, 7, 8}, {5, 6, 8, 9}, {6, 7, 8, 9}, {6, 7, 9, 10},
+          {7, 8, 9, 10}},
+         false},
+        {"DipoleDipoleSecondSpacing", surface, kDipoleDipole, Line(10), {{1, {1}}, {2, {2}}},
+         {{1, 2, 3, 4}, {1, 3, 5, 7}, {2, 3, 4, 5}, {2, 4, 6, 8}, {3, 4, 5, 6}, {3, 5, 7, 9},
+          {4, 5, 6, 7}, {4, 6, 8, 10}, {5, 6, 7, 8}, {6, 7, 8, 9}, {7, 8, 9, 10}},
+         false},
+        {"DipoleDipoleGap", surface, kDipoleDipole, LineWithout(10, 5), {{1, {1}}},
+         {{1, 2, 3, 4}, {6, 7, 8, 9}, {7, 8, 9, 10}},
+         false},
+        {"DipoleDipoleAlongY", surface, kDipoleDipole, ColumnY(5), {{1, {1, 2}}},
+         {{1, 2, 3, 4}, {1, 2, 4, 5}, {2, 3, 4, 5}},
+         false},
+        {"EquatorialOneRow", surface, kDipoleDipoleEquatorial, Line(10), {{1, {1}}}, {}, false},
+        {"EquatorialTwoRows", surface, kDipoleDipoleEquatorial, Grid(4, 2), {{1, {1}}},
+         {{1, 5, 2, 6}, {1, 2, 5, 6}, {2, 6, 3, 7}, {2, 3, 6, 7}, {3, 7, 4, 8}, {3, 4, 7, 8}},
+         false},
+        {"WennerLevels123", surface, kWenner, Line(10), {{1, {1, 2, 3}}},
+         {{1, 10, 4, 7}, {1, 7, 3, 5}, {1, 4, 2, 3}, {2, 8, 4, 6}, {2, 5, 3, 4}, {3, 9, 5, 7},
+          {3, 6, 4, 5}, {4, 10, 6, 8}, {4, 7, 5, 6}, {5, 8, 6, 7}, {6, 9, 7, 8}, {7, 10, 8, 9}},
+         false},
+        {"WennerAlongYSpacing2", surface, kWenner, ColumnY(10), {{1, {1}}},
+         {{1, 4, 2, 3}, {2, 5, 3, 4}, {3, 6, 4, 5}, {4, 7, 5, 6}, {5, 8, 6, 7}, {6, 9, 7, 8},
+          {7, 10, 8, 9}},
+         false},
+        // Third spacing first, level 64 down to 1: the widest arrangement of node 1 comes first.
+        {"WennerSpacingsThirdToFirst", surface, kWenner, Line(10), {{1, {1}}, {2, {2}}, {3, {3}}},
+         {{1, 10, 4, 7}, {1, 7, 3, 5}, {1, 4, 2, 3}, {2, 8, 4, 6}, {2, 5, 3, 4}},
+         true},
+        {"WennerSchlumbergerLevel1", surface, kWennerSchlumberger, Line(10), {{1, {1}}},
+         {{1, 4, 2, 3}, {2, 5, 3, 4}, {3, 6, 4, 5}, {4, 7, 5, 6}, {5, 8, 6, 7}, {6, 9, 7, 8},
+          {7, 10, 8, 9}},
+         false},
+        {"WennerSchlumbergerLevel2", surface, kWennerSchlumberger, Line(10), {{1, {2}}},
+         {{1, 6, 3, 4}, {2, 7, 4, 5}, {3, 8, 5, 6}, {4, 9, 6, 7}, {5, 10, 7, 8}},
+         false},
+        // Spacing 2, level 4 (n = 2): A, M, N, B at 0, 4, 6, 10 grid steps.
+        {"WennerSchlumbergerSpacing2", surface, kWennerSchlumberger, Line(12), {{1, {}}, {2, {4}}},
+         {{1, 11, 5, 7}, {2, 12, 6, 8}},
+         false},
+        {"SchlumbergerReciprocalLevel1", surface, kSchlumbergerReciprocal, Line(10), {{1, {1}}},
+         {{2, 3, 1, 4}, {3, 4, 2, 5}, {4, 5, 3, 6}, {5, 6, 4, 7}, {6, 7, 5, 8}, {7, 8, 6, 9},
+          {8, 9, 7, 10}},
+         false},
+        {"SchlumbergerReciprocalLevels21", surface, kSchlumbergerReciprocal, Line(6), {{1, {1, 2}}},
+         {{2, 3, 1, 4}, {3, 4, 1, 6}, {3, 4, 2, 5}, {4, 5, 3, 6}},
+         false},
+        {"PoleDipoleForwardLevel1", surface, kPoleDipoleForward, Line(10), {{1, {1}}},
+         {{0, 1, 2, 3}, {0, 2, 3, 4}, {0, 3, 4, 5}, {0, 4, 5, 6}, {0, 5, 6, 7}, {0, 6, 7, 8},
+          {0, 7, 8, 9}, {0, 8, 9, 10}},
+         false},
+        {"PoleDipoleForwardLevels12", surface, kPoleDipoleForward, Line(10), {{1, {1, 2}}},
+         {{0, 1, 2, 3}, {0, 1, 3, 4}, {0, 2, 3, 4}, {0, 2, 4, 5}},
+         true},
+        {"PoleDipoleForwardGap", surface, kPoleDipoleForward, LineWithout(10, 5), {{1, {1}}},
+         {{0, 1, 2, 3}, {0, 2, 3, 4}, {0, 6, 7, 8}, {0, 7, 8, 9}, {0, 8, 9, 10}},
+         false},
+        {"PoleDipoleReverseLevel1", surface, kPoleDipoleReverse, Line(10), {{1, {1}}},
+         {{0, 10, 9, 8}, {0, 9, 8, 7}, {0, 8, 7, 6}, {0, 7, 6, 5}, {0, 6, 5, 4}, {0, 5, 4, 3},
+          {0, 4, 3, 2}, {0, 3, 2, 1}},
+         false},
+        // Rows are scanned from the last, and the dipole runs towards decreasing Y too.
+        {"PoleDipoleReverseGrid", surface, kPoleDipoleReverse, Grid(3, 3), {{1, {1}}},
+         {{0, 9, 8, 7}, {0, 9, 6, 3}, {0, 8, 5, 2}, {0, 7, 4, 1}, {0, 6, 5, 4}, {0, 3, 2, 1}},
+         false},
+        {"CompletePolePoleLevels12", surface, kCompletePolePole, Grid(3, 3), {{1, {1, 2}}},
+         {{0, 1, 0, 4}, {0, 1, 0, 7}, {0, 1, 0, 2}, {0, 1, 0, 3}, {0, 1, 0, 5}, {0, 1, 0, 8},
+          {0, 1, 0, 6}, {0, 1, 0, 9}, {0, 2, 0, 5}, {0, 2, 0, 8}, {0, 2, 0, 3}, {0, 2, 0, 6}},
+         true},
+        {"CompletePolePoleLevel2", surface, kCompletePolePole, Grid(3, 3), {{1, {2}}},
+         {{0, 1, 0, 9}},
+         false},
+        {"CompletePolePoleOneLine", surface, kCompletePolePole, Line(4), {{1, {1}}},
+         {{0, 1, 0, 2}, {0, 2, 0, 3}, {0, 3, 0, 4}},
+         false},
+        // Two spacings of multiple 1 with level 1 each: the X-only offset is repeated once per
+        // spacing whose level 1 is selected, and the Y-only offsets pair spacing k with every l.
+        {"CompletePolePoleTwoSpacings", surface, kCompletePolePole, Grid(2, 2), {{1, {1}}, {1, {1}}},
+         {{0, 1, 0, 3}, {0, 1, 0, 3}, {0, 1, 0, 2}, {0, 1, 0, 2}, {0, 1, 0, 4}, {0, 1, 0, 4},
+          {0, 1, 0, 3}, {0, 1, 0, 3}, {0, 1, 0, 2}, {0, 1, 0, 2}, {0, 1, 0, 4}, {0, 1, 0, 4},
+          {0, 2, 0, 4}, {0, 2, 0, 4}, {0, 2, 0, 4}, {0, 2, 0, 4}, {0, 3, 0, 4}, {0, 3, 0, 4},
+          {0, 3, 0, 4}, {0, 3, 0, 4}},
+         false},
+        {"CrossDiagonalLevels12", surface, kCrossDiagonalPolePole, Grid(3, 3), {{1, {1, 2}}},
+         {{0, 1, 0, 2}, {0, 1, 0, 3}, {0, 1, 0, 4}, {0, 1, 0, 7}, {0, 1, 0, 5}, {0, 1, 0, 9},
+          {0, 2, 0, 3}, {0, 2, 0, 5}, {0, 2, 0, 8}, {0, 2, 0, 6}},
+         true},
+        {"CrossDiagonalOneLine", surface, kCrossDiagonalPolePole, Line(4), {{1, {1, 2}}},
+         {{0, 1, 0, 2}, {0, 1, 0, 3}, {0, 2, 0, 3}, {0, 2, 0, 4}, {0, 3, 0, 4}},
+         false},
+        {"NoLevelSelected", surface, kDipoleDipole, Line(10), {{1, {}}, {2, {}}, {3, {}}}, {}, false},
+        {"BoreholeEquatorial", borehole, kBoreholeEquatorial, TwoBoreholes(), {{1, {1, 2}}},
+         {{1, 5, 2, 6}, {1, 5, 3, 7}, {2, 6, 3, 7}, {2, 6, 4, 8}, {3, 7, 4, 8}},
+         false},
+        {"BoreholeDiagonal", borehole, kBoreholeDiagonal, TwoBoreholes(), {{1, {1, 2}}},
+         {{1, 5, 2, 6}, {1, 5, 3, 6}, {1, 5, 3, 7}, {2, 6, 3, 7}, {2, 6, 4, 7}, {2, 6, 4, 8},
+          {3, 7, 4, 8}},
+         false},
+        {"BoreholeSparseTopRow", borehole, kBoreholeEquatorial, SparseTopRow(), {{1, {1}}},
+         {{1, 2, 3, 4}},
+         false},
+        {"BoreholeSingleBorehole", borehole, kBoreholeDiagonal, Grid(1, 6), {{1, {1, 2}}}, {},
+         false},
+        // Only the first spacing counts for the borehole types.
+        {"BoreholeFirstSpacingOnly", borehole, kBoreholeEquatorial, TwoBoreholes(),
+         {{1, {}}, {1, {1}}}, {}, false},
+    };
+}
+
+class ComputeExamples : public testing::TestWithParam<Example> {};
+
+TEST_P(ComputeExamples, GeneratesTheListInOrder) {
+    const Example& ex = GetParam();
+    auto sequence = std::make_unique<TSequence>();
+    Place(*sequence, ex.layout, ex.borehole);
+    SetSpacings(*sequence, ex.spacings);
+    (ex.borehole ? sequence->BoreholeArrayType : sequence->SurfaceArrayType) = ex.arrayType;
+
+    const int32_t injections = sequence->Compute(ex.borehole);
+
+    std::vector<Q> got = Stored(*sequence);
+    if (ex.prefixOnly) {
+        ASSERT_GE(got.size(), ex.expected.size());
+        got.resize(ex.expected.size());
+    }
+    EXPECT_EQ(got, ex.expected);
+    EXPECT_EQ(injections, sequence->CountInjections());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrays, ComputeExamples, testing::ValuesIn(Examples()),
+                         [](const testing::TestParamInfo<Example>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
