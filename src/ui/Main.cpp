@@ -1,0 +1,920 @@
+#include "ui/Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
+
+#include "compute/PositionIndex.h"
+#include "model/NumberFormat.h"
+#include "platform/Platform.h"
+#include "ui/Incgrid.h"
+#include "ui/Links.h"
+#include "ui/NodeGridDelegate.h"
+#include "ui/NodeGridModel.h"
+#include "ui/NodeGridView.h"
+#include "ui/UpDown.h"
+
+namespace {
+
+constexpr const char* kPolePoleMessage =
+    "In case of a Pole-Pole type array, you\u2019ll have to link the plugs <2> - <5> - <8> and "
+    "<11> together to be able to measure simultaneously with the 10 channels.";
+constexpr const char* kGridFunctionFailure = "Node already defined !!!";
+
+const char* const kSurfaceArrayTypes[] = {
+    "complete pole-pole", "cross-diagonal pole-pole", "dipole-dipole",
+    "dipole-dipole equatorial", "pole-dipole forward", "pole-dipole reverse",
+    "Wenner", "Wenner-Schlumberger", "Schlumberger reciprocal"};
+const char* const kBoreholeArrayTypes[] = {"dipole-dipole equatorial", "dipole-dipole diagonal"};
+
+// A flat step button; "Next" buttons carry their arrow to the right of the caption.
+QToolButton* StepButton(const QString& name, const QString& caption, bool next, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setIcon(parent->style()->standardIcon(next ? QStyle::SP_ArrowRight
+                                                       : QStyle::SP_ArrowLeft));
+    if (next) button->setLayoutDirection(Qt::RightToLeft);
+    return button;
+}
+
+QLabel* Label(const QString& name, const QString& caption, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QLineEdit* Edit(const QString& name, const QString& text, QWidget* parent) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+// A sunken, centred value display.
+QLabel* ValueDisplay(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = Label(name, text, parent);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QFrame* Panel(const QString& name, QFrame::Shadow shadow, QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(shadow == QFrame::Plain ? QFrame::NoFrame : QFrame::StyledPanel);
+    panel->setFrameShadow(shadow);
+    return panel;
+}
+
+// The text's trimmed integer, 0 when it is none.
+int32_t TrimmedNumber(const QString& text) {
+    int32_t value = 0;
+    const std::string bytes = text.toStdString();
+    return numfmt::ParseInteger(numfmt::Trim(bytes), value) ? value : 0;
+}
+
+bool IsElectrodeNumber(int64_t n) { return n >= 1 && n <= kMaxElectrodeNumber; }
+
+}  // namespace
+
+TMainFrm::TMainFrm() : QMainWindow(nullptr) {
+    setObjectName("MainFrm");
+    setWindowTitle("Dedorov III");
+    resize(994, 760);
+
+    BuildMenu();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(BuildTopPanel());
+
+    auto* middle = new QHBoxLayout();
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    auto* gridHost = new QWidget(central);
+    gridHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* gridLayout = new QVBoxLayout(gridHost);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridModel_ = new TNodeGridModel(this);
+    StringGrid = new TNodeGridView(gridHost);
+    StringGrid->setObjectName("StringGrid");
+    StringGrid->setModel(gridModel_);
+    StringGrid->SetCornerText(gridModel_->Text(0, 0));
+    gridLayout->addWidget(StringGrid);
+    middle->addWidget(gridHost, 1);
+    middle->addWidget(BuildQuadripolePanel());
+    layout->addLayout(middle, 1);
+    layout->addWidget(BuildBottomPanel());
+    setCentralWidget(central);
+
+    StringGrid->Delegate()->beforeOpen = [this](const QModelIndex& index, const QString& text)
+        -> std::optional<QString> {
+        const QString shown = StringGridGetEditText(index.column() + 1, index.row() + 1, text);
+        if (checkMovedCurrent_) return std::nullopt;
+        return shown;
+    };
+    StringGrid->Delegate()->afterEnter = [this] { StringGridKeyUp(13); };
+    StringGrid->onEnterKey = [this] { StringGridKeyUp(13); };
+    StringGrid->onClick = [this] { StringGridClick(); };
+    StringGrid->onMouseUp = [this] { StringGridMouseUp(); };
+    StringGrid->onRowMoved = [this](int from, int to) {
+        gridModel_->MoveRow(from, to);
+        StringGridRowMoved(from, to);
+    };
+    StringGrid->onColumnMoved = [this](int from, int to) {
+        gridModel_->MoveColumn(from, to);
+        StringGridColumnMoved(from, to);
+    };
+
+    Sequence = std::make_unique<TSequence>();
+    LastFolder = QCoreApplication::applicationDirPath() + "/";
+}
+
+TMainFrm::~TMainFrm() = default;
+
+void TMainFrm::BuildMenu() {
+    QMenu* file = menuBar()->addMenu("File");
+    file->setObjectName("File1");
+    QAction* open = file->addAction("Open...", this, &TMainFrm::Open1Click);
+    open->setObjectName("Open1");
+    QAction* saveAs = file->addAction("Save as...", this, &TMainFrm::Saveas1Click);
+    saveAs->setObjectName("Saveas1");
+
+    QMenu* help = menuBar()->addMenu("Help");
+    help->setObjectName("Voir1");
+    help->addAction("Help topics", this, &TMainFrm::Rubriquedaide1Click)
+        ->setObjectName("Rubriquedaide1");
+    help->addSeparator()->setObjectName("N1");
+    QMenu* web = help->addMenu("Viro Rizoruduzer on the web");
+    web->setObjectName("ZuviRodudoravuvontheweb1");
+    web->menuAction()->setObjectName("ZuviRodudoravuvontheweb1Action");
+    web->addAction("Home page", this, &TMainFrm::Homepage1Click)->setObjectName("Homepage1");
+    web->addAction("Product support", this, &TMainFrm::Productsupport1Click)
+        ->setObjectName("Productsupport1");
+    web->addAction("Last update", this, &TMainFrm::Lastupdate1Click)->setObjectName("Lastupdate1");
+    help->addSeparator()->setObjectName("N2");
+    help->addAction("About", this, &TMainFrm::Apropos1Click)->setObjectName("Apropos1");
+}
+
+QWidget* TMainFrm::BuildTopPanel() {
+    TopPanel = Panel("TopPanel", QFrame::Sunken, this);
+    TopPanel->setFixedHeight(105);
+    auto* top = new QHBoxLayout(TopPanel);
+    top->setContentsMargins(4, 2, 4, 4);
+    top->setSpacing(8);
+
+    TypeOfMeasurementGb = new QGroupBox("Type of measurement", TopPanel);
+    TypeOfMeasurementGb->setObjectName("TypeOfMeasurementGb");
+    TypeOfMeasurementGb->setFixedWidth(260);
+    auto* type = new QGridLayout(TypeOfMeasurementGb);
+    type->setContentsMargins(8, 4, 8, 2);
+    type->setVerticalSpacing(2);
+    SurfaceRb = new QRadioButton("Surface ( X,Y location)", TypeOfMeasurementGb);
+    SurfaceRb->setObjectName("SurfaceRb");
+    SurfaceRb->setChecked(true);
+    BoreholeRb = new QRadioButton("Borehole ( X,Z location)", TypeOfMeasurementGb);
+    BoreholeRb->setObjectName("BoreholeRb");
+    Next1Btn = StepButton("Next1Btn", "Next", true, TypeOfMeasurementGb);
+    type->addWidget(SurfaceRb, 0, 0, 1, 2);
+    type->addWidget(BoreholeRb, 1, 0, 1, 2);
+    type->addWidget(Next1Btn, 2, 1, Qt::AlignRight);
+    type->setColumnStretch(0, 1);
+    for (QRadioButton* button : {SurfaceRb, BoreholeRb})
+        connect(button, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked) TypeOfMeasurementClick();
+        });
+    connect(Next1Btn, &QToolButton::clicked, this, &TMainFrm::Next1BtnClick);
+
+    ElectrodeLocationGb = new QGroupBox("Electrode location", TopPanel);
+    ElectrodeLocationGb->setObjectName("ElectrodeLocationGb");
+    ElectrodeLocationGb->setFixedWidth(640);
+    auto* location = new QGridLayout(ElectrodeLocationGb);
+    location->setContentsMargins(8, 2, 8, 2);
+    location->setVerticalSpacing(1);
+    location->setHorizontalSpacing(6);
+    QWidget* box = ElectrodeLocationGb;
+    XGridSpacingLbl = Label("XGridSpacingLbl", "X grid spacing  :", box);
+    XGridSpacingLblx = Edit("XGridSpacingLblx", "1", box);
+    Label1 = Label("Label1", "X grid offset  :", box);
+    XGridOffsetLblx = Edit("XGridOffsetLblx", "0", box);
+    XGridSizeLbl = Label("XGridSizeLbl", "X grid size :", box);
+    LineGridXTxt = Edit("LineGridXTxt", "1", box);
+    LineGridXTxt->setMaxLength(4);
+    LineGridXUD = new TUpDown(LineGridXTxt, 1, kMaxNodesPerAxis, 1, true, box);
+    LineGridXUD->setObjectName("LineGridXUD");
+    YGridSpacingLbl = Label("YGridSpacingLbl", "Y grid spacing  :", box);
+    ZGridSpacingLbl = Label("ZGridSpacingLbl", "Z grid spacing  :", box);
+    YZGridSpacingLblx = Edit("YZGridSpacingLblx", "1", box);
+    YGridOffsetLbl = Label("YGridOffsetLbl", "Y grid offset  :", box);
+    ZGridOffsetLbl = Label("ZGridOffsetLbl", "Z grid offset  :", box);
+    YZGridOffsetLblx = Edit("YZGridOffsetLblx", "0", box);
+    YGridSizeLbl = Label("YGridSizeLbl", "Y grid size :", box);
+    ZGridSizeLbl = Label("ZGridSizeLbl", "Z grid size :", box);
+    LineGridYZTxt = Edit("LineGridYZTxt", "1", box);
+    LineGridYZTxt->setMaxLength(4);
+    LineGridYZUD = new TUpDown(LineGridYZTxt, 1, kMaxNodesPerAxis, 1, true, box);
+    LineGridYZUD->setObjectName("LineGridYZUD");
+    for (QLabel* z : {ZGridSpacingLbl, ZGridOffsetLbl, ZGridSizeLbl}) z->setVisible(false);
+    for (QLineEdit* edit : {XGridSpacingLblx, XGridOffsetLblx, YZGridSpacingLblx, YZGridOffsetLblx,
+                            LineGridXTxt, LineGridYZTxt})
+        edit->setFixedWidth(edit == LineGridXTxt || edit == LineGridYZTxt ? 52 : 80);
+    location->addWidget(XGridSpacingLbl, 0, 0);
+    location->addWidget(XGridSpacingLblx, 0, 1);
+    location->addWidget(Label1, 0, 3);
+    location->addWidget(XGridOffsetLblx, 0, 4);
+    location->addWidget(XGridSizeLbl, 0, 6);
+    location->addWidget(LineGridXTxt, 0, 7);
+    location->addWidget(LineGridXUD, 0, 8);
+    location->addWidget(YGridSpacingLbl, 1, 0);
+    location->addWidget(ZGridSpacingLbl, 1, 0);
+    location->addWidget(YZGridSpacingLblx, 1, 1);
+    location->addWidget(YGridOffsetLbl, 1, 3);
+    location->addWidget(ZGridOffsetLbl, 1, 3);
+    location->addWidget(YZGridOffsetLblx, 1, 4);
+    location->addWidget(YGridSizeLbl, 1, 6);
+    location->addWidget(ZGridSizeLbl, 1, 6);
+    location->addWidget(LineGridYZTxt, 1, 7);
+    location->addWidget(LineGridYZUD, 1, 8);
+    location->setColumnMinimumWidth(2, 12);
+    location->setColumnMinimumWidth(5, 12);
+    location->setColumnStretch(9, 1);
+    Previous2Btn = StepButton("Previous2Btn", "Previous", false, box);
+    Next2Btn = StepButton("Next2Btn", "Next", true, box);
+    location->addWidget(Previous2Btn, 2, 0, Qt::AlignLeft);
+    location->addWidget(Next2Btn, 2, 7, 1, 3, Qt::AlignRight);
+    connect(Previous2Btn, &QToolButton::clicked, this, &TMainFrm::Previous2BtnClick);
+    connect(Next2Btn, &QToolButton::clicked, this, &TMainFrm::Next2BtnClick);
+
+    top->addWidget(TypeOfMeasurementGb);
+    top->addWidget(ElectrodeLocationGb);
+    top->addStretch(1);
+    return TopPanel;
+}
+
+QWidget* TMainFrm::BuildBottomPanel() {
+    BottomPanel = Panel("BottomPanel", QFrame::Plain, this);
+    BottomPanel->setFixedHeight(28);
+    auto* bottom = new QHBoxLayout(BottomPanel);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(0);
+
+    CoordinatePanel = Panel("CoordinatePanel", QFrame::Sunken, BottomPanel);
+    auto* coordinates = new QHBoxLayout(CoordinatePanel);
+    coordinates->setContentsMargins(1, 1, 1, 1);
+    coordinates->setSpacing(0);
+    Panel1 = Panel("Panel1", QFrame::Plain, CoordinatePanel);
+    auto* left = new QHBoxLayout(Panel1);
+    left->setContentsMargins(2, 0, 2, 0);
+    left->setSpacing(6);
+    Previous3Btn = StepButton("Previous3Btn", "Previous", false, Panel1);
+    VerifGridBtn = new QToolButton(Panel1);
+    VerifGridBtn->setObjectName("VerifGridBtn");
+    VerifGridBtn->setText("Refresh");
+    VerifGridBtn->setAutoRaise(true);
+    VerifGridBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    VerifGridBtn->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    ClearBtn = new QToolButton(Panel1);
+    ClearBtn->setObjectName("ClearBtn");
+    ClearBtn->setText("Clear");
+    ClearBtn->setAutoRaise(true);
+    ClearBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ClearBtn->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    NbNodesLbl = Label("NbNodesLbl", "Nb Nodes :", Panel1);
+    NbNodesLblx = ValueDisplay("NbNodesLblx", "0", Panel1);
+    NbNodesLblx->setFixedWidth(60);
+    left->addWidget(Previous3Btn);
+    left->addSpacing(20);
+    left->addWidget(VerifGridBtn);
+    left->addWidget(ClearBtn);
+    left->addSpacing(20);
+    left->addWidget(NbNodesLbl);
+    left->addWidget(NbNodesLblx);
+    left->addStretch(1);
+    Panel2 = Panel("Panel2", QFrame::Plain, CoordinatePanel);
+    Panel2->setFixedWidth(89);
+    auto* right = new QHBoxLayout(Panel2);
+    right->setContentsMargins(0, 0, 2, 0);
+    New3Btn = StepButton("New3Btn", "Next", true, Panel2);
+    right->addWidget(New3Btn, 0, Qt::AlignRight);
+    coordinates->addWidget(Panel1, 1);
+    coordinates->addWidget(Panel2);
+    connect(Previous3Btn, &QToolButton::clicked, this, &TMainFrm::Previous3BtnClick);
+    connect(VerifGridBtn, &QToolButton::clicked, this, &TMainFrm::VerifGridBtnClick);
+    connect(ClearBtn, &QToolButton::clicked, this, &TMainFrm::ClearBtnClick);
+    connect(New3Btn, &QToolButton::clicked, this, &TMainFrm::New3BtnClick);
+
+    QuadripolePanel2 = Panel("QuadripolePanel2", QFrame::Plain, BottomPanel);
+    QuadripolePanel2->setFixedWidth(185);
+    auto* fourth = new QHBoxLayout(QuadripolePanel2);
+    fourth->setContentsMargins(2, 0, 2, 0);
+    Previous4Btn = StepButton("Previous4Btn", "Previous", false, QuadripolePanel2);
+    fourth->addWidget(Previous4Btn, 0, Qt::AlignLeft);
+    connect(Previous4Btn, &QToolButton::clicked, this, &TMainFrm::Previous4BtnClick);
+
+    bottom->addWidget(CoordinatePanel, 1);
+    bottom->addWidget(QuadripolePanel2);
+    return BottomPanel;
+}
+
+QWidget* TMainFrm::BuildQuadripolePanel() {
+    QuadripolePanel1 = Panel("QuadripolePanel1", QFrame::Sunken, this);
+    QuadripolePanel1->setFixedWidth(185);
+    auto* panel = new QVBoxLayout(QuadripolePanel1);
+    panel->setContentsMargins(6, 6, 6, 6);
+    panel->setSpacing(6);
+
+    ArrayTypeLbl = Label("ArrayTypeLbl", "Type of array :", QuadripolePanel1);
+    ArrayTypeList = new QComboBox(QuadripolePanel1);
+    ArrayTypeList->setObjectName("ArrayTypeList");
+    for (const char* text : kSurfaceArrayTypes) ArrayTypeList->addItem(text);
+    ArrayTypeList->setCurrentIndex(-1);
+    BoreholeArrayTypeList = new QComboBox(QuadripolePanel1);
+    BoreholeArrayTypeList->setObjectName("BoreholeArrayTypeList");
+    for (const char* text : kBoreholeArrayTypes) BoreholeArrayTypeList->addItem(text);
+    BoreholeArrayTypeList->setCurrentIndex(-1);
+    BoreholeArrayTypeList->setVisible(false);
+    connect(ArrayTypeList, &QComboBox::activated, this, &TMainFrm::ArrayTypeListChange);
+    connect(BoreholeArrayTypeList, &QComboBox::activated, this,
+            &TMainFrm::BoreholeArrayTypeListChange);
+    panel->addWidget(ArrayTypeLbl);
+    panel->addWidget(ArrayTypeList);
+    panel->addWidget(BoreholeArrayTypeList);
+
+    const char* boxNames[kNbSpacings] = {"FirstSpacingGb", "SecondSpacingGb", "ThirdSpacingGb"};
+    const char* boxTitles[kNbSpacings] = {"First spacing", "Second spacing", "Third spacing"};
+    const char* labelNames[kNbSpacings] = {"Label2", "Label9", "Label11"};
+    const char* labelTexts[kNbSpacings] = {"Level  :", "Level :", "Level :"};
+    QGroupBox* boxes[kNbSpacings] = {};
+    for (int k = 0; k < kNbSpacings; ++k) {
+        boxes[k] = new QGroupBox(boxTitles[k], QuadripolePanel1);
+        boxes[k]->setObjectName(boxNames[k]);
+        auto* grid = new QGridLayout(boxes[k]);
+        grid->setContentsMargins(6, 4, 6, 4);
+        grid->setVerticalSpacing(4);
+        int row = 0;
+        if (k > 0) {
+            auto* list = new QComboBox(boxes[k]);
+            list->setObjectName(k == 1 ? "Spacing2CB" : "Spacing3CB");
+            list->addItem("Not used");
+            grid->addWidget(list, row++, 0, 1, 3);
+            (k == 1 ? Spacing2CB : Spacing3CB) = list;
+        }
+        grid->addWidget(Label(labelNames[k], labelTexts[k], boxes[k]), row, 0);
+        DepthLevelTxt[k] = ValueDisplay(QString("DepthLevel%1Txt").arg(k + 1), "0", boxes[k]);
+        DepthLevelTxt[k]->setFixedWidth(50);
+        grid->addWidget(DepthLevelTxt[k], row, 1);
+        DepthLevelBtn[k] = new QToolButton(boxes[k]);
+        DepthLevelBtn[k]->setObjectName(QString("DepthLevel%1Btn").arg(k + 1));
+        DepthLevelBtn[k]->setAutoRaise(true);
+        DepthLevelBtn[k]->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        DepthLevelBtn[k]->setProperty("tag", k);
+        DepthLevelBtn[k]->setEnabled(k == 0);
+        grid->addWidget(DepthLevelBtn[k], row, 2, Qt::AlignRight);
+        QToolButton* button = DepthLevelBtn[k];
+        connect(button, &QToolButton::clicked, this, [this, button] { DepthLevelBtnClick(button); });
+        panel->addWidget(boxes[k]);
+    }
+    FirstSpacingGb = boxes[0];
+    SecondSpacingGb = boxes[1];
+    ThirdSpacingGb = boxes[2];
+    connect(Spacing2CB, &QComboBox::activated, this, &TMainFrm::Spacing2CBChange);
+    connect(Spacing3CB, &QComboBox::activated, this, &TMainFrm::Spacing3CBChange);
+
+    GroupBox1 = new QGroupBox("Multi-channel optimization", QuadripolePanel1);
+    GroupBox1->setObjectName("GroupBox1");
+    auto* channels = new QHBoxLayout(GroupBox1);
+    channels->setContentsMargins(6, 4, 6, 4);
+    channels->addWidget(Label("NbChannelLbl", "Nb channel  :", GroupBox1));
+    ChannelEdn = Edit("ChannelEdn", "10", GroupBox1);
+    ChannelEdn->setMaxLength(2);
+    ChannelEdn->setFixedWidth(36);
+    ChannelEdn->installEventFilter(this);
+    ChannelEdnUpDown = new TUpDown(ChannelEdn, 1, kMaxChannels, 10, false, GroupBox1);
+    ChannelEdnUpDown->setObjectName("ChannelEdnUpDown");
+    ChannelEdnUpDown->setFixedHeight(24);
+    ChannelEdnUpDown->onChanging = [this] { ChannelEdnUpDownChanging(); };
+    channels->addWidget(ChannelEdn);
+    channels->addWidget(ChannelEdnUpDown);
+    channels->addStretch(1);
+    panel->addWidget(GroupBox1);
+
+    ComputeBtn = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), "Compute",
+                                 QuadripolePanel1);
+    ComputeBtn->setObjectName("ComputeBtn");
+    ViewBtn = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), "View",
+                              QuadripolePanel1);
+    ViewBtn->setObjectName("ViewBtn");
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), "Save as",
+                              QuadripolePanel1);
+    BitBtn1->setObjectName("BitBtn1");
+    for (QPushButton* button : {ComputeBtn, ViewBtn, BitBtn1}) panel->addWidget(button);
+    connect(ComputeBtn, &QPushButton::clicked, this, &TMainFrm::ComputeBtnClick);
+    connect(ViewBtn, &QPushButton::clicked, this, &TMainFrm::ViewBtnClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TMainFrm::Saveas1Click);
+    panel->addStretch(1);
+    return QuadripolePanel1;
+}
+
+void TMainFrm::EnableChildren(QWidget* container, bool enabled, bool withGrandchildren) {
+    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) continue;
+        if (withGrandchildren)
+            for (QWidget* grandchild : child->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!grandchild->isWindow()) grandchild->setEnabled(enabled);
+        child->setEnabled(enabled);
+    }
+}
+
+bool TMainFrm::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (!activated_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)) {
+        activated_ = true;
+        FormActivate();
+    }
+    return handled;
+}
+
+bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ChannelEdn && event->type() == QEvent::FocusOut) ChannelEdnExit();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainFrm::closeEvent(QCloseEvent* event) {
+    // Closing never asks anything; the sequence object goes with the window.
+    event->accept();
+}
+
+void TMainFrm::FormActivate() {
+    EnableChildren(ElectrodeLocationGb, false, false);
+    EnableChildren(CoordinatePanel, false, true);
+    QuadripolePanel2->setVisible(false);
+    QuadripolePanel1->setVisible(false);
+    StringGrid->setVisible(false);
+    Spacing2CB->setCurrentIndex(0);
+    Spacing3CB->setCurrentIndex(0);
+    for (int n = 2; n <= 12; ++n) {
+        const QString text = QString::number(n) + " x spacing";
+        Spacing2CB->addItem(text);
+        Spacing3CB->addItem(text);
+    }
+}
+
+// ---- Steps ----
+
+void TMainFrm::TypeOfMeasurementClick() {
+    const bool borehole = BoreholeRb->isChecked();
+    for (QLabel* z : {ZGridSpacingLbl, ZGridOffsetLbl, ZGridSizeLbl}) z->setVisible(borehole);
+    for (QLabel* y : {YGridSpacingLbl, YGridOffsetLbl, YGridSizeLbl})
+        y->setVisible(SurfaceRb->isChecked());
+}
+
+void TMainFrm::MarkChosenType(bool locked) {
+    for (QRadioButton* button : {SurfaceRb, BoreholeRb}) {
+        QPalette palette = QApplication::palette(button);
+        if (locked && button->isChecked())
+            for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+        button->setPalette(palette);
+    }
+}
+
+void TMainFrm::Next1BtnClick() {
+    EnableChildren(ElectrodeLocationGb, true, false);
+    TypeOfMeasurementClick();
+    TypeOfMeasurementGb->setEnabled(false);
+    Next1Btn->setEnabled(false);
+    BoreholeRb->setEnabled(BoreholeRb->isChecked());
+    SurfaceRb->setEnabled(SurfaceRb->isChecked());
+    MarkChosenType(true);
+    const bool borehole = BoreholeRb->isChecked();
+    BoreholeArrayTypeList->setVisible(borehole);
+    SecondSpacingGb->setVisible(!borehole);
+    ThirdSpacingGb->setVisible(!borehole);
+    ArrayTypeList->setVisible(!borehole);
+
+    TCable& cable = Sequence->Cable;
+    cable.FindNbNodesX();
+    if (borehole)
+        cable.FindNbNodesZ();
+    else
+        cable.FindNbNodesY();
+    const char separator = platform::DecimalSeparator();
+    const auto fixed = [separator](float value) {
+        return QString::fromStdString(numfmt::FormatFixed2(value, separator));
+    };
+    XGridSpacingLblx->setText(fixed(cable.SpacingX));
+    YZGridSpacingLblx->setText(fixed(cable.SpacingYZ));
+    LineGridXTxt->setText(QString::number(cable.NbNodesX));
+    LineGridYZTxt->setText(QString::number(cable.NbNodesYZ));
+    YZGridOffsetLblx->setText(fixed(cable.OriginYZ));
+    XGridOffsetLblx->setText(fixed(cable.OriginX));
+}
+
+void TMainFrm::Previous2BtnClick() {
+    EnableChildren(ElectrodeLocationGb, false, false);
+    TypeOfMeasurementGb->setEnabled(true);
+    Next1Btn->setEnabled(true);
+    BoreholeRb->setEnabled(true);
+    SurfaceRb->setEnabled(true);
+    MarkChosenType(false);
+}
+
+void TMainFrm::Next2BtnClick() {
+    EnableChildren(ElectrodeLocationGb, false, false);
+    BuildGrid();
+}
+
+void TMainFrm::Previous3BtnClick() {
+    EnableChildren(ElectrodeLocationGb, true, false);
+    EnableChildren(CoordinatePanel, false, true);
+    RefreshGrid();
+    StringGrid->setVisible(false);
+}
+
+void TMainFrm::New3BtnClick() {
+    if (!RefreshGrid()) return;
+    StringGrid->setEnabled(false);
+    EnableChildren(CoordinatePanel, false, true);
+    QuadripolePanel1->setVisible(true);
+    QuadripolePanel2->setVisible(true);
+    LoadArrayPanel();
+}
+
+void TMainFrm::Previous4BtnClick() {
+    StringGrid->setEnabled(true);
+    EnableChildren(CoordinatePanel, true, true);
+    QuadripolePanel1->setVisible(false);
+    QuadripolePanel2->setVisible(false);
+}
+
+// ---- Node grid ----
+
+bool TMainFrm::Borehole() const { return BoreholeRb->isEnabledTo(TypeOfMeasurementGb); }
+
+int32_t TMainFrm::CellNumber(int32_t col, int32_t row) const {
+    return TrimmedNumber(gridModel_->Text(col, row));
+}
+
+void TMainFrm::ShowCount(int32_t count) { NbNodesLblx->setText(QString::number(count)); }
+
+int32_t TMainFrm::NextFree(int32_t from) const {
+    const Electrode* table = Sequence->Cable.Electrodes;
+    for (int32_t m = std::max(from, 1); m <= kMaxElectrodeNumber; ++m)
+        if (table[m].Defined == 0) return m;
+    return from;
+}
+
+void TMainFrm::BuildGrid() {
+    TCable& cable = Sequence->Cable;
+    const char separator = platform::DecimalSeparator();
+    const auto readReal = [separator](QLineEdit* edit, float& field) {
+        double value = 0.0;
+        if (numfmt::ParseReal(edit->text().toStdString(), separator, value)) {
+            field = static_cast<float>(value);
+        } else {
+            field = 0.0f;
+            edit->setText("0");
+        }
+    };
+    readReal(XGridSpacingLblx, cable.SpacingX);
+    readReal(YZGridSpacingLblx, cable.SpacingYZ);
+    readReal(XGridOffsetLblx, cable.OriginX);
+    readReal(YZGridOffsetLblx, cable.OriginYZ);
+    // Sizes are kept within the grid's 1..2000 nodes per axis; the edit shows what was used.
+    const auto readSize = [](QLineEdit* edit) {
+        int32_t size = 1;
+        if (!numfmt::ParseInteger(edit->text().toStdString(), size)) size = 1;
+        const int32_t used = std::clamp(size, 1, kMaxNodesPerAxis);
+        if (used != size) edit->setText(QString::number(used));
+        return used;
+    };
+    cable.NbNodesYZ = readSize(LineGridYZTxt);
+    cable.NbNodesX = readSize(LineGridXTxt);
+
+    const bool borehole = Borehole();
+    gridModel_->Reset(cable.NbNodesX, cable.NbNodesYZ, cable.OriginX, cable.SpacingX,
+                      cable.OriginYZ, cable.SpacingYZ, borehole);
+    StringGrid->SetCornerText(gridModel_->Text(0, 0));
+    CheckingCell = 0;
+    StringGrid->setVisible(true);
+    LastRow = 0;
+    LastCol = 0;
+    EnableChildren(CoordinatePanel, true, true);
+
+    const TPositionIndex index(cable, borehole);
+    gridModel_->Fill([&index](float x, float yz) { return index.Find(x, yz); });
+}
+
+QString TMainFrm::StringGridGetEditText(int32_t col, int32_t row, const QString& text) {
+    checkMovedCurrent_ = false;
+    const QRect selection = StringGrid->Selection();
+    if (selection.width() != 1 || selection.height() != 1 || CheckingCell == 1) return text;
+
+    Electrode* table = Sequence->Cable.Electrodes;
+    QString shown = text;
+    // A number outside 1..2000 in the cell last edited is no electrode number: it is emptied
+    // like any other text, and no slot outside the table is ever looked at.
+    int32_t n = CellNumber(LastCol, LastRow);
+    if (!IsElectrodeNumber(n)) n = 0;
+    if (col != LastCol || row != LastRow) {
+        const int32_t own = CellNumber(col, row);
+        if (n != 0 && table[n].Defined != 0 && own != n) {
+            CheckingCell = 1;
+            const int32_t previousCol = LastCol;
+            const int32_t previousRow = LastRow;
+            checkMovedCurrent_ = true;
+            StringGrid->SetCurrentCell(previousCol, previousRow);
+            platform::ShowMessage("Node < " + std::to_string(n) + " > already defined !!!");
+            const int32_t m = NextFree(n);
+            gridModel_->SetText(previousCol, previousRow, QString::number(m));
+            shown = QString::number(m);
+            table[m].Defined = m;
+        } else {
+            if (n != 0)
+                table[n].Defined = n;
+            else if (LastCol != 0 && LastRow != 0)
+                gridModel_->SetText(LastCol, LastRow, QString());
+            if (IsElectrodeNumber(own)) table[own].Defined = 0;
+        }
+    }
+    CheckingCell = 0;
+    if (shown.isEmpty()) {
+        const int32_t c = std::max(CellNumber(LastCol, LastRow), 0);
+        shown = QString::number(NextFree(c + 1));
+    }
+    LastCol = col;
+    LastRow = row;
+    return shown;
+}
+
+void TMainFrm::StringGridKeyUp(int key) {
+    if (key == 13) StringGridGetEditText(0, 0, QString());
+}
+
+bool TMainFrm::RefreshGrid() {
+    const bool wasVisible = StringGrid->isVisibleTo(this);
+    StringGrid->EndEdit();
+    StringGrid->setVisible(false);
+    platform::ProcessEvents();
+    StringGrid->setVisible(wasVisible);
+    if (StringGridGetEditText(0, 0, "0") != "0") {
+        platform::ProcessEvents();
+        return false;
+    }
+    TCable& cable = Sequence->Cable;
+    const bool borehole = Borehole();
+    int32_t count = 0;
+    for (int32_t col = 1; col < gridModel_->ColCount(); ++col) {
+        const float x = gridModel_->NodeX(col);
+        for (int32_t row = 1; row < gridModel_->RowCount(); ++row) {
+            const int32_t n = gridModel_->Number(col, row);
+            if (!IsElectrodeNumber(n)) continue;
+            Electrode& slot = cable.Electrodes[n];
+            slot.Defined = n;
+            slot.X = x;
+            (borehole ? slot.Z : slot.Y) = gridModel_->NodeYZ(row);
+            ++count;
+        }
+    }
+    cable.NbElectrodes = count;
+    ShowCount(count);
+    return true;
+}
+
+void TMainFrm::VerifGridBtnClick() { RefreshGrid(); }
+
+void TMainFrm::ClearBtnClick() {
+    for (int32_t n = 0; n <= kMaxElectrodeNumber; ++n)
+        Sequence->Cable.Electrodes[n] = Electrode{0.0f, 0.0f, 0.0f, 0};
+    Next2BtnClick();
+}
+
+void TMainFrm::StringGridClick() {
+    const QRect selection = StringGrid->Selection();
+    if (selection.width() != 1 || selection.height() != 1) return;
+    StringGrid->SetCellEditing(true);
+    StringGrid->OpenEditor();
+    NbNodes = 0;
+    for (int32_t n = 1; n <= kMaxElectrodeNumber; ++n)
+        if (Sequence->Cable.Electrodes[n].Defined != 0) ++NbNodes;
+    ShowCount(NbNodes + 1);
+}
+
+void TMainFrm::StringGridMouseUp() {
+    const QRect selection = StringGrid->Selection();
+    if (selection.width() == 1 && selection.height() == 1) return;
+    RunGridFunction();
+}
+
+void TMainFrm::RunGridFunction() {
+    const QRect area = StringGrid->Selection();
+    QPoint start = StringGrid->PressedCell();
+    if (!area.contains(start)) start = StringGrid->CurrentCell();
+
+    TIncGridFrm dialog(this);
+    if (area.width() > 1 && area.height() > 1) {
+        dialog.SetIncrementIndex(0);
+    } else if (area.width() == 1) {
+        dialog.SetIncrementIndex(1);
+        dialog.TypeOfIncrementRg->setEnabled(false);
+    } else {
+        dialog.SetIncrementIndex(0);
+        dialog.TypeOfIncrementRg->setEnabled(false);
+    }
+
+    Electrode* table = Sequence->Cable.Electrodes;
+    if (dialog.exec() == QDialog::Accepted) {
+        if (dialog.SelectionIndex() == 1) {
+            for (int32_t col = area.left(); col <= area.right(); ++col)
+                for (int32_t row = area.top(); row <= area.bottom(); ++row) {
+                    const int32_t n = CellNumber(col, row);
+                    if (IsElectrodeNumber(n)) table[n].Defined = 0;
+                    gridModel_->SetText(col, row, QString());
+                    --NbNodes;
+                }
+        } else {
+            int32_t step = 0;
+            if (!numfmt::ParseInteger(numfmt::Trim(dialog.StepTxt->text().toStdString()), step))
+                step = 0;
+            const bool startEmpty = gridModel_->Text(start.x(), start.y()).isEmpty();
+            int64_t s = 0;
+            if (!startEmpty) {
+                s = CellNumber(start.x(), start.y());
+            } else if (area.width() > 1) {
+                const int32_t col = start.x() == area.right() ? start.x() + 1 : start.x() - 1;
+                if (gridModel_->IsNodeCell(col, start.y())) s = CellNumber(col, start.y());
+            } else {
+                const int32_t row = start.y() == area.bottom() ? start.y() + 1 : start.y() - 1;
+                if (gridModel_->IsNodeCell(start.x(), row)) s = CellNumber(start.x(), row);
+            }
+
+            std::vector<QPoint> run;
+            if (dialog.IncrementIndex() == 0) {
+                if (start.x() == area.right())
+                    for (int32_t col = start.x(); col >= area.left(); --col)
+                        run.emplace_back(col, start.y());
+                else
+                    for (int32_t col = area.left(); col <= area.right(); ++col)
+                        run.emplace_back(col, start.y());
+            } else {
+                if (start.y() == area.bottom())
+                    for (int32_t row = start.y(); row >= area.top(); --row)
+                        run.emplace_back(start.x(), row);
+                else
+                    for (int32_t row = area.top(); row <= area.bottom(); ++row)
+                        run.emplace_back(start.x(), row);
+            }
+            if (!startEmpty) std::erase(run, start);
+
+            // Every number of the run must be an electrode number (1..2000): the run goes
+            // monotonically, so its two ends decide. Nothing is written otherwise.
+            const auto k = static_cast<int64_t>(run.size());
+            const int64_t first = s + step;
+            const int64_t last = s + static_cast<int64_t>(step) * k;
+            if (k > 0 && (!IsElectrodeNumber(first) || !IsElectrodeNumber(last))) {
+                platform::ShowMessage(kGridFunctionFailure);
+            } else {
+                for (const QPoint& cell : run) {
+                    s += step;
+                    const auto number = static_cast<int32_t>(s);
+                    if (table[number].Defined != 0) {
+                        platform::ShowMessage(kGridFunctionFailure);
+                        break;
+                    }
+                    gridModel_->SetText(cell.x(), cell.y(), QString::number(number));
+                    table[number].Defined = number;
+                    ++NbNodes;
+                }
+            }
+        }
+    }
+    StringGrid->SetCellEditing(true);
+    StringGrid->OpenEditor();
+    if (NbNodes < 0) NbNodes = 0;
+    ShowCount(NbNodes);
+}
+
+void TMainFrm::StringGridRowMoved(int32_t from, int32_t to) {
+    // The headers are computed from their positions, so those between the two rows now show the
+    // coordinates of their positions again; only the cells' numbers have moved.
+    emit gridModel_->headerDataChanged(Qt::Vertical, std::min(from, to) - 1,
+                                       std::max(from, to) - 1);
+}
+
+void TMainFrm::StringGridColumnMoved(int32_t from, int32_t to) {
+    emit gridModel_->headerDataChanged(Qt::Horizontal, std::min(from, to) - 1,
+                                       std::max(from, to) - 1);
+}
+
+// ---- Array panel ----
+
+void TMainFrm::LoadArrayPanel() {
+    ArrayTypeList->setCurrentIndex(Sequence->SurfaceArrayType);
+    BoreholeArrayTypeList->setCurrentIndex(Sequence->BoreholeArrayType);
+    for (int k = 0; k < kNbSpacings; ++k)
+        DepthLevelTxt[k]->setText(QString::number(Sequence->Spacings[k].CountLevels()));
+    const auto item = [](float value) {
+        return value > 1.0f ? std::min(static_cast<int>(value) - 1, 11) : 0;
+    };
+    Spacing2CB->setCurrentIndex(item(Sequence->Spacings[1].Value));
+    Spacing3CB->setCurrentIndex(item(Sequence->Spacings[2].Value));
+    ChannelEdn->setText(QString::number(Sequence->NbChannels));
+}
+
+void TMainFrm::SetSpacingUnused(int index) {
+    (index == 1 ? Spacing2CB : Spacing3CB)->setCurrentIndex(0);
+    SpacingChange(index);
+}
+
+void TMainFrm::SpacingChange(int index) {
+    const int item = (index == 1 ? Spacing2CB : Spacing3CB)->currentIndex();
+    Spacing& spacing = Sequence->Spacings[index];
+    if (item <= 0) {
+        DepthLevelBtn[index]->setEnabled(false);
+        spacing.SetLevels(0);
+        DepthLevelTxt[index]->setText("0");
+    } else {
+        DepthLevelBtn[index]->setEnabled(true);
+    }
+    spacing.Value = static_cast<float>(item + 1);
+}
+
+void TMainFrm::ArrayTypeListChange() {
+    const int index = ArrayTypeList->currentIndex();
+    Sequence->SurfaceArrayType = index;
+    if (index == kCompletePolePole || index == kCrossDiagonalPolePole)
+        platform::ShowMessage(kPolePoleMessage);
+    else if (index != kWenner) {
+        SecondSpacingGb->setVisible(true);
+        ThirdSpacingGb->setVisible(true);
+        return;
+    }
+    SetSpacingUnused(1);
+    SetSpacingUnused(2);
+    SecondSpacingGb->setVisible(false);
+    ThirdSpacingGb->setVisible(false);
+}
+
+void TMainFrm::BoreholeArrayTypeListChange() {
+    Sequence->BoreholeArrayType = BoreholeArrayTypeList->currentIndex();
+}
+
+void TMainFrm::Spacing2CBChange() { SpacingChange(1); }
+
+void TMainFrm::Spacing3CBChange() { SpacingChange(2); }
+
+void TMainFrm::ChannelEdnExit() {
+    int32_t count = -1;
+    if (!numfmt::ParseInteger(numfmt::Trim(ChannelEdn->text().toStdString()), count)) count = -1;
+    if (count >= 1 && count <= kMaxChannels) {
+        Sequence->NbChannels = count;
+    } else {
+        platform::Beep();
+        ChannelEdn->setText("10");
+        Sequence->NbChannels = 10;
+    }
+}
+
+void TMainFrm::ChannelEdnUpDownChanging() { ChannelEdn->setFocus(); }
+
+// The dialogs of these commands are added separately.
+void TMainFrm::DepthLevelBtnClick(QToolButton*) {}
+void TMainFrm::ComputeBtnClick() {}
+void TMainFrm::ViewBtnClick() {}
+void TMainFrm::Saveas1Click() {}
+void TMainFrm::Open1Click() {}
+void TMainFrm::Apropos1Click() {}
+
+// ---- Help menu ----
+
+void TMainFrm::ShowHelp() {
+    platform::OpenDocument(
+        (QCoreApplication::applicationDirPath() + "/" + links::kHelpFile).toStdString());
+}
+
+void TMainFrm::Rubriquedaide1Click() { ShowHelp(); }
+void TMainFrm::Homepage1Click() { platform::OpenDocument(links::kHomePage); }
+void TMainFrm::Productsupport1Click() { platform::OpenDocument(links::kSupportPage); }
+void TMainFrm::Lastupdate1Click() { platform::OpenDocument(links::kDownloadPage); }

@@ -1,0 +1,195 @@
+#pragma once
+// The main window: the four steps of a survey description, the node grid on which electrodes are
+// placed, the array settings panel and the menu. It owns the sequence object of the run.
+
+#include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+#include "model/Sequence.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class TNodeGridModel;
+class TNodeGridView;
+class TUpDown;
+
+class TMainFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window from its design values and creates the sequence object with its defaults.
+    TMainFrm();
+    ~TMainFrm() override;
+
+    // The sequence object of the run; never replaced while the window lives.
+    std::unique_ptr<TSequence> Sequence;
+    // Folder of the last file opened or saved (initially the program's folder), ending with '/'.
+    QString LastFolder;
+    // Node grid working fields: the cell the editor was last opened on, the cell check's
+    // re-entry guard, and the running count shown by the count label.
+    int32_t LastCol = 0;
+    int32_t LastRow = 0;
+    int32_t CheckingCell = 0;
+    int32_t NbNodes = 0;
+
+    // Sets the enabled state of every direct child widget of container; with grandchildren, the
+    // children of each child are set first. The container's own state is left alone.
+    static void EnableChildren(QWidget* container, bool enabled, bool withGrandchildren);
+
+    // First activation: step 1, and the spacing lists filled. Runs once per window.
+    void FormActivate();
+
+    // Step 1: the Y or Z labels of step 2 follow the checked measurement type.
+    void TypeOfMeasurementClick();
+    // Step transitions (1 -> 2, 2 -> 1, 2 -> 3, 3 -> 2, 3 -> 4, 4 -> 3).
+    void Next1BtnClick();
+    void Previous2BtnClick();
+    void Next2BtnClick();
+    void Previous3BtnClick();
+    void New3BtnClick();
+    void Previous4BtnClick();
+
+    // Node grid commands: Refresh (RefreshGrid) and Clear (unregisters slots 0..2000, rebuilds).
+    void VerifGridBtnClick();
+    void ClearBtnClick();
+    // Checks the cell last edited, then collects every cell's number and node coordinates into
+    // the electrode table and shows the count. False (nothing collected) on a duplicate number.
+    bool RefreshGrid();
+    // The cell check, run as the editor is about to open on (col, row) with `text`; answers the
+    // text the editor shows. Reports a duplicate in the cell last edited and moves it on to the
+    // next free number; registers a valid number, empties anything else.
+    QString StringGridGetEditText(int32_t col, int32_t row, const QString& text);
+    // Enter (key 13) validates the cell last edited.
+    void StringGridKeyUp(int key);
+    // A single-cell click turns editing on, opens the editor and shows the count of registered
+    // electrodes + 1.
+    void StringGridClick();
+    // A range selected with the mouse opens the grid function.
+    void StringGridMouseUp();
+    // After a row (column) moved from `from` to `to`: the headers stay bound to positions.
+    void StringGridRowMoved(int32_t from, int32_t to);
+    void StringGridColumnMoved(int32_t from, int32_t to);
+
+    // Array panel handlers.
+    void ArrayTypeListChange();
+    void BoreholeArrayTypeListChange();
+    void Spacing2CBChange();
+    void Spacing3CBChange();
+    void DepthLevelBtnClick(QToolButton* sender);
+    void ChannelEdnExit();
+    void ChannelEdnUpDownChanging();
+    void ComputeBtnClick();
+    void ViewBtnClick();
+    void Saveas1Click();
+    void Open1Click();
+
+    // Help menu.
+    void Rubriquedaide1Click();
+    void Homepage1Click();
+    void Productsupport1Click();
+    void Lastupdate1Click();
+    void Apropos1Click();
+    // Opens "RovoradIDE.chm" from the program's folder.
+    void ShowHelp();
+
+    // The node grid's cells (grid numbering: column and row 0 are the headers).
+    TNodeGridModel* GridModel() const { return gridModel_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenu();
+    QWidget* BuildTopPanel();
+    QWidget* BuildBottomPanel();
+    QWidget* BuildQuadripolePanel();
+    // Reads the grid definition from the step 2 edits, builds the grid and fills it.
+    void BuildGrid();
+    void LoadArrayPanel();
+    void SetSpacingUnused(int index);
+    void SpacingChange(int index);
+    // Runs the grid function on the selected range.
+    void RunGridFunction();
+    bool Borehole() const;
+    // Shows the chosen radio button of step 1 as not greyed while its box is disabled.
+    void MarkChosenType(bool locked);
+    int32_t NextFree(int32_t from) const;
+    int32_t CellNumber(int32_t col, int32_t row) const;
+    void ShowCount(int32_t count);
+
+    bool activated_ = false;
+    // Set by the cell check when it moved the current cell back to a duplicate.
+    bool checkMovedCurrent_ = false;
+
+    TNodeGridModel* gridModel_ = nullptr;
+    TNodeGridView* StringGrid = nullptr;
+
+    QFrame* TopPanel = nullptr;
+    QGroupBox* TypeOfMeasurementGb = nullptr;
+    QRadioButton* SurfaceRb = nullptr;
+    QRadioButton* BoreholeRb = nullptr;
+    QToolButton* Next1Btn = nullptr;
+    QGroupBox* ElectrodeLocationGb = nullptr;
+    QLabel* XGridSpacingLbl = nullptr;
+    QLineEdit* XGridSpacingLblx = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* XGridOffsetLblx = nullptr;
+    QLabel* XGridSizeLbl = nullptr;
+    QLineEdit* LineGridXTxt = nullptr;
+    TUpDown* LineGridXUD = nullptr;
+    QLabel* YGridSpacingLbl = nullptr;
+    QLabel* ZGridSpacingLbl = nullptr;
+    QLineEdit* YZGridSpacingLblx = nullptr;
+    QLabel* YGridOffsetLbl = nullptr;
+    QLabel* ZGridOffsetLbl = nullptr;
+    QLineEdit* YZGridOffsetLblx = nullptr;
+    QLabel* YGridSizeLbl = nullptr;
+    QLabel* ZGridSizeLbl = nullptr;
+    QLineEdit* LineGridYZTxt = nullptr;
+    TUpDown* LineGridYZUD = nullptr;
+    QToolButton* Previous2Btn = nullptr;
+    QToolButton* Next2Btn = nullptr;
+
+    QFrame* BottomPanel = nullptr;
+    QFrame* CoordinatePanel = nullptr;
+    QFrame* Panel1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QToolButton* Previous3Btn = nullptr;
+    QToolButton* VerifGridBtn = nullptr;
+    QToolButton* ClearBtn = nullptr;
+    QLabel* NbNodesLbl = nullptr;
+    QLabel* NbNodesLblx = nullptr;
+    QToolButton* New3Btn = nullptr;
+    QFrame* QuadripolePanel2 = nullptr;
+    QToolButton* Previous4Btn = nullptr;
+
+    QFrame* QuadripolePanel1 = nullptr;
+    QLabel* ArrayTypeLbl = nullptr;
+    QComboBox* ArrayTypeList = nullptr;
+    QComboBox* BoreholeArrayTypeList = nullptr;
+    QGroupBox* FirstSpacingGb = nullptr;
+    QGroupBox* SecondSpacingGb = nullptr;
+    QGroupBox* ThirdSpacingGb = nullptr;
+    QComboBox* Spacing2CB = nullptr;
+    QComboBox* Spacing3CB = nullptr;
+    QLabel* DepthLevelTxt[kNbSpacings] = {};
+    QToolButton* DepthLevelBtn[kNbSpacings] = {};
+    QGroupBox* GroupBox1 = nullptr;
+    QLineEdit* ChannelEdn = nullptr;
+    TUpDown* ChannelEdnUpDown = nullptr;
+    QPushButton* ComputeBtn = nullptr;
+    QPushButton* ViewBtn = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+};

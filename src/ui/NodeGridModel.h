@@ -1,0 +1,78 @@
+#pragma once
+// The cells of the node grid, stored compactly for grids of up to 2000 x 2000 nodes.
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+// Cells are addressed as in a string grid with one fixed row and one fixed column: column 0 and
+// row 0 are the headers, (col, row) with col >= 1 and row >= 1 is the node at
+// X = OriginX + (col - 1) * SpacingX and OriginYZ + (row - 1) * SpacingYZ along the second axis.
+// The Qt side sees only the node cells (Qt row r, column c is node cell (c + 1, r + 1)); the
+// headers are computed from the positions when asked for, so they always show the coordinate of
+// their position, also after a row or column was moved.
+//
+// A node cell holding the plain decimal text of a positive number is stored as that number, an
+// empty cell as 0; any other text (typed letters, "0", "+5", blanks) is kept verbatim in a small
+// side table, so 4 million cells cost 16 MB.
+class TNodeGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TNodeGridModel(QObject* parent = nullptr);
+
+    // Replaces every cell by an empty one on a grid of nodesX columns and nodesYZ rows (each at
+    // least 1) with the given grid definition; borehole chooses the corner text.
+    void Reset(int32_t nodesX, int32_t nodesYZ, float originX, float spacingX, float originYZ,
+               float spacingYZ, bool borehole);
+
+    // Number of columns and rows, the fixed header column and row included.
+    int32_t ColCount() const { return nodesX_ + 1; }
+    int32_t RowCount() const { return nodesYZ_ + 1; }
+    bool IsNodeCell(int32_t col, int32_t row) const;
+
+    // Text of any cell: the corner, a header ("#0.00" with the regional separator) or a node cell;
+    // empty outside the grid.
+    QString Text(int32_t col, int32_t row) const;
+    // Writes a node cell; header cells and cells outside the grid are left alone.
+    void SetText(int32_t col, int32_t row, const QString& text);
+    // The node cell's untrimmed text as an integer, 0 when it is not one (or outside the grid).
+    int32_t Number(int32_t col, int32_t row) const;
+
+    // Node coordinates as stored by the electrode table (rounded to 32-bit floats).
+    float NodeX(int32_t col) const;
+    float NodeYZ(int32_t row) const;
+
+    // Writes every node cell with lookup(x, yz): the number as text, or empty for 0.
+    void Fill(const std::function<int32_t(float x, float yz)>& lookup);
+
+    // Moves a whole row (column) from position `from` to position `to` (both >= 1), shifting the
+    // ones between, as a string grid does when the user drags a row (column).
+    void MoveRow(int32_t from, int32_t to);
+    void MoveColumn(int32_t from, int32_t to);
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    size_t Slot(int32_t col, int32_t row) const;
+    static uint64_t Key(int32_t col, int32_t row);
+
+    int32_t nodesX_ = 1;
+    int32_t nodesYZ_ = 1;
+    float originX_ = 0.0f;
+    float spacingX_ = 1.0f;
+    float originYZ_ = 0.0f;
+    float spacingYZ_ = 1.0f;
+    bool borehole_ = false;
+    std::vector<int32_t> numbers_;                // column by column; 0 = empty or see texts_
+    std::unordered_map<uint64_t, QString> texts_;  // cells whose text is not a plain number
+};

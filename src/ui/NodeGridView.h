@@ -1,0 +1,63 @@
+#pragma once
+// The node grid's table view: a string grid with one fixed row and column, cell editing that can
+// be switched on and off, range selection, and row and column moving.
+
+#include <QLabel>
+#include <QRect>
+#include <QTableView>
+
+#include <functional>
+
+class TNodeGridDelegate;
+
+class TNodeGridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit TNodeGridView(QWidget* parent = nullptr);
+
+    TNodeGridDelegate* Delegate() const { return delegate_; }
+
+    // Events forwarded to the window, in grid numbering (column and row 0 are the headers).
+    std::function<void()> onClick;     // mouse released (after a click or a drag)
+    std::function<void()> onMouseUp;   // right after onClick
+    std::function<void()> onEnterKey;  // Enter released in the grid (not in its editor)
+    std::function<void(int from, int to)> onRowMoved;
+    std::function<void(int from, int to)> onColumnMoved;
+
+    // Cell editing on: the editor opens when the current cell changes, on a key or a double
+    // click. Off: no editor opens except through OpenEditor of an editing grid.
+    void SetCellEditing(bool on);
+    bool CellEditing() const { return cellEditing_; }
+    // Opens the editor on the current cell when editing is on.
+    void OpenEditor();
+    // Writes the open editor's text into its cell and closes the editor.
+    void EndEdit();
+
+    // The current cell in grid numbering ((0, 0) when there is none).
+    QPoint CurrentCell() const;
+    // Makes (col, row) the current cell, selecting only it.
+    void SetCurrentCell(int col, int row);
+    // The selected rectangle in grid numbering: left/right columns, top/bottom rows. A single
+    // cell (the current one) when nothing is selected.
+    QRect Selection() const;
+    // The cell where the mouse was last pressed (the start of a drag), in grid numbering.
+    QPoint PressedCell() const { return pressedCell_; }
+
+    void SetCornerText(const QString& text);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void updateGeometries() override;
+
+private:
+    void SectionMoved(Qt::Orientation orientation, int oldVisual, int newVisual);
+
+    TNodeGridDelegate* delegate_;
+    QLabel* corner_;
+    bool cellEditing_ = true;
+    bool undoingMove_ = false;
+    QPoint pressedCell_;
+};
