@@ -1,0 +1,86 @@
+// Times the node grid on its largest layout: building a 2000 x 2000 grid, filling it from an
+// electrode table of 1999 electrodes, and collecting it back into the table; prints each time and
+// the peak memory of the process.
+// Usage: rovorad_gridtiming   (run with QT_QPA_PLATFORM=offscreen)
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+#include "compute/PositionIndex.h"
+#include "ui/Main.h"
+#include "ui/NodeGridModel.h"
+
+namespace {
+
+double Seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+long PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;  // kilobytes on Linux
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    constexpr int32_t kNodes = 2000;
+    constexpr int32_t kElectrodes = 1999;
+
+    TMainFrm frm;
+    frm.show();
+    QApplication::processEvents();
+    // 1999 electrodes spread over the grid (spacing 1, origin 0): electrode n at column
+    // (n * 7) mod 2000 and row (n * 13) mod 2000.
+    TCable& cable = frm.Sequence->Cable;
+    for (int32_t n = 1; n <= kElectrodes; ++n)
+        cable.Electrodes[n] = Electrode{static_cast<float>((n * 7) % kNodes),
+                                        static_cast<float>((n * 13) % kNodes), 0.0f, n};
+    cable.NbElectrodes = kElectrodes;
+
+    frm.findChild<QToolButton*>("Next1Btn")->click();
+    frm.findChild<QLineEdit*>("LineGridXTxt")->setText(QString::number(kNodes));
+    frm.findChild<QLineEdit*>("LineGridYZTxt")->setText(QString::number(kNodes));
+    frm.findChild<QLineEdit*>("XGridSpacingLblx")->setText("1");
+    frm.findChild<QLineEdit*>("YZGridSpacingLblx")->setText("1");
+    frm.findChild<QLineEdit*>("XGridOffsetLblx")->setText("0");
+    frm.findChild<QLineEdit*>("YZGridOffsetLblx")->setText("0");
+
+    TNodeGridModel& model = *frm.GridModel();
+    const double build = Seconds([&] {
+        model.Reset(kNodes, kNodes, 0.0f, 1.0f, 0.0f, 1.0f, false);
+        QApplication::processEvents();
+    });
+    const double fill = Seconds([&] {
+        const TPositionIndex index(cable, false);
+        model.Fill([&index](float x, float yz) { return index.Find(x, yz); });
+        QApplication::processEvents();
+    });
+    const double step = Seconds([&] {
+        frm.findChild<QToolButton*>("Next2Btn")->click();
+        QApplication::processEvents();
+    });
+    bool collected = false;
+    const double collect = Seconds([&] { collected = frm.RefreshGrid(); });
+
+    std::printf("grid %d x %d nodes, %d electrodes\n", kNodes, kNodes, kElectrodes);
+    std::printf("build (empty cells):           %.3f s\n", build);
+    std::printf("fill from the electrode table: %.3f s\n", fill);
+    std::printf("Next of the grid step (both):  %.3f s\n", step);
+    std::printf("collect (RefreshGrid):         %.3f s, %d electrodes counted%s\n", collect,
+                cable.NbElectrodes, collected ? "" : " (refused)");
+    std::printf("peak memory:                   %ld MB\n", PeakMegabytes());
+    frm.close();
+    return collected && cable.NbElectrodes == kElectrodes ? 0 : 1;
+}
