@@ -20,7 +20,7 @@ TIncGridFrm::TIncGridFrm(QWidget* owner) : QDialog(owner) {
 
     SelectionRg = new QGroupBox(this);
     SelectionRg->setObjectName("SelectionRg");
-    SelectionRg->setGeometry(8, 8, 200, 120);
+    SelectionRg->setGeometry(8, 8, 226, 120);
     auto* selectionLayout = new QVBoxLayout(SelectionRg);
     const char* selectionTexts[2] = {"Increment electrode value", "Delete all selection"};
     for (int i = 0; i < 2; ++i) {
@@ -34,11 +34,11 @@ TIncGridFrm::TIncGridFrm(QWidget* owner) : QDialog(owner) {
     IncrementPanel->setObjectName("IncrementPanel");
     IncrementPanel->setFrameShape(QFrame::StyledPanel);
     IncrementPanel->setFrameShadow(QFrame::Sunken);
-    IncrementPanel->setGeometry(216, 8, 260, 120);
+    IncrementPanel->setGeometry(242, 8, 234, 120);
 
     TypeOfIncrementRg = new QGroupBox("Increment in :", IncrementPanel);
     TypeOfIncrementRg->setObjectName("TypeOfIncrementRg");
-    TypeOfIncrementRg->setGeometry(8, 6, 120, 106);
+    TypeOfIncrementRg->setGeometry(8, 6, 106, 106);
     auto* incrementLayout = new QVBoxLayout(TypeOfIncrementRg);
     const char* incrementTexts[2] = {"Row", "Column"};
     for (int i = 0; i < 2; ++i) {
@@ -49,14 +49,14 @@ TIncGridFrm::TIncGridFrm(QWidget* owner) : QDialog(owner) {
 
     StepLbl = new QLabel("Step :", IncrementPanel);
     StepLbl->setObjectName("StepLbl");
-    StepLbl->setGeometry(140, 46, 44, 24);
+    StepLbl->setGeometry(122, 46, 42, 24);
     StepTxt = new QLineEdit("1", IncrementPanel);
     StepTxt->setObjectName("StepTxt");
     StepTxt->setMaxLength(3);
-    StepTxt->setGeometry(186, 46, 44, 24);
+    StepTxt->setGeometry(164, 46, 44, 24);
     StepUD = new TUpDown(StepTxt, -2000, 2000, 1, true, IncrementPanel);
     StepUD->setObjectName("StepUD");
-    StepUD->setGeometry(230, 46, 16, 24);
+    StepUD->setGeometry(208, 46, 16, 24);
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), "Apply", this);
     BitBtn1->setObjectName("BitBtn1");

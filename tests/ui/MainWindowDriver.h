@@ -1,0 +1,114 @@
+#pragma once
+// Drives the main window in the desktop tests as a user does: clicks, typed text, keys, drags.
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+#include "support/UiTestSupport.h"
+#include "ui/Main.h"
+#include "ui/NodeGridDelegate.h"
+#include "ui/NodeGridModel.h"
+#include "ui/NodeGridView.h"
+
+namespace uitest {
+
+class MainWindowDriver {
+public:
+    MainWindowDriver() : frm(std::make_unique<TMainFrm>()) {
+        frm->show();
+        QApplication::setActiveWindow(frm.get());
+        if (!QTest::qWaitForWindowExposed(frm.get())) qWarning("main window not exposed");
+    }
+
+    std::unique_ptr<TMainFrm> frm;
+
+    template <typename T = QWidget>
+    T* W(const char* name) const {
+        T* widget = frm->findChild<T*>(name);
+        if (!widget) qWarning("no widget named %s", name);
+        return widget;
+    }
+
+    void Click(const char* button) const { QTest::mouseClick(W<QAbstractButton>(button), Qt::LeftButton); }
+
+    // Replaces the text of an edit by typing.
+    void Type(const char* edit, const QString& text) const {
+        QLineEdit* line = W<QLineEdit>(edit);
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Delete);
+        QTest::keyClicks(line, text);
+    }
+
+    // Steps 1 and 2 with the given grid definition: ends in step 3 with the grid built.
+    void GoToGrid(const QString& sizeX, const QString& sizeYZ, const QString& spacingX = "1",
+                  const QString& offsetX = "0", const QString& spacingYZ = "1",
+                  const QString& offsetYZ = "0") const {
+        Click("Next1Btn");
+        Type("XGridSpacingLblx", spacingX);
+        Type("XGridOffsetLblx", offsetX);
+        Type("LineGridXTxt", sizeX);
+        Type("YZGridSpacingLblx", spacingYZ);
+        Type("YZGridOffsetLblx", offsetYZ);
+        Type("LineGridYZTxt", sizeYZ);
+        Click("Next2Btn");
+    }
+
+    TNodeGridView* Grid() const { return W<TNodeGridView>("StringGrid"); }
+    TNodeGridModel* Model() const { return frm->GridModel(); }
+    QString Cell(int col, int row) const { return Model()->Text(col, row); }
+    QPoint CellCenter(int col, int row) const {
+        return Grid()->visualRect(Model()->index(row - 1, col - 1)).center();
+    }
+    QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(Grid()->Delegate()->Editor()); }
+
+    void ClickCell(int col, int row) const {
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, CellCenter(col, row));
+    }
+    // Clicks the cell and types into its editor, replacing what it shows.
+    void TypeInCell(int col, int row, const QString& text) const {
+        ClickCell(col, row);
+        QLineEdit* editor = Editor();
+        if (!editor) {
+            qWarning("no cell editor on (%d, %d)", col, row);
+            return;
+        }
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, text);
+    }
+    // Tab in the open editor: moves to the next cell.
+    void Tab() const {
+        if (QLineEdit* editor = Editor()) QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    void Enter() const {
+        if (QLineEdit* editor = Editor()) QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // Presses the mouse on one cell, drags to another and releases there.
+    void Drag(int fromCol, int fromRow, int toCol, int toRow) const {
+        QWidget* viewport = Grid()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, CellCenter(fromCol, fromRow));
+        QTest::mouseMove(viewport, CellCenter(toCol, toRow));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, CellCenter(toCol, toRow));
+    }
+
+    bool Registered(int n) const { return frm->Sequence->Cable.Electrodes[n].Defined != 0; }
+    QString Count() const { return W<QLabel>("NbNodesLblx")->text(); }
+
+    // Registers electrode n at a position before the grid is built (as a file would).
+    void Place(int32_t n, float x, float second, bool borehole = false) const {
+        TCable& cable = frm->Sequence->Cable;
+        cable.Electrodes[n] = Electrode{x, borehole ? 0.0f : second, borehole ? second : 0.0f, n};
+        cable.NbElectrodes = 0;
+        for (int32_t i = 1; i <= kLastScannedSlot; ++i)
+            if (cable.Electrodes[i].Defined != 0) ++cable.NbElectrodes;
+    }
+};
+
+}  // namespace uitest

@@ -1,0 +1,251 @@
+// The node grid driven as a user does: headers, the cell check while typing and moving between
+// cells, Enter, Refresh, Clear, the count label and a row move.
+
+#include <QLabel>
+#include <QTest>
+
+#include "MainWindowDriver.h"
+#include "support/UiTestSupport.h"
+
+using uitest::MainWindowDriver;
+
+class NodeGridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void headers_data();
+    void headers();
+    void badGridDefinition();
+    void typingSuggestsNextFreeNumber();
+    void duplicateMovesOnAndStaysCurrent();
+    void invalidTextIsEmptied_data();
+    void invalidTextIsEmptied();
+    void enterRegistersLastCell();
+    void twoCellsWithTheSameNumber();
+    void refreshFailsOnDuplicateAndNextStays();
+    void clearEmptiesCellsKeepsCount();
+    void clickShowsRegisteredPlusOne();
+    void rowMoveKeepsHeadersOnPositions();
+    void backToStepTwoAndForwardKeepsElectrodes();
+    void cleanup();
+};
+
+void NodeGridTest::cleanup() { QVERIFY(uitest::VisibleTopLevels().isEmpty()); }
+
+void NodeGridTest::headers_data() {
+    QTest::addColumn<bool>("borehole");
+    QTest::addColumn<QString>("corner");
+    QTest::newRow("surface") << false << "  Y   |   X  >>";
+    QTest::newRow("borehole") << true << "  Z   |   X  >>";
+}
+
+void NodeGridTest::headers() {
+    QFETCH(bool, borehole);
+    QFETCH(QString, corner);
+    MainWindowDriver d;
+    if (borehole) d.Click("BoreholeRb");
+    d.GoToGrid("3", "2", "2.5", "10", "1", "0");
+    QCOMPARE(d.Model()->ColCount(), 4);
+    QCOMPARE(d.Model()->RowCount(), 3);
+    QCOMPARE(d.Cell(0, 0), corner);
+    QCOMPARE(d.Model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "10.00");
+    QCOMPARE(d.Cell(2, 0), "12.50");
+    QCOMPARE(d.Cell(3, 0), "15.00");
+    QCOMPARE(d.Model()->headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), "1.00");
+    QCOMPARE(d.Cell(0, 1), "0.00");
+    QVERIFY(d.Grid()->isVisible());
+
+    // The collection writes the second coordinate into Z for a borehole, Y for a surface.
+    d.TypeInCell(2, 2, "4");
+    d.Click("VerifGridBtn");
+    const Electrode& e = d.frm->Sequence->Cable.Electrodes[4];
+    QCOMPARE(e.Defined, 4);
+    QCOMPARE(e.X, 12.5f);
+    QCOMPARE(borehole ? e.Z : e.Y, 1.0f);
+    QCOMPARE(borehole ? e.Y : e.Z, 0.0f);
+    QCOMPARE(d.Count(), "1");
+}
+
+void NodeGridTest::badGridDefinition() {
+    MainWindowDriver d;
+    d.GoToGrid("0", "9999", "ab", "", "1", "x");
+    const TCable& cable = d.frm->Sequence->Cable;
+    QCOMPARE(d.W<QLineEdit>("XGridSpacingLblx")->text(), "0");
+    QCOMPARE(d.W<QLineEdit>("XGridOffsetLblx")->text(), "0");
+    QCOMPARE(d.W<QLineEdit>("YZGridOffsetLblx")->text(), "0");
+    QCOMPARE(cable.SpacingX, 0.0f);
+    // Sizes are kept within 1..2000 nodes.
+    QCOMPARE(cable.NbNodesX, 1);
+    QCOMPARE(cable.NbNodesYZ, 2000);
+    QCOMPARE(d.W<QLineEdit>("LineGridXTxt")->text(), "1");
+    QCOMPARE(d.W<QLineEdit>("LineGridYZTxt")->text(), "2000");
+    QCOMPARE(d.Model()->RowCount(), 2001);
+}
+
+void NodeGridTest::typingSuggestsNextFreeNumber() {
+    MainWindowDriver d;
+    d.Place(6, 4.0f, 0.0f);  // 6 is taken: the suggestion after 5 skips it
+    d.GoToGrid("5", "2");
+    d.TypeInCell(1, 1, "5");
+    d.Tab();
+    QVERIFY(d.Editor());
+    QCOMPARE(d.Grid()->CurrentCell(), QPoint(2, 1));
+    QCOMPARE(d.Editor()->text(), "7");
+    QVERIFY(d.Registered(5));
+    QCOMPARE(d.Cell(1, 1), "5");
+    // Moving on keeps the suggested number in the cell and registers it.
+    d.Tab();
+    QCOMPARE(d.Cell(2, 1), "7");
+    QVERIFY(d.Registered(7));
+    QCOMPARE(d.Editor()->text(), "8");
+}
+
+void NodeGridTest::duplicateMovesOnAndStaysCurrent() {
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    d.Place(5, 3.0f, 1.0f);
+    d.Place(6, 4.0f, 1.0f);
+    d.GoToGrid("5", "2");
+    QCOMPARE(d.Cell(4, 2), "5");
+    d.TypeInCell(1, 1, "5");
+    d.Tab();
+    QCOMPARE(recorder.messages, QStringList{"Node < 5 > already defined !!!"});
+    QCOMPARE(d.Cell(1, 1), "7");  // 5 and 6 are taken
+    QVERIFY(d.Registered(7));
+    QCOMPARE(d.Grid()->CurrentCell(), QPoint(1, 1));
+    QCOMPARE(d.frm->LastCol, 2);
+    QCOMPARE(d.frm->CheckingCell, 0);
+    QVERIFY(d.Editor());
+    QCOMPARE(d.Editor()->text(), "7");
+    QCOMPARE(d.Cell(2, 1), "");  // the cell the user moved to is untouched
+}
+
+void NodeGridTest::invalidTextIsEmptied_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letters") << "ab";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("negative") << "-4";
+    QTest::newRow("above 2000") << "2500";
+    QTest::newRow("far above the table") << "99999";
+}
+
+void NodeGridTest::invalidTextIsEmptied() {
+    QFETCH(QString, typed);
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    d.GoToGrid("3", "1");
+    d.TypeInCell(1, 1, typed);
+    d.Tab();
+    QCOMPARE(d.Cell(1, 1), "");
+    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(d.Editor()->text(), "1");  // the suggestion starts again from 1
+    d.Click("VerifGridBtn");  // commits the suggestion shown in (2, 1)
+    QCOMPARE(d.Cell(1, 1), "");
+    QCOMPARE(d.Cell(2, 1), "1");
+    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 1);
+}
+
+void NodeGridTest::enterRegistersLastCell() {
+    MainWindowDriver d;
+    d.GoToGrid("3", "3");
+    d.TypeInCell(2, 2, "7");
+    d.Enter();
+    QCOMPARE(d.Cell(2, 2), "7");
+    QVERIFY(d.Registered(7));
+    QCOMPARE(d.frm->LastCol, 0);
+    QCOMPARE(d.frm->LastRow, 0);
+}
+
+void NodeGridTest::twoCellsWithTheSameNumber() {
+    MainWindowDriver d;
+    d.Place(8, 2.0f, 0.0f);
+    d.GoToGrid("4", "2");
+    QCOMPARE(d.Cell(3, 1), "8");
+    d.TypeInCell(1, 1, "8");
+    d.ClickCell(3, 1);  // the cell holding 8 itself: no duplicate report
+    d.Click("VerifGridBtn");
+    QCOMPARE(d.Count(), "2");
+    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 2);
+    QCOMPARE(d.frm->Sequence->Cable.Electrodes[8].X, 2.0f);  // the later cell, column 3
+}
+
+void NodeGridTest::refreshFailsOnDuplicateAndNextStays() {
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    d.Place(3, 2.0f, 1.0f);
+    d.GoToGrid("3", "2");
+    d.TypeInCell(1, 1, "3");
+    d.Click("New3Btn");
+    QCOMPARE(recorder.messages, QStringList{"Node < 3 > already defined !!!"});
+    QCOMPARE(d.Cell(1, 1), "4");  // the next free number from 3
+    QVERIFY(!d.W("QuadripolePanel1")->isVisible());
+    QVERIFY(d.Grid()->isEnabled());
+    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 1);  // nothing collected
+    d.Click("New3Btn");
+    QCOMPARE(recorder.messages.size(), 1);
+    QVERIFY(d.W("QuadripolePanel1")->isVisible());
+    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 2);
+}
+
+void NodeGridTest::clearEmptiesCellsKeepsCount() {
+    MainWindowDriver d;
+    d.Place(1, 0.0f, 0.0f);
+    d.Place(2, 1.0f, 1.0f);
+    d.GoToGrid("3", "2");
+    d.Click("VerifGridBtn");
+    QCOMPARE(d.Count(), "2");
+    d.Click("ClearBtn");
+    for (int col = 1; col <= 3; ++col)
+        for (int row = 1; row <= 2; ++row) QCOMPARE(d.Cell(col, row), "");
+    QVERIFY(!d.Registered(1) && !d.Registered(2));
+    QCOMPARE(d.Count(), "2");
+    QCOMPARE(d.frm->Sequence->Cable.Electrodes[2].X, 0.0f);
+}
+
+void NodeGridTest::clickShowsRegisteredPlusOne() {
+    MainWindowDriver d;
+    for (int n = 1; n <= 12; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+    d.GoToGrid("14", "2");
+    d.ClickCell(3, 2);
+    QCOMPARE(d.Count(), "13");
+    QCOMPARE(d.frm->NbNodes, 12);
+}
+
+void NodeGridTest::rowMoveKeepsHeadersOnPositions() {
+    MainWindowDriver d;
+    d.Place(4, 0.0f, 10.0f);  // row 2 (Y = 10)
+    d.Place(9, 1.0f, 40.0f);  // row 5 (Y = 40)
+    d.GoToGrid("2", "6", "1", "0", "10", "0");
+    QCOMPARE(d.Cell(1, 2), "4");
+    d.Grid()->verticalHeader()->moveSection(1, 4);  // row 2 dragged to position 5
+    for (int row = 1; row <= 6; ++row)
+        QCOMPARE(d.Cell(0, row), QString::number((row - 1) * 10) + ".00");
+    QCOMPARE(d.Cell(1, 5), "4");
+    QCOMPARE(d.Cell(2, 4), "9");  // the rows between moved up by one
+    QCOMPARE(d.Cell(1, 2), "");
+    QCOMPARE(d.Grid()->verticalHeader()->visualIndex(1), 1);
+    d.Click("VerifGridBtn");
+    QCOMPARE(d.frm->Sequence->Cable.Electrodes[4].Y, 40.0f);
+    QCOMPARE(d.frm->Sequence->Cable.Electrodes[9].Y, 30.0f);
+
+    d.Grid()->horizontalHeader()->moveSection(0, 1);
+    QCOMPARE(d.Cell(2, 5), "4");
+    QCOMPARE(d.Cell(0 + 1, 0), "0.00");
+    d.Click("VerifGridBtn");
+    QCOMPARE(d.frm->Sequence->Cable.Electrodes[4].X, 1.0f);
+}
+
+void NodeGridTest::backToStepTwoAndForwardKeepsElectrodes() {
+    MainWindowDriver d;
+    d.GoToGrid("4", "3");
+    d.TypeInCell(2, 3, "11");
+    d.Tab();  // (3, 3) gets 12 when the user leaves it
+    d.Click("Previous3Btn");
+    QVERIFY(!d.Grid()->isVisible());
+    d.Click("Next2Btn");
+    QCOMPARE(d.Cell(2, 3), "11");
+    QCOMPARE(d.Cell(3, 3), "12");
+    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 2);
+}
+
+QTEST_MAIN(NodeGridTest)
+#include "NodeGridTest.moc"
