@@ -5,9 +5,14 @@
 
 #include <cstdint>
 
+class QButtonGroup;
+class QCheckBox;
+class QFont;
+class QLabel;
+
 class TSaveAsFrm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TSaveAsFrm(QWidget* owner);
 
     // Shows the chosen file name in FileLbl, shortened to the label's width less 4 pixels.
@@ -16,4 +21,19 @@ public:
     int32_t Sections() const;
     // ',' for "Comma", ' ' for "Space", a tab for "Tabulation" and any other choice.
     char Separator() const;
+
+    // The path last given to SetFileName, unshortened.
+    QString FileName() const { return fileName_; }
+
+    // The path as it fits in `width` pixels of `font`: leading folders are replaced by ".../"
+    // (or "...\" for a path written with backslashes) one at a time, then the root or drive is
+    // dropped, and at worst the bare file name is returned, even when that is still too wide.
+    static QString ShortenPath(const QString& path, const QFont& font, int width);
+
+  private:
+    QString fileName_;
+    QLabel* fileLbl_;
+    QCheckBox* electodeCoordinateCb_;
+    QCheckBox* quadripoleArrayCb_;
+    QButtonGroup* separatorRg_;
 };

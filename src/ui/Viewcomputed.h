@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+class QLabel;
+
 class TViewComputedFRm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TViewComputedFRm(QWidget* owner);
 
     // "Original sequence statistics": quadripoles, injections and channels used after Compute.
@@ -16,4 +18,13 @@ public:
     // shown with two significant digits, and left empty when injections is 0.
     void SetOptimizedStatistics(int32_t quadripoles, int32_t injections, int32_t channelsUsed,
                                 int32_t originalInjections);
+
+  private:
+    QLabel* originalQuadMaxLblx_;
+    QLabel* originalInjectionLblx_;
+    QLabel* numberOfChannelLblx_;
+    QLabel* optimizedQuadMaxLblx_;
+    QLabel* optimizedStepCountLblx_;
+    QLabel* optimizedChanUsedLblx_;
+    QLabel* optimizedQuadByStepRatioLblx_;
 };

@@ -1,0 +1,111 @@
+#include "ui/Editsequence.h"
+
+#include <QHeaderView>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "model/Sequence.h"
+#include "ui/StringGridModel.h"
+
+namespace {
+constexpr int kDefaultColumnWidth = 48;
+constexpr int kRowHeight = 21;
+
+// A read-only grid with a header row and a header column of fixed sizes. Fixed section sizes
+// keep opening a long list immediate: nothing is measured per row.
+QTableView* MakeGrid(QWidget* page, const QString& name, StringGridModel* model) {
+    auto* grid = new QTableView(page);
+    grid->setObjectName(name);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setFocusPolicy(Qt::NoFocus);
+    grid->setTabKeyNavigation(false);
+    grid->setShowGrid(true);
+    grid->setWordWrap(false);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QHeaderView* top = grid->horizontalHeader();
+    top->setSectionResizeMode(QHeaderView::Fixed);
+    top->setDefaultSectionSize(kDefaultColumnWidth);
+    top->setHighlightSections(false);
+    QHeaderView* side = grid->verticalHeader();
+    side->setSectionResizeMode(QHeaderView::Fixed);
+    side->setDefaultSectionSize(kRowHeight);
+    side->setMinimumSectionSize(kRowHeight);
+    side->setFixedWidth(kDefaultColumnWidth);
+    side->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    side->setHighlightSections(false);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid);
+    return grid;
+}
+}  // namespace
+
+TEditSequenceFrm::TEditSequenceFrm(QWidget* owner, const TSequence* sequence)
+    : QDialog(owner), sequence_(sequence) {
+    setObjectName("EditSequenceFrm");
+    setWindowTitle(QString());
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    resize(602, 597);
+
+    quadripoleModel_ = new StringGridModel(6, 2, this);
+    electrodeModel_ = new StringGridModel(4, 2, this);
+
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("PageControl1");
+    auto* quadripolePage = new QWidget(pages_);
+    quadripolePage->setObjectName("QuadripoleTS");
+    auto* electrodePage = new QWidget(pages_);
+    electrodePage->setObjectName("ElectrodeTS");
+    quadripoleGd_ = MakeGrid(quadripolePage, "QuadripoleGd", quadripoleModel_);
+    electrodeGd_ = MakeGrid(electrodePage, "ElectrodeGd", electrodeModel_);
+    pages_->addTab(quadripolePage, "Quadripole");
+    pages_->addTab(electrodePage, "Electrode");
+    pages_->setCurrentIndex(0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages_);
+}
+
+void TEditSequenceFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TEditSequenceFrm::FormShow() {
+    // The electrode page has not been laid out while hidden; both pages share the same size.
+    electrodeGd_->parentWidget()->resize(quadripoleGd_->parentWidget()->size());
+    electrodeGd_->resize(electrodeGd_->parentWidget()->size());
+
+    const char* quadHeaders[] = {"# Ca", "# Cb", "# Pm", "# Pn", "K factor"};
+    for (int col = 1; col <= 5; ++col) quadripoleModel_->SetCell(col, 0, quadHeaders[col - 1]);
+    const char* electrodeHeaders[] = {"X (m)", "Y (m)", "Z (m)"};
+    for (int col = 1; col <= 3; ++col) electrodeModel_->SetCell(col, 0, electrodeHeaders[col - 1]);
+
+    if (sequence_ != nullptr) {
+        quadripoleModel_->BeginFill();
+        electrodeModel_->BeginFill();
+        sequence_->FillGrids(*quadripoleModel_, *electrodeModel_);
+        electrodeModel_->EndFill();
+        quadripoleModel_->EndFill();
+    }
+
+    // Column widths from the widths at this first showing; a model reset would put them back to
+    // the default, so they are set after filling. Resizing the window later keeps them.
+    const int w = quadripoleGd_->width();
+    QHeaderView* quadTop = quadripoleGd_->horizontalHeader();
+    for (int col = 1; col <= 4; ++col) quadTop->resizeSection(col - 1, (w - 73) / 6);
+    quadTop->resizeSection(4, (2 * w - 146) / 6);
+
+    const int ew = electrodeGd_->width();
+    QHeaderView* electrodeTop = electrodeGd_->horizontalHeader();
+    for (int col = 1; col <= 3; ++col) electrodeTop->resizeSection(col - 1, (ew - 71) / 3);
+}

@@ -1,0 +1,108 @@
+#include "ui/Viewcomputed.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "model/NumberFormat.h"
+#include "platform/Platform.h"
+
+namespace {
+constexpr int kGainDigits = 2;
+
+// One caption and its sunken value field on the next row of a group box.
+QLabel* AddRow(QGridLayout* grid, const QString& caption, const QString& fieldName) {
+    const int row = grid->rowCount();
+    auto* label = new QLabel(caption);
+    auto* field = new QLabel;
+    field->setObjectName(fieldName);
+    field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setMinimumWidth(80);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    return field;
+}
+
+// The groups take no input, but their figures must stay as readable as enabled text.
+void DisableReadably(QGroupBox* group) {
+    QPalette palette = group->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    group->setPalette(palette);
+    group->setEnabled(false);
+}
+}  // namespace
+
+TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
+    setObjectName("ViewComputedFRm");
+    setWindowTitle("Computed");
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto* original = new QGroupBox("Original sequence statistics");
+    original->setObjectName("GroupBox1");
+    auto* originalGrid = new QGridLayout(original);
+    originalQuadMaxLblx_ = AddRow(originalGrid, "Quad. number :", "OriginalQuadMaxLblx");
+    originalInjectionLblx_ = AddRow(originalGrid, "Number of injection :", "OriginalInjectionLblx");
+    numberOfChannelLblx_ =
+        AddRow(originalGrid, "Number of channel(s) used :", "NumberOfChannelLblx");
+    DisableReadably(original);
+
+    auto* optimized = new QGroupBox("Optimized sequence statistics");
+    optimized->setObjectName("GroupBox2");
+    auto* optimizedGrid = new QGridLayout(optimized);
+    optimizedQuadMaxLblx_ = AddRow(optimizedGrid, "Quad. number :", "OptimizedQuadMaxLblx");
+    optimizedStepCountLblx_ =
+        AddRow(optimizedGrid, "Number of injection :", "OptimizedStepCountLblx");
+    optimizedChanUsedLblx_ =
+        AddRow(optimizedGrid, "Number of channels finally used :", "OptimizedChanUsedLblx");
+    optimizedQuadByStepRatioLblx_ =
+        AddRow(optimizedGrid, "Optimization gain :", "OptimizedQuadByStepRatioLblx");
+    DisableReadably(optimized);
+
+    auto* okBtn = new QPushButton("OK");
+    okBtn->setObjectName("OkBtn");
+    okBtn->setDefault(true);
+    connect(okBtn, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancelBtn = new QPushButton("Cancel");
+    cancelBtn->setObjectName("BitBtn1");
+    connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* groups = new QVBoxLayout;
+    groups->addWidget(original);
+    groups->addWidget(optimized);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(okBtn);
+    buttons->addWidget(cancelBtn);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(groups);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TViewComputedFRm::SetOriginalStatistics(int32_t quadripoles, int32_t injections,
+                                             int32_t channelsUsed) {
+    originalQuadMaxLblx_->setText(QString::number(quadripoles));
+    originalInjectionLblx_->setText(QString::number(injections));
+    numberOfChannelLblx_->setText(QString::number(channelsUsed));
+}
+
+void TViewComputedFRm::SetOptimizedStatistics(int32_t quadripoles, int32_t injections,
+                                              int32_t channelsUsed, int32_t originalInjections) {
+    optimizedQuadMaxLblx_->setText(QString::number(quadripoles));
+    optimizedStepCountLblx_->setText(QString::number(injections));
+    optimizedChanUsedLblx_->setText(QString::number(channelsUsed));
+    if (injections == 0) {
+        optimizedQuadByStepRatioLblx_->clear();
+        return;
+    }
+    const long double gain =
+        static_cast<long double>(originalInjections) / static_cast<long double>(injections);
+    optimizedQuadByStepRatioLblx_->setText(QString::fromStdString(
+        numfmt::FormatGeneral(gain, kGainDigits, platform::DecimalSeparator())));
+}

@@ -1,0 +1,165 @@
+// The depth level dialog: item texts, check marks, OK and the first spacing's rule.
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+#include "model/Sequence.h"
+#include "support/UiTestSupport.h"
+#include "ui/Editlevel.h"
+
+class EditLevelTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TSequence> seq;
+
+    static QListWidget* List(QWidget* dialog) {
+        return uitest::Find<QListWidget>(dialog, "CheckListBox1");
+    }
+    static void CheckOnly(QListWidget* list, std::initializer_list<int> rows) {
+        for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Unchecked);
+        for (const int row : rows) list->item(row)->setCheckState(Qt::Checked);
+    }
+    void ExpectFlags(int spacing, std::initializer_list<int> set) const {
+        for (int i = 0; i < kNbLevels; ++i) {
+            const bool wanted = std::find(set.begin(), set.end(), i) != set.end();
+            QCOMPARE(int(seq->Spacings[spacing].Levels[i]), wanted ? 1 : 0);
+        }
+    }
+
+  private slots:
+    void init() { seq = std::make_unique<TSequence>(); }
+    void cleanup() {
+        QVERIFY(!uitest::ModalTimedOut());
+        QCOMPARE(uitest::VisibleTopLevels(), QStringList());
+    }
+
+    void itemTexts_data() {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("multiple 1") << 1.0f << QStringList{"1", "2", "3", "4", "5", "6"} << "64";
+        QTest::newRow("multiple 2")
+            << 2.0f << QStringList{"1/2", "1", "3/2", "2", "5/2", "3"} << "32";
+        QTest::newRow("multiple 3")
+            << 3.0f << QStringList{"1/3", "2/3", "1", "4/3", "5/3", "2"} << "64/3";
+        QTest::newRow("multiple 4, not reduced")
+            << 4.0f << QStringList{"1/4", "2/4", "3/4", "1", "5/4", "6/4"} << "16";
+        QTest::newRow("fraction dropped")
+            << 2.9f << QStringList{"1/2", "1", "3/2", "2", "5/2", "3"} << "32";
+        QTest::newRow("below 1 counts as 1")
+            << 0.0f << QStringList{"1", "2", "3", "4", "5", "6"} << "64";
+    }
+    void itemTexts() {
+        QFETCH(float, value);
+        QFETCH(QStringList, first);
+        QFETCH(QString, last);
+        seq->Spacings[1].Value = value;
+        TEditLevelFrm dialog(nullptr, 1, seq.get());
+        QListWidget* list = List(&dialog);
+        QVERIFY(list);
+        QCOMPARE(list->count(), 64);
+        for (int i = 0; i < first.size(); ++i) QCOMPARE(list->item(i)->text(), first[i]);
+        QCOMPARE(list->item(63)->text(), last);
+    }
+
+    void initialCheckMarksFollowTheFlags() {
+        {
+            TEditLevelFrm dialog(nullptr, 0, seq.get());  // defaults: level 1 only
+            QListWidget* list = List(&dialog);
+            for (int i = 0; i < 64; ++i)
+                QCOMPARE(list->item(i)->checkState(), i == 0 ? Qt::Checked : Qt::Unchecked);
+        }
+        seq->Spacings[2].Value = 3;
+        seq->Spacings[2].Levels[2] = 1;
+        seq->Spacings[2].Levels[63] = 1;
+        TEditLevelFrm dialog(nullptr, 2, seq.get());
+        QListWidget* list = List(&dialog);
+        for (int i = 0; i < 64; ++i)
+            QCOMPARE(list->item(i)->checkState(),
+                     (i == 2 || i == 63) ? Qt::Checked : Qt::Unchecked);
+    }
+
+    void listShowsAllLevelsInColumnsTopToBottom() {
+        TEditLevelFrm dialog(nullptr, 0, seq.get());
+        QCOMPARE(dialog.windowTitle(), QString("Edit level"));
+        uitest::OnNextModal([](QWidget* d) {
+            QListWidget* list = List(d);
+            const QRect visible = list->viewport()->rect();
+            for (int i = 0; i < 64; ++i)
+                QVERIFY2(visible.contains(list->visualItemRect(list->item(i))),
+                         qPrintable(QString("item %1 hidden").arg(i)));
+            // Top to bottom first: item 1 under item 0, and five columns in all.
+            QCOMPARE(list->visualItemRect(list->item(1)).x(),
+                     list->visualItemRect(list->item(0)).x());
+            QSet<int> columns;
+            for (int i = 0; i < 64; ++i) columns.insert(list->visualItemRect(list->item(i)).x());
+            QCOMPARE(columns.size(), 5);
+            QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    }
+
+    void okWritesTheCheckMarks() {
+        uitest::MessageRecorder recorder;
+        TEditLevelFrm dialog(nullptr, 0, seq.get());
+        uitest::OnNextModal([](QWidget* d) {
+            CheckOnly(List(d), {3, 10, 63});
+            QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        ExpectFlags(0, {3, 10, 63});
+        QCOMPARE(recorder.messages, QStringList());
+    }
+
+    void firstSpacingKeepsAtLeastOneLevel() {
+        uitest::MessageRecorder recorder;
+        TEditLevelFrm dialog(nullptr, 0, seq.get());
+        bool stayedOpen = false;
+        uitest::OnNextModal([&](QWidget* d) {
+            CheckOnly(List(d), {});
+            QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
+            stayedOpen = d->isVisible();
+            // Escape does not end it either: the dialog ends through OK only.
+            QTest::keyClick(d, Qt::Key_Escape);
+            stayedOpen = stayedOpen && d->isVisible();
+            CheckOnly(List(d), {4});
+            QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(stayedOpen);
+        QCOMPARE(recorder.messages, QStringList{"Select at least one level"});
+        ExpectFlags(0, {4});
+    }
+
+    void enterActsAsOk() {
+        TEditLevelFrm dialog(nullptr, 0, seq.get());
+        uitest::OnNextModal([](QWidget* d) {
+            CheckOnly(List(d), {0, 1});
+            QTest::keyClick(List(d), Qt::Key_Return);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        ExpectFlags(0, {0, 1});
+    }
+
+    void secondSpacingMayEndWithNoLevel() {
+        uitest::MessageRecorder recorder;
+        seq->Spacings[1].Value = 2;
+        seq->Spacings[1].SetLevels(3);
+        TEditLevelFrm dialog(nullptr, 1, seq.get());
+        uitest::OnNextModal([](QWidget* d) {
+            CheckOnly(List(d), {});
+            QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(seq->Spacings[1].CountLevels(), 0);
+        QCOMPARE(seq->Spacings[0].CountLevels(), 1);  // the other spacings untouched
+        QCOMPARE(recorder.messages, QStringList());
+    }
+};
+
+QTEST_MAIN(EditLevelTest)
+#include "EditLevelTest.moc"

@@ -1,0 +1,94 @@
+// The computed statistics dialog: the counts, the gain's format and the two buttons.
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "platform/Platform.h"
+#include "support/UiTestSupport.h"
+#include "ui/Viewcomputed.h"
+
+class ViewComputedTest : public QObject {
+    Q_OBJECT
+
+  private:
+    static QString Text(QWidget* dialog, const char* name) {
+        QLabel* label = uitest::Find<QLabel>(dialog, name);
+        return label ? label->text() : QString("<missing %1>").arg(name);
+    }
+
+  private slots:
+    void cleanup() {
+        QVERIFY(!uitest::ModalTimedOut());
+        QCOMPARE(uitest::VisibleTopLevels(), QStringList());
+    }
+
+    void countsGoToTheirFields() {
+        TViewComputedFRm dialog(nullptr);
+        QCOMPARE(dialog.windowTitle(), QString("Computed"));
+        dialog.SetOriginalStatistics(120, 50, 7);
+        dialog.SetOptimizedStatistics(118, 15, 6, 50);
+        QCOMPARE(Text(&dialog, "OriginalQuadMaxLblx"), QString("120"));
+        QCOMPARE(Text(&dialog, "OriginalInjectionLblx"), QString("50"));
+        QCOMPARE(Text(&dialog, "NumberOfChannelLblx"), QString("7"));
+        QCOMPARE(Text(&dialog, "OptimizedQuadMaxLblx"), QString("118"));
+        QCOMPARE(Text(&dialog, "OptimizedStepCountLblx"), QString("15"));
+        QCOMPARE(Text(&dialog, "OptimizedChanUsedLblx"), QString("6"));
+        QCOMPARE(Text(&dialog, "OptimizedQuadByStepRatioLblx"), QString("3.3"));
+        const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
+        QCOMPARE(groups.size(), 2);
+        for (QGroupBox* group : groups) QVERIFY(!group->isEnabled());
+    }
+
+    void gain_data() {
+        QTest::addColumn<int>("original");
+        QTest::addColumn<int>("optimized");
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("gain");
+        QTest::newRow("3 to 1") << 3 << 1 << '.' << "3";
+        QTest::newRow("50 to 15") << 50 << 15 << '.' << "3.3";
+        QTest::newRow("100 to 10") << 100 << 10 << '.' << "10";
+        QTest::newRow("25 to 2, half up") << 25 << 2 << '.' << "13";
+        QTest::newRow("3 to 4") << 3 << 4 << '.' << "0.75";
+        QTest::newRow("from 99.5 on, exponent") << 150 << 1 << '.' << "1.5E2";
+        QTest::newRow("regional comma") << 50 << 15 << ',' << "3,3";
+        QTest::newRow("no optimized injection") << 0 << 0 << '.' << "";
+    }
+    void gain() {
+        QFETCH(int, original);
+        QFETCH(int, optimized);
+        QFETCH(char, separator);
+        QFETCH(QString, gain);
+        platform::Hooks hooks;
+        hooks.decimalSeparator = [separator] { return separator; };
+        platform::ScopedHooks scope(hooks);
+        TViewComputedFRm dialog(nullptr);
+        dialog.SetOptimizedStatistics(10, 5, 1, 10);  // a previous gain must not survive
+        dialog.SetOriginalStatistics(0, original, 1);
+        dialog.SetOptimizedStatistics(0, optimized, 1, original);
+        QCOMPARE(Text(&dialog, "OptimizedQuadByStepRatioLblx"), gain);
+    }
+
+    void buttons_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK") << "OkBtn" << int(QDialog::Accepted);
+        QTest::newRow("Cancel") << "BitBtn1" << int(QDialog::Rejected);
+    }
+    void buttons() {
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        TViewComputedFRm dialog(nullptr);
+        uitest::OnNextModal([button](QWidget* d) {
+            QPushButton* b = uitest::Find<QPushButton>(d, button);
+            QVERIFY(b);
+            QTest::mouseClick(b, Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), result);
+        QCOMPARE(uitest::Find<QPushButton>(&dialog, "BitBtn1")->text(), QString("Cancel"));
+    }
+};
+
+QTEST_MAIN(ViewComputedTest)
+#include "ViewComputedTest.moc"
