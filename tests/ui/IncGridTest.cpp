@@ -1,0 +1,236 @@
+// The grid function driven as a user does: a mouse drag over node cells opens the dialog, which
+// is answered with clicks and typed text; the grid, the electrode table and the count label are
+// then checked.
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <map>
+
+#include "MainWindowDriver.h"
+#include "support/UiTestSupport.h"
+#include "ui/Incgrid.h"
+
+using uitest::MainWindowDriver;
+
+namespace {
+
+constexpr int kCols = 8;
+constexpr int kRows = 4;
+
+// "n@col,row;..." electrodes standing on nodes before the grid is built.
+void PlaceAll(const MainWindowDriver& d, const QString& placed) {
+    for (const QString& item : placed.split(';', Qt::SkipEmptyParts)) {
+        const QStringList parts = item.split('@');
+        const QStringList cell = parts[1].split(',');
+        d.Place(parts[0].toInt(), cell[0].toFloat() - 1.0f, cell[1].toFloat() - 1.0f);
+    }
+}
+
+// "col,row=text;..." cells.
+std::map<std::pair<int, int>, QString> Cells(const QString& list) {
+    std::map<std::pair<int, int>, QString> cells;
+    for (const QString& item : list.split(';', Qt::SkipEmptyParts)) {
+        const QStringList parts = item.split('=');
+        const QStringList cell = parts[0].split(',');
+        cells[{cell[0].toInt(), cell[1].toInt()}] = parts.value(1);
+    }
+    return cells;
+}
+
+QList<int> Numbers(const QString& list) {
+    QList<int> numbers;
+    for (const QString& item : list.split(',', Qt::SkipEmptyParts)) numbers << item.toInt();
+    return numbers;
+}
+
+}  // namespace
+
+class IncGridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void presetFromShape_data();
+    void presetFromShape();
+    void gridFunction_data();
+    void gridFunction();
+    void singleCellOpensNoDialog();
+    void cleanup();
+};
+
+void IncGridTest::cleanup() {
+    QVERIFY(!uitest::ModalTimedOut());
+    QVERIFY(uitest::VisibleTopLevels().isEmpty());
+}
+
+void IncGridTest::presetFromShape_data() {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<int>("increment");
+    QTest::addColumn<bool>("choosable");
+    QTest::newRow("rows and columns") << QPoint(2, 1) << QPoint(4, 3) << 0 << true;
+    QTest::newRow("one column") << QPoint(2, 1) << QPoint(2, 3) << 1 << false;
+    QTest::newRow("one row") << QPoint(5, 2) << QPoint(2, 2) << 0 << false;
+}
+
+void IncGridTest::presetFromShape() {
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(int, increment);
+    QFETCH(bool, choosable);
+    MainWindowDriver d;
+    d.GoToGrid(QString::number(kCols), QString::number(kRows));
+    bool seen = false;
+    uitest::OnNextModal([&](QWidget* dialog) {
+        auto* frm = qobject_cast<TIncGridFrm*>(dialog);
+        QVERIFY(frm);
+        seen = true;
+        QCOMPARE(frm->windowTitle(), "Grid function");
+        QCOMPARE(frm->size(), QSize(484, 181));
+        QCOMPARE(frm->SelectionIndex(), 0);
+        QVERIFY(frm->IncrementPanel->isVisible());
+        QCOMPARE(frm->IncrementIndex(), increment);
+        QCOMPARE(frm->TypeOfIncrementRg->isEnabled(), choosable);
+        QCOMPARE(frm->StepTxt->text(), "1");
+        QCOMPARE(frm->StepTxt->maxLength(), 3);
+        // "Delete all selection" hides the increment panel, and back.
+        QTest::mouseClick(frm->SelectionItems[1], Qt::LeftButton);
+        QVERIFY(!frm->IncrementPanel->isVisible());
+        QTest::mouseClick(frm->SelectionItems[0], Qt::LeftButton);
+        QVERIFY(frm->IncrementPanel->isVisible());
+        QTest::mouseClick(frm->BitBtn2, Qt::LeftButton);
+    });
+    d.Drag(from.x(), from.y(), to.x(), to.y());
+    QVERIFY(seen);
+}
+
+void IncGridTest::gridFunction_data() {
+    QTest::addColumn<QString>("placed");     // electrodes on nodes before the grid is built
+    QTest::addColumn<QPoint>("from");        // drag start (the start cell)
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QString>("answer");     // "increment", "increment column", "delete", "cancel"
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("changed");    // cells written or emptied
+    QTest::addColumn<QString>("registered");
+    QTest::addColumn<QString>("unregistered");
+    QTest::addColumn<bool>("message");
+    QTest::addColumn<QString>("count");
+
+    QTest::newRow("row rightwards from a numbered cell")
+        << "1@1,1" << QPoint(1, 1) << QPoint(5, 1) << "increment" << "1"
+        << "2,1=2;3,1=3;4,1=4;5,1=5" << "1,2,3,4,5" << "" << false << "4";
+    QTest::newRow("row leftwards, start empty, right neighbour")
+        << "10@7,1" << QPoint(6, 1) << QPoint(3, 1) << "increment" << "1"
+        << "6,1=11;5,1=12;4,1=13;3,1=14" << "10,11,12,13,14" << "" << false << "4";
+    QTest::newRow("column downwards, start empty, upper neighbour, step 2")
+        << "20@2,1" << QPoint(2, 2) << QPoint(2, 4) << "increment" << "2"
+        << "2,2=22;2,3=24;2,4=26" << "20,22,24,26" << "" << false << "3";
+    QTest::newRow("column upwards from the bottom, lower neighbour outside the grid")
+        << "" << QPoint(3, 4) << QPoint(3, 2) << "increment" << "1"
+        << "3,4=1;3,3=2;3,2=3" << "1,2,3" << "" << false << "3";
+    QTest::newRow("rectangle with Column: start column only, neighbour in the row")
+        << "30@1,2" << QPoint(2, 2) << QPoint(5, 4) << "increment column" << "1"
+        << "2,2=31;2,3=32;2,4=33" << "30,31,32,33" << "" << false << "3";
+    QTest::newRow("past 2000 from a numbered start: nothing written")
+        << "1995@1,1" << QPoint(1, 1) << QPoint(7, 1) << "increment" << "1"
+        << "" << "1995" << "1996,2000" << true << "0";
+    QTest::newRow("past 2000 from an empty start: nothing written")
+        << "1995@7,1" << QPoint(6, 1) << QPoint(1, 1) << "increment" << "1"
+        << "" << "1995" << "1996,2000" << true << "0";
+    QTest::newRow("exactly 2000 is written")
+        << "1996@1,1" << QPoint(1, 1) << QPoint(5, 1) << "increment" << "1"
+        << "2,1=1997;3,1=1998;4,1=1999;5,1=2000" << "1997,2000" << "" << false << "4";
+    QTest::newRow("registered number in the third cell stops there")
+        << "1@1,1;4@8,4" << QPoint(1, 1) << QPoint(5, 1) << "increment" << "1"
+        << "2,1=2;3,1=3" << "2,3,4" << "" << true << "2";
+    QTest::newRow("negative step below 1: refused before writing")
+        << "3@1,1" << QPoint(1, 1) << QPoint(5, 1) << "increment" << "-1"
+        << "" << "3" << "2,1" << true << "0";
+    QTest::newRow("negative step staying at 1 or above")
+        << "5@5,1" << QPoint(5, 1) << QPoint(1, 1) << "increment" << "-1"
+        << "4,1=4;3,1=3;2,1=2;1,1=1" << "1,2,3,4,5" << "" << false << "4";
+    QTest::newRow("start above the table with a negative step: refused")
+        << "" << QPoint(1, 1) << QPoint(4, 1) << "increment typed 2100" << "-1"
+        << "1,1=2100" << "" << "2099,2097" << true << "0";
+    QTest::newRow("step not a number counts as 0: the start number is taken")
+        << "6@1,1" << QPoint(1, 1) << QPoint(3, 1) << "increment" << "ab"
+        << "" << "6" << "" << true << "0";
+    QTest::newRow("delete six cells, two numbered")
+        << "3@1,1;5@3,2;9@8,4" << QPoint(1, 1) << QPoint(3, 2) << "delete" << "1"
+        << "1,1=;3,2=" << "9" << "3,5" << false << "0";
+    QTest::newRow("cancel changes nothing")
+        << "1@1,1" << QPoint(1, 1) << QPoint(5, 1) << "cancel" << "1"
+        << "" << "1" << "2" << false << "0";
+}
+
+void IncGridTest::gridFunction() {
+    QFETCH(QString, placed);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QString, answer);
+    QFETCH(QString, step);
+    QFETCH(QString, changed);
+    QFETCH(QString, registered);
+    QFETCH(QString, unregistered);
+    QFETCH(bool, message);
+    QFETCH(QString, count);
+
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    PlaceAll(d, placed);
+    d.GoToGrid(QString::number(kCols), QString::number(kRows));
+    if (answer == "increment typed 2100") {
+        // Typed and dragged from at once: the press commits the text before any cell check.
+        d.TypeInCell(from.x(), from.y(), "2100");
+    }
+    std::map<std::pair<int, int>, QString> expected;
+    for (int col = 1; col <= kCols; ++col)
+        for (int row = 1; row <= kRows; ++row) expected[{col, row}] = d.Cell(col, row);
+    for (const auto& [cell, text] : Cells(changed)) expected[cell] = text;
+
+    uitest::OnNextModal([&](QWidget* dialog) {
+        auto* frm = qobject_cast<TIncGridFrm*>(dialog);
+        QVERIFY(frm);
+        if (answer == "cancel") {
+            QTest::mouseClick(frm->BitBtn2, Qt::LeftButton);
+            return;
+        }
+        if (answer == "delete") QTest::mouseClick(frm->SelectionItems[1], Qt::LeftButton);
+        if (answer == "increment column")
+            QTest::mouseClick(frm->IncrementItems[1], Qt::LeftButton);
+        frm->StepTxt->selectAll();
+        QTest::keyClicks(frm->StepTxt, step);
+        QTest::mouseClick(frm->BitBtn1, Qt::LeftButton);
+    });
+    d.Drag(from.x(), from.y(), to.x(), to.y());
+
+    for (int col = 1; col <= kCols; ++col)
+        for (int row = 1; row <= kRows; ++row) {
+            const QString where = QString("cell (%1, %2)").arg(col).arg(row);
+            const QString& want = expected[{col, row}];
+            QVERIFY2(d.Cell(col, row) == want,
+                     qPrintable(where + ": " + d.Cell(col, row)));
+        }
+    for (int n : Numbers(registered)) QVERIFY2(d.Registered(n), qPrintable(QString::number(n)));
+    for (int n : Numbers(unregistered))
+        QVERIFY2(!d.Registered(n), qPrintable(QString::number(n)));
+    QCOMPARE(recorder.messages,
+             message ? QStringList{"Node already defined !!!"} : QStringList{});
+    QCOMPARE(d.Count(), count);
+    QVERIFY(d.Grid()->CellEditing());
+}
+
+void IncGridTest::singleCellOpensNoDialog() {
+    MainWindowDriver d;
+    d.GoToGrid("3", "3");
+    d.ClickCell(2, 2);
+    QApplication::processEvents();
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(d.Editor());
+}
+
+QTEST_MAIN(IncGridTest)
+#include "IncGridTest.moc"
