@@ -21,8 +21,10 @@ using Clock = std::chrono::steady_clock;
 
 void Register(TCable& cable, int32_t n, int32_t column, int32_t row) {
     Electrode& e = cable.Electrodes[n];
-    e.X = static_cast<float>(static_cast<double>(cable.OriginX) + column * static_cast<double>(cable.SpacingX));
-    e.Y = static_cast<float>(static_cast<double>(cable.OriginYZ) + row * static_cast<double>(cable.SpacingYZ));
+    e.X = static_cast<float>(static_cast<double>(cable.OriginX) +
+                             column * static_cast<double>(cable.SpacingX));
+    e.Y = static_cast<float>(static_cast<double>(cable.OriginYZ) +
+                             row * static_cast<double>(cable.SpacingYZ));
     e.Z = 0.0f;
     e.Defined = n;
     ++cable.NbElectrodes;
@@ -71,7 +73,8 @@ void SparseGrid(TSequence& sequence, int32_t arrayType) {
         const int32_t j0 = column(rng);
         const int32_t i = row(rng);
         const size_t first = static_cast<size_t>(i) * side + j0;
-        if (std::any_of(taken.begin() + first, taken.begin() + first + kRun, [](bool t) { return t; }))
+        if (std::any_of(taken.begin() + first, taken.begin() + first + kRun,
+                        [](bool t) { return t; }))
             continue;
         for (int32_t j = j0; j < j0 + kRun && n < electrodes; ++j) {
             taken[static_cast<size_t>(i) * side + j] = true;

@@ -8,9 +8,15 @@ namespace {
 using Generator = int32_t (*)(TSequence&, const TElectrodeLocator&);
 
 constexpr Generator kSurfaceGenerators[] = {
-    GenerateCompletePolePole,   GenerateCrossDiagonalPolePole,  GenerateDipoleDipole,
-    GenerateDipoleDipoleEquatorial, GeneratePoleDipoleForward,  GeneratePoleDipoleReverse,
-    GenerateWenner,             GenerateWennerSchlumberger,     GenerateSchlumbergerReciprocal,
+    GenerateCompletePolePole,
+    GenerateCrossDiagonalPolePole,
+    GenerateDipoleDipole,
+    GenerateDipoleDipoleEquatorial,
+    GeneratePoleDipoleForward,
+    GeneratePoleDipoleReverse,
+    GenerateWenner,
+    GenerateWennerSchlumberger,
+    GenerateSchlumbergerReciprocal,
 };
 constexpr Generator kBoreholeGenerators[] = {
     GenerateBoreholeEquatorial,
@@ -37,4 +43,6 @@ int32_t ComputeWith(TSequence& sequence, bool borehole, LookupMode mode) {
     return sequence.CountInjections();
 }
 
-int32_t TSequence::Compute(bool borehole) { return ComputeWith(*this, borehole, LookupMode::Indexed); }
+int32_t TSequence::Compute(bool borehole) {
+    return ComputeWith(*this, borehole, LookupMode::Indexed);
+}

@@ -14,7 +14,7 @@ enum class LookupMode { Indexed, Linear };
 // Answers "which electrode stands at this position" for one compute. Building it in the indexed
 // mode builds the position index once; searching allocates nothing.
 class TElectrodeLocator {
-public:
+  public:
     // The table must not change while the locator is used. borehole: the second axis is Z.
     TElectrodeLocator(const TCable& cable, bool borehole, LookupMode mode);
 
@@ -24,7 +24,7 @@ public:
         return borehole_ ? cable_.FindElectrodeXZ(x, second) : cable_.FindElectrodeXY(x, second);
     }
 
-private:
+  private:
     const TCable& cable_;
     bool borehole_;
     std::optional<TPositionIndex> index_;

@@ -8,7 +8,9 @@
 
 namespace geometry {
 
-inline float Round32(double v) { return static_cast<float>(v); }
+inline float Round32(double v) {
+    return static_cast<float>(v);
+}
 
 // X of node column j.
 inline float NodeX(const TCable& cable, int32_t j) {
@@ -31,6 +33,8 @@ inline double LevelDistance(int32_t t, float a, float s) {
 }
 
 // p + offset, rounded for the search.
-inline float Shift(float p, double offset) { return Round32(static_cast<double>(p) + offset); }
+inline float Shift(float p, double offset) {
+    return Round32(static_cast<double>(p) + offset);
+}
 
 }  // namespace geometry

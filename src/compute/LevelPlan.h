@@ -9,7 +9,7 @@
 // For each of the three spacings: whether it is active (at least one flag equal to 1), its
 // multiple, and its selected level numbers (flags that are not 0) in ascending order.
 class TLevelPlan {
-public:
+  public:
     struct Entry {
         bool active;
         float value;
@@ -34,6 +34,6 @@ public:
 
     const Entry& operator[](int32_t k) const { return spacings_[k]; }
 
-private:
+  private:
     std::array<Entry, kNbSpacings> spacings_;
 };

@@ -39,8 +39,8 @@ bool Pass(const TElectrodeLocator& locate, const TLevelPlan& plan, bool alongX, 
 }
 
 // The node's X pass then Y pass; false when the store is full.
-bool Node(const TCable& cable, const TElectrodeLocator& locate, const TLevelPlan& plan,
-          double sign, int32_t i, int32_t j, TQuadripoleWriter& store) {
+bool Node(const TCable& cable, const TElectrodeLocator& locate, const TLevelPlan& plan, double sign,
+          int32_t i, int32_t j, TQuadripoleWriter& store) {
     const float x = NodeX(cable, j);
     const float y = NodeYZ(cable, i);
     if (cable.NbNodesX > 1 && !Pass(locate, plan, true, cable.SpacingX, sign, x, y, store))

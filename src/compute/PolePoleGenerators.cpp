@@ -17,7 +17,9 @@ int32_t GenerateCompletePolePole(TSequence& sequence, const TElectrodeLocator& l
     const TLevelPlan plan(sequence);
     TQuadripoleWriter store(sequence);
     // N == B happens only on a grid with a zero spacing; such a pair is no measurement.
-    const auto add = [&](int32_t B, int32_t N) { return N == 0 || N == B || store.Add(0, B, 0, N); };
+    const auto add = [&](int32_t B, int32_t N) {
+        return N == 0 || N == B || store.Add(0, B, 0, N);
+    };
 
     for (int32_t i = 0; i < cable.NbNodesYZ; ++i) {
         const float y = NodeYZ(cable, i);

@@ -16,25 +16,31 @@ constexpr double kMinCellWidth = 0.004;
 
 // Same comparisons as the table's linear lookup: the bounds are formed in double around the
 // asked float, and the stored float is compared as a double.
-bool Within(float coordinate, double lo, double hi) { return lo <= coordinate && coordinate <= hi; }
-
-double CellWidth(float spacing) {
-    // Half a grid step puts every node in the middle of its own cell.
-    const double half = std::fabs(static_cast<double>(spacing)) / 2.0;
-    if (!std::isfinite(half) || half < kMinCellWidth) return kMinCellWidth;
-    return half;
+bool Within(float coordinate, double lo, double hi) {
+    return lo <= coordinate && coordinate <= hi;
 }
 
-double CellOrigin(float origin) { return std::isfinite(origin) ? origin : 0.0; }
+// Cells per coordinate unit: half a grid step puts every node in the middle of its own cell.
+double CellsPerUnit(float spacing) {
+    const double half = std::fabs(static_cast<double>(spacing)) / 2.0;
+    if (!std::isfinite(half) || half < kMinCellWidth) return 1.0 / kMinCellWidth;
+    return 1.0 / half;
+}
+
+double CellOrigin(float origin) {
+    return std::isfinite(origin) ? origin : 0.0;
+}
 
 }  // namespace
 
 int64_t TPositionIndex::CellAxis::Cell(double v) const {
-    // Each step (subtraction, division, addition, floor, clamp) is monotonic.
-    const double c = std::floor((v - origin) / width + 0.5);
+    // Each step (subtraction, multiplication by a positive factor, addition, clamp, floor) is
+    // monotonic.
+    const double c = (v - origin) * inverseWidth + 0.5;
     if (!(c > -kCellLimit)) return static_cast<int64_t>(-kCellLimit);
     if (!(c < kCellLimit)) return static_cast<int64_t>(kCellLimit);
-    return static_cast<int64_t>(c);
+    const int64_t t = static_cast<int64_t>(c);  // towards zero; one less below zero is the floor
+    return static_cast<double>(t) > c ? t - 1 : t;
 }
 
 uint64_t TPositionIndex::Hash(int64_t cx, int64_t cy) {
@@ -47,8 +53,8 @@ uint64_t TPositionIndex::Hash(int64_t cx, int64_t cy) {
 }
 
 TPositionIndex::TPositionIndex(const TCable& cable, bool borehole)
-    : xAxis_{CellOrigin(cable.OriginX), CellWidth(cable.SpacingX)},
-      secondAxis_{CellOrigin(cable.OriginYZ), CellWidth(cable.SpacingYZ)} {
+    : xAxis_{CellOrigin(cable.OriginX), CellsPerUnit(cable.SpacingX)},
+      secondAxis_{CellOrigin(cable.OriginYZ), CellsPerUnit(cable.SpacingYZ)} {
     if (cable.NbElectrodes == 0) return;
 
     struct Placed {
@@ -72,7 +78,7 @@ TPositionIndex::TPositionIndex(const TCable& cable, bool borehole)
     });
 
     size_t size = 16;
-    while (size < 2 * placed.size()) size *= 2;
+    while (size < 4 * placed.size()) size *= 2;  // mostly free: a miss usually ends at once
     buckets_.assign(size, Bucket{0, 0, -1, -1});
     mask_ = size - 1;
     entries_.reserve(placed.size());
@@ -82,16 +88,20 @@ TPositionIndex::TPositionIndex(const TCable& cable, bool borehole)
             entries_.push_back(placed[j].entry);
             ++j;
         }
-        uint64_t slot = Hash(placed[i].cx, placed[i].cy) & mask_;
+        const uint64_t hash = Hash(placed[i].cx, placed[i].cy);
+        occupied_[(hash >> 32) & (kOccupiedBits - 1)] = true;
+        uint64_t slot = hash & mask_;
         while (buckets_[slot].begin >= 0) slot = (slot + 1) & mask_;
-        buckets_[slot] = Bucket{placed[i].cx, placed[i].cy, static_cast<int32_t>(i),
-                                static_cast<int32_t>(j)};
+        buckets_[slot] =
+            Bucket{placed[i].cx, placed[i].cy, static_cast<int32_t>(i), static_cast<int32_t>(j)};
         i = j;
     }
 }
 
 const TPositionIndex::Bucket* TPositionIndex::FindBucket(int64_t cx, int64_t cy) const {
-    uint64_t slot = Hash(cx, cy) & mask_;
+    const uint64_t hash = Hash(cx, cy);
+    if (!occupied_[(hash >> 32) & (kOccupiedBits - 1)]) return nullptr;
+    uint64_t slot = hash & mask_;
     while (true) {
         const Bucket& b = buckets_[slot];
         if (b.begin < 0) return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Fast position lookups over the electrode table.
 
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -15,7 +16,7 @@
 //
 // The table must not change while the index is used: build a new index after any change.
 class TPositionIndex {
-public:
+  public:
     // Built once from the table; borehole: the second axis is Z, otherwise Y.
     TPositionIndex(const TCable& cable, bool borehole);
 
@@ -24,12 +25,12 @@ public:
     // position, bounds included; 0 when there is none or the table's NbElectrodes is 0.
     int32_t Find(float x, float second) const;
 
-private:
+  private:
     // Maps a coordinate to its cell number. The mapping never decreases as the coordinate grows,
     // so every coordinate of a tolerance window maps between the cells of the window's two ends.
     struct CellAxis {
         double origin;
-        double width;
+        double inverseWidth;
         int64_t Cell(double v) const;
     };
     struct Entry {
@@ -53,4 +54,8 @@ private:
     std::vector<Entry> entries_;  // sorted by cell, then by electrode number
     std::vector<Bucket> buckets_;
     uint64_t mask_ = 0;
+    // A small filter in front of the buckets: a clear bit means no cell of that hash is occupied,
+    // so most searches of empty space end without touching the bucket table.
+    static constexpr size_t kOccupiedBits = size_t{1} << 16;
+    std::bitset<kOccupiedBits> occupied_;
 };

@@ -9,7 +9,7 @@
 // The emission step shared by the generators: appends after the NbQuadripoles records already
 // held, up to the store's 16000.
 class TQuadripoleWriter {
-public:
+  public:
     explicit TQuadripoleWriter(TSequence& sequence) : sequence_(sequence) {
         sequence_.NbQuadripoles = std::clamp(sequence_.NbQuadripoles, int32_t{0}, kMaxQuadripoles);
     }
@@ -28,6 +28,6 @@ public:
     // The number of records held, which the generators return.
     int32_t Count() const { return sequence_.NbQuadripoles; }
 
-private:
+  private:
     TSequence& sequence_;
 };

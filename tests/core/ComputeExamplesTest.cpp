@@ -28,11 +28,20 @@ struct Example {
     bool prefixOnly;  // expected is the start of the list
 };
 
-void PrintTo(const Example& ex, std::ostream* os) { *os << ex.name; }
+void PrintTo(const Example& ex, std::ostream* os) {
+    *os << ex.name;
+}
 
 TestLayout LineWithout(int32_t nx, int32_t missing) {
     TestLayout l = Line(nx);
     l.numbers[static_cast<size_t>(missing - 1)] = 0;
+    return l;
+}
+
+// A line along X on a grid whose Y step is 0: every Y offset lands back on the node itself.
+TestLayout LineFlatY(int32_t nx) {
+    TestLayout l = Line(nx);
+    l.spacingYZ = 0.0f;
     return l;
 }
 
@@ -64,6 +73,7 @@ TestLayout SparseTopRow() {
 std::vector<Example> Examples() {
     const bool surface = false;
     const bool borehole = true;
+    // clang-format off
     return {
         {"DipoleDipoleLevel1", surface, kDipoleDipole, Line(10), {{1, {1}}},
          {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}, {4, 5, 6, 7}, {5, 6, 7, 8}, {6, 7, 8, 9},
@@ -154,6 +164,11 @@ std::vector<Example> Examples() {
           {0, 2, 0, 4}, {0, 2, 0, 4}, {0, 2, 0, 4}, {0, 2, 0, 4}, {0, 3, 0, 4}, {0, 3, 0, 4},
           {0, 3, 0, 4}, {0, 3, 0, 4}},
          false},
+        // The Y-only offsets find B itself and are skipped; the diagonal offsets land on the X
+        // neighbours, which therefore come twice.
+        {"CompletePolePoleZeroYStep", surface, kCompletePolePole, LineFlatY(3), {{1, {1}}},
+         {{0, 1, 0, 2}, {0, 1, 0, 2}, {0, 2, 0, 3}, {0, 2, 0, 3}},
+         false},
         {"CrossDiagonalLevels12", surface, kCrossDiagonalPolePole, Grid(3, 3), {{1, {1, 2}}},
          {{0, 1, 0, 2}, {0, 1, 0, 3}, {0, 1, 0, 4}, {0, 1, 0, 7}, {0, 1, 0, 5}, {0, 1, 0, 9},
           {0, 2, 0, 3}, {0, 2, 0, 5}, {0, 2, 0, 8}, {0, 2, 0, 6}},
@@ -178,6 +193,7 @@ std::vector<Example> Examples() {
         {"BoreholeFirstSpacingOnly", borehole, kBoreholeEquatorial, TwoBoreholes(),
          {{1, {}}, {1, {1}}}, {}, false},
     };
+    // clang-format on
 }
 
 class ComputeExamples : public testing::TestWithParam<Example> {};

@@ -47,16 +47,25 @@ TestLayout TwoBoreholes() {
 }
 
 // n: separation in dipole lengths, a: dipole length.
-double DipoleDipoleK(double n, double a) { return -kPi * n * (n + 1) * (n + 2) * a; }
-double PoleDipoleK(double n, double a) { return -2 * kPi * n * (n + 1) * a; }
-double SchlumbergerK(double n, double a) { return kPi * n * (n + 1) * a; }
+double DipoleDipoleK(double n, double a) {
+    return -kPi * n * (n + 1) * (n + 2) * a;
+}
+double PoleDipoleK(double n, double a) {
+    return -2 * kPi * n * (n + 1) * a;
+}
+double SchlumbergerK(double n, double a) {
+    return kPi * n * (n + 1) * a;
+}
 // Current pair and potential pair h apart across two boreholes b apart.
-double CrossHoleK(double h, double b) { return kPi / (1 / h - 1 / std::hypot(b, h)); }
+double CrossHoleK(double h, double b) {
+    return kPi / (1 / h - 1 / std::hypot(b, h));
+}
 
 std::vector<KCase> Cases() {
     const TestLayout line = SteppedLine(30);
     const double a1 = kStep;
     const double a2 = 2 * kStep;
+    // clang-format off
     return {
         {"Wenner1", false, kWenner, line, {{1, {1}}}, 2 * kPi * a1},
         {"Wenner4", false, kWenner, line, {{1, {4}}}, 2 * kPi * 4 * a1},
@@ -79,6 +88,7 @@ std::vector<KCase> Cases() {
         {"BoreholeEquatorialLevel2", true, kBoreholeEquatorial, TwoBoreholes(), {{1, {2}}},
          CrossHoleK(2 * kStep, 4.0)},
     };
+    // clang-format on
 }
 
 class KFactorOfGenerated : public testing::TestWithParam<KCase> {};

@@ -107,12 +107,14 @@ TEST_P(ComputeDispatch, UnknownArrayTypeGivesNothing) {
     EXPECT_EQ(sequence->NbQuadripoles, 0);
     EXPECT_EQ(sequence->NbChannelsUsed, 7);
     EXPECT_TRUE(std::all_of(std::begin(sequence->Quadripoles), std::end(sequence->Quadripoles),
-                            [](const Q& q) { return q == Q{0, 0, 0, 0}; }));
+                            [](const Q& q) {
+                                return q == Q{0, 0, 0, 0};
+                            }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ComputeDispatch,
-                         testing::Values(Dispatch{false, 9}, Dispatch{false, -1},
-                                         Dispatch{true, 2}, Dispatch{true, -1}));
+                         testing::Values(Dispatch{false, 9}, Dispatch{false, -1}, Dispatch{true, 2},
+                                         Dispatch{true, -1}));
 
 struct AllTypes {
     bool borehole;
@@ -128,7 +130,7 @@ std::vector<AllTypes> EveryArrayType() {
 }
 
 class ComputeDegenerate : public testing::TestWithParam<AllTypes> {
-protected:
+  protected:
     int32_t Run(TSequence& sequence) {
         const AllTypes a = GetParam();
         (a.borehole ? sequence.BoreholeArrayType : sequence.SurfaceArrayType) = a.arrayType;
@@ -189,8 +191,7 @@ TEST_P(ComputeTolerance, FindsElectrodesWithinOneThousandth) {
     SetSpacings(*sequence, {{1, {1}}});
     sequence->SurfaceArrayType = kPoleDipoleForward;
     sequence->Compute(false);
-    const std::vector<Q> expected =
-        o.found ? std::vector<Q>{{0, 1, 2, 3}} : std::vector<Q>{};
+    const std::vector<Q> expected = o.found ? std::vector<Q>{{0, 1, 2, 3}} : std::vector<Q>{};
     EXPECT_EQ(Stored(*sequence), expected);
 }
 
@@ -198,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ComputeTolerance,
                          testing::Values(Offset{0.0009f, 0.0f, true}, Offset{-0.0009f, 0.0f, true},
                                          Offset{0.0f, 0.0009f, true}, Offset{0.0f, -0.0009f, true},
                                          Offset{0.0009f, -0.0009f, true},
-                                         Offset{0.0011f, 0.0f, false}, Offset{-0.0011f, 0.0f, false},
+                                         Offset{0.0011f, 0.0f, false},
+                                         Offset{-0.0011f, 0.0f, false},
                                          Offset{0.0f, 0.0011f, false},
                                          Offset{0.0f, -0.0011f, false}));
 

@@ -87,7 +87,8 @@ TEST_P(ComputeLookups, IndexAndLinearLookupsGiveTheSameList) {
     const ArrayKind kind = GetParam();
     auto indexed = std::make_unique<TSequence>();
     auto linear = std::make_unique<TSequence>();
-    std::mt19937 rng(1000u + static_cast<uint32_t>(kind.arrayType) * 2u + (kind.borehole ? 1u : 0u));
+    std::mt19937 rng(1000u + static_cast<uint32_t>(kind.arrayType) * 2u +
+                     (kind.borehole ? 1u : 0u));
     int32_t generated = 0;
     for (int32_t trial = 0; trial < 40; ++trial) {
         RandomSetup(*indexed, kind.borehole, rng);

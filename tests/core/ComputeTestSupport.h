@@ -57,9 +57,10 @@ inline void Place(TSequence& sequence, const TestLayout& l, bool borehole) {
             const int32_t n = l.numbers[static_cast<size_t>(i * l.nx + j)];
             if (n == 0) continue;
             Electrode& e = c.Electrodes[n];
-            e.X = static_cast<float>(static_cast<double>(l.originX) + j * static_cast<double>(l.spacingX));
-            const float second =
-                static_cast<float>(static_cast<double>(l.originYZ) + i * static_cast<double>(l.spacingYZ));
+            e.X = static_cast<float>(static_cast<double>(l.originX) +
+                                     j * static_cast<double>(l.spacingX));
+            const float second = static_cast<float>(static_cast<double>(l.originYZ) +
+                                                    i * static_cast<double>(l.spacingYZ));
             (borehole ? e.Z : e.Y) = second;
             e.Defined = n;
             ++c.NbElectrodes;

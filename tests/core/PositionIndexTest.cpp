@@ -59,20 +59,28 @@ TEST(PositionIndex, AnswersTheTableExamples) {
 // Coordinates drawn from awkward families: grids with zero, tiny and huge steps, negative and
 // very large values, infinities, NaN, and coincident positions.
 class LayoutMaker {
-public:
+  public:
     explicit LayoutMaker(uint32_t seed) : rng_(seed) {}
 
     float Coordinate() {
         switch (Pick(10)) {
-            case 0: return origin_ + static_cast<float>(Pick(8)) * step_;
-            case 1: return origin_ + static_cast<float>(Pick(8)) * step_ + Jitter();
-            case 2: return static_cast<float>(Uniform(-1e3, 1e3));
-            case 3: return static_cast<float>(Uniform(-1e8, 1e8));
+            case 0:
+                return origin_ + static_cast<float>(Pick(8)) * step_;
+            case 1:
+                return origin_ + static_cast<float>(Pick(8)) * step_ + Jitter();
+            case 2:
+                return static_cast<float>(Uniform(-1e3, 1e3));
+            case 3:
+                return static_cast<float>(Uniform(-1e8, 1e8));
             // Beyond 2^44 a double cannot hold x +- 0.001: both bounds equal x itself.
-            case 4: return Pick(2) ? static_cast<float>(Uniform(1.8e13, 1e18)) : -3.0e38f;
-            case 5: return Pick(2) ? kInf : -kInf;
-            case 6: return Pick(4) ? 0.0f : kNaN;
-            default: return origin_ + static_cast<float>(Pick(4)) * step_;
+            case 4:
+                return Pick(2) ? static_cast<float>(Uniform(1.8e13, 1e18)) : -3.0e38f;
+            case 5:
+                return Pick(2) ? kInf : -kInf;
+            case 6:
+                return Pick(4) ? 0.0f : kNaN;
+            default:
+                return origin_ + static_cast<float>(Pick(4)) * step_;
         }
     }
 
@@ -94,11 +102,13 @@ public:
     }
 
     uint32_t Pick(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng_); }
-    double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+    double Uniform(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng_);
+    }
     float step() const { return step_; }
     float origin() const { return origin_; }
 
-private:
+  private:
     float Jitter() { return static_cast<float>(Uniform(-0.0015, 0.0015)); }
 
     std::mt19937 rng_;
@@ -145,11 +155,11 @@ TEST(PositionIndex, MatchesTheLinearLookupsOnRandomLayouts) {
                     x = make.Near(e.X);
                     second = make.Near(borehole ? e.Z : e.Y);
                 }
-                const int32_t linear = borehole ? cable.FindElectrodeXZ(x, second)
-                                                : cable.FindElectrodeXY(x, second);
+                const int32_t linear =
+                    borehole ? cable.FindElectrodeXZ(x, second) : cable.FindElectrodeXY(x, second);
                 ASSERT_EQ(index.Find(x, second), linear)
-                    << "layout " << layout << (borehole ? " XZ (" : " XY (") << x << ", "
-                    << second << ")";
+                    << "layout " << layout << (borehole ? " XZ (" : " XY (") << x << ", " << second
+                    << ")";
                 found += linear != 0;
             }
         }
