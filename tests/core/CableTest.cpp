@@ -171,6 +171,10 @@ TEST(CableTest, SecondAxisUsesYOrZOnly) {
     EXPECT_EQ(cable->NbNodesX, 1);
 }
 
+// At 2^44 the tolerance vanishes in double precision: an electrode asked at its own position
+// lies exactly on both bounds.
+constexpr float kFar = 17592186044416.0f;
+
 struct LookupCase {
     float x;
     float second;
@@ -185,7 +189,8 @@ TEST_P(CableLookupTest, FindsLowestNumberWithinTolerance) {
     Register(*cable, 7, 2.0f, 3.0f, -4.0f);
     Register(*cable, 9, 1.0f, 1.0f, 1.0f);
     Register(*cable, 4, 1.0f, 1.0f, 1.0f);
-    cable->NbElectrodes = 3;
+    Register(*cable, 11, kFar, -kFar, kFar);
+    cable->NbElectrodes = 4;
     const LookupCase& c = GetParam();
     EXPECT_EQ(cable->FindElectrodeXY(c.x, c.second), c.xy);
     EXPECT_EQ(cable->FindElectrodeXZ(c.x, c.second), c.xz);
@@ -198,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{1.999f, 3.001f, 0, 0}, LookupCase{1.9991f, 3.001f, 7, 0},
                       LookupCase{2.0011f, 3.0f, 0, 0}, LookupCase{2.0f, 3.0011f, 0, 0},
                       LookupCase{2.0f, -4.0f, 0, 7}, LookupCase{1.9995f, -4.0008f, 0, 7},
-                      LookupCase{1.0f, 1.0f, 4, 4}, LookupCase{0.0f, 0.0f, 0, 0}));
+                      LookupCase{1.0f, 1.0f, 4, 4}, LookupCase{0.0f, 0.0f, 0, 0},
+                      LookupCase{kFar, -kFar, 11, 0}, LookupCase{kFar, kFar, 0, 11}));
 
 }  // namespace
