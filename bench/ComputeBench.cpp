@@ -1,11 +1,12 @@
 // Compute with the position index against Compute with the table's linear lookups, side by side
-// in one run. Each iteration times both on the same sequence; the counters give the mean time of
-// each and their ratio (linear / indexed).
+// in one run. Each iteration times both on the same sequence in CPU time of this thread (the
+// machine may be shared, and waiting for a core is no part of either algorithm); the counters give
+// the mean time of each and their ratio (linear / indexed).
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -17,7 +18,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// CPU time consumed by the calling thread, in seconds.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The indexed compute is short: it runs this many times per iteration for a steadier mean.
+constexpr int32_t kIndexedRepeats = 5;
 
 void Register(TCable& cable, int32_t n, int32_t column, int32_t row) {
     Electrode& e = cable.Electrodes[n];
@@ -87,10 +96,6 @@ void SparseGrid(TSequence& sequence, int32_t arrayType) {
     sequence.SurfaceArrayType = arrayType;
 }
 
-double Seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
 template <typename Setup>
 void IndexedAgainstLinear(benchmark::State& state, Setup setup) {
     auto sequence = std::make_unique<TSequence>();
@@ -111,13 +116,14 @@ void IndexedAgainstLinear(benchmark::State& state, Setup setup) {
     double linear = 0.0;
     int64_t runs = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(ComputeWith(*sequence, false, LookupMode::Indexed));
-        const auto t1 = Clock::now();
+        const double t0 = ThreadSeconds();
+        for (int32_t r = 0; r < kIndexedRepeats; ++r)
+            benchmark::DoNotOptimize(ComputeWith(*sequence, false, LookupMode::Indexed));
+        const double t1 = ThreadSeconds();
         benchmark::DoNotOptimize(ComputeWith(*sequence, false, LookupMode::Linear));
-        const auto t2 = Clock::now();
-        indexed += Seconds(t0, t1);
-        linear += Seconds(t1, t2);
+        const double t2 = ThreadSeconds();
+        indexed += (t1 - t0) / kIndexedRepeats;
+        linear += t2 - t1;
         ++runs;
     }
     state.counters["indexed_ms"] = indexed / runs * 1e3;
