@@ -60,14 +60,16 @@ float InverseDistance(const TCable& cable, int32_t first, int32_t second) {
         return 0.0f;
     const Electrode& a = cable.Electrodes[first];
     const Electrode& b = cable.Electrodes[second];
-    const float dx = static_cast<float>(static_cast<double>(a.X) - b.X);
-    const float dy = static_cast<float>(static_cast<double>(a.Y) - b.Y);
-    const float dz = static_cast<float>(static_cast<double>(a.Z) - b.Z);
+    // Differences, the sum of squares and the inverse are formed in extended precision and
+    // rounded once to their stated width.
+    const float dx = static_cast<float>(static_cast<long double>(a.X) - b.X);
+    const float dy = static_cast<float>(static_cast<long double>(a.Y) - b.Y);
+    const float dz = static_cast<float>(static_cast<long double>(a.Z) - b.Z);
     const long double sum = static_cast<long double>(dx) * dx + static_cast<long double>(dy) * dy +
                             static_cast<long double>(dz) * dz;
     const float r = static_cast<float>(std::sqrt(static_cast<double>(sum)));
     if (r == 0.0f) return 0.0f;
-    return static_cast<float>(1.0 / r);
+    return static_cast<float>(1.0L / r);
 }
 
 }  // namespace
