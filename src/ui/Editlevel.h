@@ -5,6 +5,7 @@
 
 class QListWidget;
 class QPushButton;
+class QShowEvent;
 class TSequence;
 
 class TEditLevelFrm : public QDialog {
@@ -22,6 +23,10 @@ class TEditLevelFrm : public QDialog {
 
     // The spacing's multiple as the list shows it: Value with its fraction dropped, at least 1.
     int Multiple() const { return multiple_; }
+
+  protected:
+    // Centres the dialog on the screen it opens on.
+    void showEvent(QShowEvent* event) override;
 
   private:
     TSequence* sequence_;
