@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "app/Application.h"
+#include "ui/Application.h"
 #include "platform/Platform.h"
 #include "ui/Main.h"
 #include "ui/QtPlatform.h"

@@ -644,9 +644,10 @@ QString TMainFrm::StringGridGetEditText(int32_t col, int32_t row, const QString&
             CheckingCell = 1;
             const int32_t previousCol = LastCol;
             const int32_t previousRow = LastRow;
-            checkMovedCurrent_ = true;
             StringGrid->SetCurrentCell(previousCol, previousRow);
             platform::ShowMessage("Node < " + std::to_string(n) + " > already defined !!!");
+            // Set after the nested editor opening on the previous cell, which clears it.
+            checkMovedCurrent_ = true;
             const int32_t m = NextFree(n);
             gridModel_->SetText(previousCol, previousRow, QString::number(m));
             shown = QString::number(m);

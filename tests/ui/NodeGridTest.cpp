@@ -26,6 +26,7 @@ private slots:
     void clickShowsRegisteredPlusOne();
     void rowMoveKeepsHeadersOnPositions();
     void backToStepTwoAndForwardKeepsElectrodes();
+    void refreshOutsideGridStepKeepsGridHidden();
     void cleanup();
 };
 
@@ -114,9 +115,18 @@ void NodeGridTest::duplicateMovesOnAndStaysCurrent() {
     QCOMPARE(d.Grid()->CurrentCell(), QPoint(1, 1));
     QCOMPARE(d.frm->LastCol, 2);
     QCOMPARE(d.frm->CheckingCell, 0);
+    // One editor, open on the duplicate's cell, showing the new number.
+    int editors = 0;
+    for (QLineEdit* editor : d.Grid()->viewport()->findChildren<QLineEdit*>())
+        editors += editor->isVisible() ? 1 : 0;
+    QCOMPARE(editors, 1);
     QVERIFY(d.Editor());
+    QVERIFY(d.Editor()->geometry().intersects(d.Grid()->visualRect(d.Model()->index(0, 0))));
     QCOMPARE(d.Editor()->text(), "7");
     QCOMPARE(d.Cell(2, 1), "");  // the cell the user moved to is untouched
+    d.Tab();
+    QCOMPARE(d.Cell(1, 1), "7");
+    QCOMPARE(d.Cell(2, 1), "");
 }
 
 void NodeGridTest::invalidTextIsEmptied_data() {
@@ -245,6 +255,18 @@ void NodeGridTest::backToStepTwoAndForwardKeepsElectrodes() {
     QCOMPARE(d.Cell(2, 3), "11");
     QCOMPARE(d.Cell(3, 3), "12");
     QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 2);
+}
+
+void NodeGridTest::refreshOutsideGridStepKeepsGridHidden() {
+    // Save as refreshes the grid from any step; the grid must not appear in steps 1 and 2.
+    MainWindowDriver d;
+    d.GoToGrid("3", "2");
+    d.TypeInCell(1, 1, "5");
+    d.Click("Previous3Btn");
+    d.Click("Previous2Btn");
+    QVERIFY(d.frm->RefreshGrid());
+    QVERIFY(!d.Grid()->isVisible());
+    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 1);
 }
 
 QTEST_MAIN(NodeGridTest)
