@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -102,6 +103,8 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     setObjectName("MainFrm");
     setWindowTitle("Dedorov III");
     resize(994, 760);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     BuildMenu();
     auto* central = new QWidget(this);
