@@ -86,11 +86,13 @@ class EditSequenceTest : public QObject {
 
             // Column widths from the grid widths at the first showing.
             const int w = quads->width();
+            QVERIFY2(w > 500 && w <= d->width(), qPrintable(QString::number(w)));
             for (int c = 0; c < 4; ++c)
                 QCOMPARE(quads->horizontalHeader()->sectionSize(c), (w - 73) / 6);
             QCOMPARE(quads->horizontalHeader()->sectionSize(4), (2 * w - 146) / 6);
             QCOMPARE(quads->verticalHeader()->width(), 48);
             const int ew = electrodes->width();
+            QCOMPARE(ew, w);  // both pages fill the same area, shown or not
             for (int c = 0; c < 3; ++c)
                 QCOMPARE(electrodes->horizontalHeader()->sectionSize(c), (ew - 71) / 3);
             QCOMPARE(quads->editTriggers(), QAbstractItemView::NoEditTriggers);
