@@ -3,8 +3,8 @@
 
 #include <exception>
 
-#include "ui/Application.h"
 #include "platform/Platform.h"
+#include "ui/Application.h"
 #include "ui/Main.h"
 #include "ui/QtPlatform.h"
 

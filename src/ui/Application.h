@@ -5,7 +5,7 @@
 #include <QApplication>
 
 class TApplication : public QApplication {
-public:
+  public:
     TApplication(int& argc, char** argv);
 
     // Delivers the event; an exception thrown by its handler is reported through the platform

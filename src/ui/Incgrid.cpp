@@ -72,17 +72,23 @@ TIncGridFrm::TIncGridFrm(QWidget* owner) : QDialog(owner) {
     SetIncrementIndex(0);
 }
 
-int TIncGridFrm::SelectionIndex() const { return SelectionItems[1]->isChecked() ? 1 : 0; }
+int TIncGridFrm::SelectionIndex() const {
+    return SelectionItems[1]->isChecked() ? 1 : 0;
+}
 
 void TIncGridFrm::SetSelectionIndex(int index) {
     SelectionItems[index == 1 ? 1 : 0]->setChecked(true);
     SelectionRgClick();
 }
 
-int TIncGridFrm::IncrementIndex() const { return IncrementItems[1]->isChecked() ? 1 : 0; }
+int TIncGridFrm::IncrementIndex() const {
+    return IncrementItems[1]->isChecked() ? 1 : 0;
+}
 
 void TIncGridFrm::SetIncrementIndex(int index) {
     IncrementItems[index == 1 ? 1 : 0]->setChecked(true);
 }
 
-void TIncGridFrm::SelectionRgClick() { IncrementPanel->setVisible(SelectionIndex() == 0); }
+void TIncGridFrm::SelectionRgClick() {
+    IncrementPanel->setVisible(SelectionIndex() == 0);
+}

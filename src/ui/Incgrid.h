@@ -13,7 +13,7 @@ class TUpDown;
 
 class TIncGridFrm : public QDialog {
     Q_OBJECT
-public:
+  public:
     // Builds the form ("Increment electrode value", "Row", step 1); nothing else.
     explicit TIncGridFrm(QWidget* owner);
 

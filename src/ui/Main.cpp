@@ -40,10 +40,15 @@ constexpr const char* kPolePoleMessage =
     "<11> together to be able to measure simultaneously with the 10 channels.";
 constexpr const char* kGridFunctionFailure = "Node already defined !!!";
 
-const char* const kSurfaceArrayTypes[] = {
-    "complete pole-pole", "cross-diagonal pole-pole", "dipole-dipole",
-    "dipole-dipole equatorial", "pole-dipole forward", "pole-dipole reverse",
-    "Wenner", "Wenner-Schlumberger", "Schlumberger reciprocal"};
+const char* const kSurfaceArrayTypes[] = {"complete pole-pole",
+                                          "cross-diagonal pole-pole",
+                                          "dipole-dipole",
+                                          "dipole-dipole equatorial",
+                                          "pole-dipole forward",
+                                          "pole-dipole reverse",
+                                          "Wenner",
+                                          "Wenner-Schlumberger",
+                                          "Schlumberger reciprocal"};
 const char* const kBoreholeArrayTypes[] = {"dipole-dipole equatorial", "dipole-dipole diagonal"};
 
 // A flat step button; "Next" buttons carry their arrow to the right of the caption.
@@ -53,8 +58,8 @@ QToolButton* StepButton(const QString& name, const QString& caption, bool next, 
     button->setText(caption);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setIcon(parent->style()->standardIcon(next ? QStyle::SP_ArrowRight
-                                                       : QStyle::SP_ArrowLeft));
+    button->setIcon(
+        parent->style()->standardIcon(next ? QStyle::SP_ArrowRight : QStyle::SP_ArrowLeft));
     if (next) button->setLayoutDirection(Qt::RightToLeft);
     return button;
 }
@@ -95,7 +100,9 @@ int32_t TrimmedNumber(const QString& text) {
     return numfmt::ParseInteger(numfmt::Trim(bytes), value) ? value : 0;
 }
 
-bool IsElectrodeNumber(int64_t n) { return n >= 1 && n <= kMaxElectrodeNumber; }
+bool IsElectrodeNumber(int64_t n) {
+    return n >= 1 && n <= kMaxElectrodeNumber;
+}
 
 }  // namespace
 
@@ -132,8 +139,8 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     layout->addWidget(BuildBottomPanel());
     setCentralWidget(central);
 
-    StringGrid->Delegate()->beforeOpen = [this](const QModelIndex& index, const QString& text)
-        -> std::optional<QString> {
+    StringGrid->Delegate()->beforeOpen = [this](const QModelIndex& index,
+                                                const QString& text) -> std::optional<QString> {
         const QString shown = StringGridGetEditText(index.column() + 1, index.row() + 1, text);
         if (checkMovedCurrent_) return std::nullopt;
         return shown;
@@ -396,7 +403,8 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
         DepthLevelBtn[k]->setEnabled(k == 0);
         grid->addWidget(DepthLevelBtn[k], row, 2, Qt::AlignRight);
         QToolButton* button = DepthLevelBtn[k];
-        connect(button, &QToolButton::clicked, this, [this, button] { DepthLevelBtnClick(button); });
+        connect(button, &QToolButton::clicked, this,
+                [this, button] { DepthLevelBtnClick(button); });
         panel->addWidget(boxes[k]);
     }
     FirstSpacingGb = boxes[0];
@@ -423,8 +431,8 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     channels->addStretch(1);
     panel->addWidget(GroupBox1);
 
-    ComputeBtn = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), "Compute",
-                                 QuadripolePanel1);
+    ComputeBtn =
+        new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), "Compute", QuadripolePanel1);
     ComputeBtn->setObjectName("ComputeBtn");
     ViewBtn = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), "View",
                               QuadripolePanel1);
@@ -574,13 +582,17 @@ void TMainFrm::Previous4BtnClick() {
 
 // ---- Node grid ----
 
-bool TMainFrm::Borehole() const { return BoreholeRb->isEnabledTo(TypeOfMeasurementGb); }
+bool TMainFrm::Borehole() const {
+    return BoreholeRb->isEnabledTo(TypeOfMeasurementGb);
+}
 
 int32_t TMainFrm::CellNumber(int32_t col, int32_t row) const {
     return TrimmedNumber(gridModel_->Text(col, row));
 }
 
-void TMainFrm::ShowCount(int32_t count) { NbNodesLblx->setText(QString::number(count)); }
+void TMainFrm::ShowCount(int32_t count) {
+    NbNodesLblx->setText(QString::number(count));
+}
 
 int32_t TMainFrm::NextFree(int32_t from) const {
     const Electrode* table = Sequence->Cable.Electrodes;
@@ -707,7 +719,9 @@ bool TMainFrm::RefreshGrid() {
     return true;
 }
 
-void TMainFrm::VerifGridBtnClick() { RefreshGrid(); }
+void TMainFrm::VerifGridBtnClick() {
+    RefreshGrid();
+}
 
 void TMainFrm::ClearBtnClick() {
     for (int32_t n = 0; n <= kMaxElectrodeNumber; ++n)
@@ -885,9 +899,13 @@ void TMainFrm::BoreholeArrayTypeListChange() {
     Sequence->BoreholeArrayType = BoreholeArrayTypeList->currentIndex();
 }
 
-void TMainFrm::Spacing2CBChange() { SpacingChange(1); }
+void TMainFrm::Spacing2CBChange() {
+    SpacingChange(1);
+}
 
-void TMainFrm::Spacing3CBChange() { SpacingChange(2); }
+void TMainFrm::Spacing3CBChange() {
+    SpacingChange(2);
+}
 
 void TMainFrm::ChannelEdnExit() {
     int32_t count = -1;
@@ -901,7 +919,9 @@ void TMainFrm::ChannelEdnExit() {
     }
 }
 
-void TMainFrm::ChannelEdnUpDownChanging() { ChannelEdn->setFocus(); }
+void TMainFrm::ChannelEdnUpDownChanging() {
+    ChannelEdn->setFocus();
+}
 
 // The dialogs of these commands are added separately.
 void TMainFrm::DepthLevelBtnClick(QToolButton*) {}
@@ -918,7 +938,15 @@ void TMainFrm::ShowHelp() {
         (QCoreApplication::applicationDirPath() + "/" + links::kHelpFile).toStdString());
 }
 
-void TMainFrm::Rubriquedaide1Click() { ShowHelp(); }
-void TMainFrm::Homepage1Click() { platform::OpenDocument(links::kHomePage); }
-void TMainFrm::Productsupport1Click() { platform::OpenDocument(links::kSupportPage); }
-void TMainFrm::Lastupdate1Click() { platform::OpenDocument(links::kDownloadPage); }
+void TMainFrm::Rubriquedaide1Click() {
+    ShowHelp();
+}
+void TMainFrm::Homepage1Click() {
+    platform::OpenDocument(links::kHomePage);
+}
+void TMainFrm::Productsupport1Click() {
+    platform::OpenDocument(links::kSupportPage);
+}
+void TMainFrm::Lastupdate1Click() {
+    platform::OpenDocument(links::kDownloadPage);
+}

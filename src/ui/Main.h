@@ -26,7 +26,7 @@ class TUpDown;
 
 class TMainFrm : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Builds the window from its design values and creates the sequence object with its defaults.
     TMainFrm();
     ~TMainFrm() override;
@@ -105,12 +105,12 @@ public:
     // The node grid's cells (grid numbering: column and row 0 are the headers).
     TNodeGridModel* GridModel() const { return gridModel_; }
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void BuildMenu();
     QWidget* BuildTopPanel();
     QWidget* BuildBottomPanel();

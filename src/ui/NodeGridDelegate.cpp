@@ -46,6 +46,8 @@ bool TNodeGridDelegate::eventFilter(QObject* object, QEvent* event) {
                         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
     const bool handled = QStyledItemDelegate::eventFilter(object, event);
     // The editor is committed and closed by a queued call; run the Enter check after it.
-    if (enter && afterEnter) QMetaObject::invokeMethod(this, [this] { afterEnter(); }, Qt::QueuedConnection);
+    if (enter && afterEnter)
+        QMetaObject::invokeMethod(
+            this, [this] { afterEnter(); }, Qt::QueuedConnection);
     return handled;
 }

@@ -9,7 +9,7 @@
 
 class TNodeGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     explicit TNodeGridDelegate(QObject* parent = nullptr);
 
     // Runs each time an editor is about to open on a node cell, with the cell and its text. The
@@ -26,9 +26,9 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
-protected:
+  protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
-private:
+  private:
     mutable QPointer<QWidget> editor_;
 };

@@ -30,8 +30,7 @@ int32_t MovedPosition(int32_t p, int32_t from, int32_t to) {
 
 }  // namespace
 
-TNodeGridModel::TNodeGridModel(QObject* parent)
-    : QAbstractTableModel(parent), numbers_(1, 0) {}
+TNodeGridModel::TNodeGridModel(QObject* parent) : QAbstractTableModel(parent), numbers_(1, 0) {}
 
 void TNodeGridModel::Reset(int32_t nodesX, int32_t nodesYZ, float originX, float spacingX,
                            float originYZ, float spacingYZ, bool borehole) {
@@ -64,13 +63,11 @@ uint64_t TNodeGridModel::Key(int32_t col, int32_t row) {
 }
 
 QString TNodeGridModel::Text(int32_t col, int32_t row) const {
-    if (col == 0 && row == 0)
-        return QString(borehole_ ? "  Z" : "  Y") + QString("   |   X  >>");
+    if (col == 0 && row == 0) return QString(borehole_ ? "  Z" : "  Y") + QString("   |   X  >>");
     if (row == 0 && col >= 1 && col <= nodesX_)
         return Fixed2(static_cast<double>(originX_) + (col - 1) * static_cast<double>(spacingX_));
     if (col == 0 && row >= 1 && row <= nodesYZ_)
-        return Fixed2(static_cast<double>(originYZ_) +
-                      (row - 1) * static_cast<double>(spacingYZ_));
+        return Fixed2(static_cast<double>(originYZ_) + (row - 1) * static_cast<double>(spacingYZ_));
     if (!IsNodeCell(col, row)) return QString();
     const int32_t number = numbers_[Slot(col, row)];
     if (number > 0) return QString::number(number);
@@ -117,7 +114,8 @@ void TNodeGridModel::Fill(const std::function<int32_t(float x, float yz)>& looku
         for (int32_t row = 1; row <= nodesYZ_; ++row)
             numbers_[Slot(col, row)] = std::max(lookup(x, NodeYZ(row)), 0);
     }
-    emit dataChanged(index(0, 0), index(nodesYZ_ - 1, nodesX_ - 1), {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(index(0, 0), index(nodesYZ_ - 1, nodesX_ - 1),
+                     {Qt::DisplayRole, Qt::EditRole});
 }
 
 void TNodeGridModel::MoveRow(int32_t from, int32_t to) {

@@ -21,7 +21,7 @@
 // side table, so 4 million cells cost 16 MB.
 class TNodeGridModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit TNodeGridModel(QObject* parent = nullptr);
 
     // Replaces every cell by an empty one on a grid of nodesX columns and nodesYZ rows (each at
@@ -62,7 +62,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-private:
+  private:
     size_t Slot(int32_t col, int32_t row) const;
     static uint64_t Key(int32_t col, int32_t row);
 
@@ -73,6 +73,6 @@ private:
     float originYZ_ = 0.0f;
     float spacingYZ_ = 1.0f;
     bool borehole_ = false;
-    std::vector<int32_t> numbers_;                // column by column; 0 = empty or see texts_
+    std::vector<int32_t> numbers_;                 // column by column; 0 = empty or see texts_
     std::unordered_map<uint64_t, QString> texts_;  // cells whose text is not a plain number
 };

@@ -70,8 +70,8 @@ void TNodeGridView::SetCurrentCell(int col, int row) {
 }
 
 QRect TNodeGridView::Selection() const {
-    const QItemSelection selection = selectionModel() ? selectionModel()->selection()
-                                                      : QItemSelection();
+    const QItemSelection selection =
+        selectionModel() ? selectionModel()->selection() : QItemSelection();
     if (selection.isEmpty()) {
         const QPoint current = CurrentCell();
         return QRect(current, current);
@@ -96,8 +96,8 @@ void TNodeGridView::mousePressEvent(QMouseEvent* event) {
     EndEdit();
     SetCellEditing(false);
     const QModelIndex pressed = indexAt(event->position().toPoint());
-    pressedCell_ = pressed.isValid() ? QPoint(pressed.column() + 1, pressed.row() + 1)
-                                     : QPoint(0, 0);
+    pressedCell_ =
+        pressed.isValid() ? QPoint(pressed.column() + 1, pressed.row() + 1) : QPoint(0, 0);
     QTableView::mousePressEvent(event);
 }
 

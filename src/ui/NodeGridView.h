@@ -12,7 +12,7 @@ class TNodeGridDelegate;
 
 class TNodeGridView : public QTableView {
     Q_OBJECT
-public:
+  public:
     explicit TNodeGridView(QWidget* parent = nullptr);
 
     TNodeGridDelegate* Delegate() const { return delegate_; }
@@ -45,14 +45,14 @@ public:
 
     void SetCornerText(const QString& text);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void updateGeometries() override;
 
-private:
+  private:
     void SectionMoved(Qt::Orientation orientation, int oldVisual, int newVisual);
 
     TNodeGridDelegate* delegate_;

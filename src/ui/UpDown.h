@@ -11,7 +11,7 @@ class QLineEdit;
 
 class TUpDown : public QWidget {
     Q_OBJECT
-public:
+  public:
     // Steps `buddy` (not owned) between min and max, starting at position.
     TUpDown(QLineEdit* buddy, int min, int max, int position, bool wrap, QWidget* parent);
 
@@ -26,7 +26,7 @@ public:
     // edit holds no number; clamped into the range), then writes the new position into it.
     void Step(int delta);
 
-private:
+  private:
     QLineEdit* buddy_;
     QToolButton* up_;
     QToolButton* down_;

@@ -52,7 +52,7 @@ QList<int> Numbers(const QString& list) {
 
 class IncGridTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void presetFromShape_data();
     void presetFromShape();
     void gridFunction_data();
@@ -108,62 +108,106 @@ void IncGridTest::presetFromShape() {
 }
 
 void IncGridTest::gridFunction_data() {
-    QTest::addColumn<QString>("placed");     // electrodes on nodes before the grid is built
-    QTest::addColumn<QPoint>("from");        // drag start (the start cell)
+    QTest::addColumn<QString>("placed");  // electrodes on nodes before the grid is built
+    QTest::addColumn<QPoint>("from");     // drag start (the start cell)
     QTest::addColumn<QPoint>("to");
-    QTest::addColumn<QString>("answer");     // "increment", "increment column", "delete", "cancel"
+    QTest::addColumn<QString>("answer");  // "increment", "increment column", "delete", "cancel"
     QTest::addColumn<QString>("step");
-    QTest::addColumn<QString>("changed");    // cells written or emptied
+    QTest::addColumn<QString>("changed");  // cells written or emptied
     QTest::addColumn<QString>("registered");
     QTest::addColumn<QString>("unregistered");
     QTest::addColumn<bool>("message");
     QTest::addColumn<QString>("count");
 
     QTest::newRow("row rightwards from a numbered cell")
-        << "1@1,1" << QPoint(1, 1) << QPoint(5, 1) << "increment" << "1"
-        << "2,1=2;3,1=3;4,1=4;5,1=5" << "1,2,3,4,5" << "" << false << "4";
+        << "1@1,1" << QPoint(1, 1) << QPoint(5, 1) << "increment"
+        << "1"
+        << "2,1=2;3,1=3;4,1=4;5,1=5"
+        << "1,2,3,4,5"
+        << "" << false << "4";
     QTest::newRow("row leftwards, start empty, right neighbour")
-        << "10@7,1" << QPoint(6, 1) << QPoint(3, 1) << "increment" << "1"
-        << "6,1=11;5,1=12;4,1=13;3,1=14" << "10,11,12,13,14" << "" << false << "4";
+        << "10@7,1" << QPoint(6, 1) << QPoint(3, 1) << "increment"
+        << "1"
+        << "6,1=11;5,1=12;4,1=13;3,1=14"
+        << "10,11,12,13,14"
+        << "" << false << "4";
     QTest::newRow("column downwards, start empty, upper neighbour, step 2")
-        << "20@2,1" << QPoint(2, 2) << QPoint(2, 4) << "increment" << "2"
-        << "2,2=22;2,3=24;2,4=26" << "20,22,24,26" << "" << false << "3";
+        << "20@2,1" << QPoint(2, 2) << QPoint(2, 4) << "increment"
+        << "2"
+        << "2,2=22;2,3=24;2,4=26"
+        << "20,22,24,26"
+        << "" << false << "3";
     QTest::newRow("column upwards from the bottom, lower neighbour outside the grid")
-        << "" << QPoint(3, 4) << QPoint(3, 2) << "increment" << "1"
-        << "3,4=1;3,3=2;3,2=3" << "1,2,3" << "" << false << "3";
+        << "" << QPoint(3, 4) << QPoint(3, 2) << "increment"
+        << "1"
+        << "3,4=1;3,3=2;3,2=3"
+        << "1,2,3"
+        << "" << false << "3";
     QTest::newRow("rectangle with Column: start column only, neighbour in the row")
-        << "30@1,2" << QPoint(2, 2) << QPoint(5, 4) << "increment column" << "1"
-        << "2,2=31;2,3=32;2,4=33" << "30,31,32,33" << "" << false << "3";
+        << "30@1,2" << QPoint(2, 2) << QPoint(5, 4) << "increment column"
+        << "1"
+        << "2,2=31;2,3=32;2,4=33"
+        << "30,31,32,33"
+        << "" << false << "3";
     QTest::newRow("past 2000 from a numbered start: nothing written")
-        << "1995@1,1" << QPoint(1, 1) << QPoint(7, 1) << "increment" << "1"
-        << "" << "1995" << "1996,2000" << true << "0";
+        << "1995@1,1" << QPoint(1, 1) << QPoint(7, 1) << "increment"
+        << "1"
+        << ""
+        << "1995"
+        << "1996,2000" << true << "0";
     QTest::newRow("past 2000 from an empty start: nothing written")
-        << "1995@7,1" << QPoint(6, 1) << QPoint(1, 1) << "increment" << "1"
-        << "" << "1995" << "1996,2000" << true << "0";
+        << "1995@7,1" << QPoint(6, 1) << QPoint(1, 1) << "increment"
+        << "1"
+        << ""
+        << "1995"
+        << "1996,2000" << true << "0";
     QTest::newRow("exactly 2000 is written")
-        << "1996@1,1" << QPoint(1, 1) << QPoint(5, 1) << "increment" << "1"
-        << "2,1=1997;3,1=1998;4,1=1999;5,1=2000" << "1997,2000" << "" << false << "4";
+        << "1996@1,1" << QPoint(1, 1) << QPoint(5, 1) << "increment"
+        << "1"
+        << "2,1=1997;3,1=1998;4,1=1999;5,1=2000"
+        << "1997,2000"
+        << "" << false << "4";
     QTest::newRow("registered number in the third cell stops there")
-        << "1@1,1;4@8,4" << QPoint(1, 1) << QPoint(5, 1) << "increment" << "1"
-        << "2,1=2;3,1=3" << "2,3,4" << "" << true << "2";
+        << "1@1,1;4@8,4" << QPoint(1, 1) << QPoint(5, 1) << "increment"
+        << "1"
+        << "2,1=2;3,1=3"
+        << "2,3,4"
+        << "" << true << "2";
     QTest::newRow("negative step below 1: refused before writing")
-        << "3@1,1" << QPoint(1, 1) << QPoint(5, 1) << "increment" << "-1"
-        << "" << "3" << "2,1" << true << "0";
+        << "3@1,1" << QPoint(1, 1) << QPoint(5, 1) << "increment"
+        << "-1"
+        << ""
+        << "3"
+        << "2,1" << true << "0";
     QTest::newRow("negative step staying at 1 or above")
-        << "5@5,1" << QPoint(5, 1) << QPoint(1, 1) << "increment" << "-1"
-        << "4,1=4;3,1=3;2,1=2;1,1=1" << "1,2,3,4,5" << "" << false << "4";
+        << "5@5,1" << QPoint(5, 1) << QPoint(1, 1) << "increment"
+        << "-1"
+        << "4,1=4;3,1=3;2,1=2;1,1=1"
+        << "1,2,3,4,5"
+        << "" << false << "4";
     QTest::newRow("start above the table with a negative step: refused")
-        << "" << QPoint(1, 1) << QPoint(4, 1) << "increment typed 2100" << "-1"
-        << "1,1=2100" << "" << "2099,2097" << true << "0";
+        << "" << QPoint(1, 1) << QPoint(4, 1) << "increment typed 2100"
+        << "-1"
+        << "1,1=2100"
+        << ""
+        << "2099,2097" << true << "0";
     QTest::newRow("step not a number counts as 0: the start number is taken")
-        << "6@1,1" << QPoint(1, 1) << QPoint(3, 1) << "increment" << "ab"
-        << "" << "6" << "" << true << "0";
+        << "6@1,1" << QPoint(1, 1) << QPoint(3, 1) << "increment"
+        << "ab"
+        << ""
+        << "6"
+        << "" << true << "0";
     QTest::newRow("delete six cells, two numbered")
-        << "3@1,1;5@3,2;9@8,4" << QPoint(1, 1) << QPoint(3, 2) << "delete" << "1"
-        << "1,1=;3,2=" << "9" << "3,5" << false << "0";
-    QTest::newRow("cancel changes nothing")
-        << "1@1,1" << QPoint(1, 1) << QPoint(5, 1) << "cancel" << "1"
-        << "" << "1" << "2" << false << "0";
+        << "3@1,1;5@3,2;9@8,4" << QPoint(1, 1) << QPoint(3, 2) << "delete"
+        << "1"
+        << "1,1=;3,2="
+        << "9"
+        << "3,5" << false << "0";
+    QTest::newRow("cancel changes nothing") << "1@1,1" << QPoint(1, 1) << QPoint(5, 1) << "cancel"
+                                            << "1"
+                                            << ""
+                                            << "1"
+                                            << "2" << false << "0";
 }
 
 void IncGridTest::gridFunction() {
@@ -199,8 +243,7 @@ void IncGridTest::gridFunction() {
             return;
         }
         if (answer == "delete") QTest::mouseClick(frm->SelectionItems[1], Qt::LeftButton);
-        if (answer == "increment column")
-            QTest::mouseClick(frm->IncrementItems[1], Qt::LeftButton);
+        if (answer == "increment column") QTest::mouseClick(frm->IncrementItems[1], Qt::LeftButton);
         frm->StepTxt->selectAll();
         QTest::keyClicks(frm->StepTxt, step);
         QTest::mouseClick(frm->BitBtn1, Qt::LeftButton);
@@ -211,14 +254,11 @@ void IncGridTest::gridFunction() {
         for (int row = 1; row <= kRows; ++row) {
             const QString where = QString("cell (%1, %2)").arg(col).arg(row);
             const QString& want = expected[{col, row}];
-            QVERIFY2(d.Cell(col, row) == want,
-                     qPrintable(where + ": " + d.Cell(col, row)));
+            QVERIFY2(d.Cell(col, row) == want, qPrintable(where + ": " + d.Cell(col, row)));
         }
     for (int n : Numbers(registered)) QVERIFY2(d.Registered(n), qPrintable(QString::number(n)));
-    for (int n : Numbers(unregistered))
-        QVERIFY2(!d.Registered(n), qPrintable(QString::number(n)));
-    QCOMPARE(recorder.messages,
-             message ? QStringList{"Node already defined !!!"} : QStringList{});
+    for (int n : Numbers(unregistered)) QVERIFY2(!d.Registered(n), qPrintable(QString::number(n)));
+    QCOMPARE(recorder.messages, message ? QStringList{"Node already defined !!!"} : QStringList{});
     QCOMPARE(d.Count(), count);
     QVERIFY(d.Grid()->CellEditing());
 }

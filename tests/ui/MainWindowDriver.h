@@ -17,7 +17,7 @@
 namespace uitest {
 
 class MainWindowDriver {
-public:
+  public:
     MainWindowDriver() : frm(std::make_unique<TMainFrm>()) {
         frm->show();
         QApplication::setActiveWindow(frm.get());
@@ -33,7 +33,9 @@ public:
         return widget;
     }
 
-    void Click(const char* button) const { QTest::mouseClick(W<QAbstractButton>(button), Qt::LeftButton); }
+    void Click(const char* button) const {
+        QTest::mouseClick(W<QAbstractButton>(button), Qt::LeftButton);
+    }
 
     // Replaces the text of an edit by typing.
     void Type(const char* edit, const QString& text) const {

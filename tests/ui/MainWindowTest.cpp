@@ -41,7 +41,7 @@ bool AllChildrenEnabled(QWidget* container, bool enabled) {
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void startState();
     void activationRunsOnce();
     void steps_data();
@@ -93,9 +93,10 @@ void MainWindowTest::startState() {
         QCOMPARE(list->itemText(1), "2 x spacing");
         QCOMPARE(list->itemText(11), "12 x spacing");
     }
-    const QStringList actions = {"Open1", "Saveas1", "Rubriquedaide1", "Homepage1",
+    const QStringList actions = {"Open1",           "Saveas1",     "Rubriquedaide1", "Homepage1",
                                  "Productsupport1", "Lastupdate1", "Apropos1"};
-    for (const QString& name : actions) QVERIFY2(d.frm->findChild<QAction*>(name), qPrintable(name));
+    for (const QString& name : actions)
+        QVERIFY2(d.frm->findChild<QAction*>(name), qPrintable(name));
     QCOMPARE(d.frm->findChild<QAction*>("Open1")->text(), "Open...");
 }
 
@@ -122,11 +123,12 @@ void MainWindowTest::steps_data() {
     QTest::newRow("step 2, borehole") << QStringList{"Next1Btn"} << true << 2;
     QTest::newRow("step 3") << QStringList{"Next1Btn", "Next2Btn"} << false << 3;
     QTest::newRow("step 4") << QStringList{"Next1Btn", "Next2Btn", "New3Btn"} << false << 4;
-    QTest::newRow("step 4, borehole") << QStringList{"Next1Btn", "Next2Btn", "New3Btn"} << true << 4;
-    QTest::newRow("4 back to 3")
-        << QStringList{"Next1Btn", "Next2Btn", "New3Btn", "Previous4Btn"} << false << 3;
-    QTest::newRow("3 back to 2")
-        << QStringList{"Next1Btn", "Next2Btn", "Previous3Btn"} << false << 2;
+    QTest::newRow("step 4, borehole")
+        << QStringList{"Next1Btn", "Next2Btn", "New3Btn"} << true << 4;
+    QTest::newRow("4 back to 3") << QStringList{"Next1Btn", "Next2Btn", "New3Btn", "Previous4Btn"}
+                                 << false << 3;
+    QTest::newRow("3 back to 2") << QStringList{"Next1Btn", "Next2Btn", "Previous3Btn"} << false
+                                 << 2;
     QTest::newRow("2 back to 1") << QStringList{"Next1Btn", "Previous2Btn"} << true << 1;
 }
 
@@ -196,7 +198,8 @@ void MainWindowTest::gridDescription_data() {
     QTest::addColumn<QString>("electrodes");  // "x:second" per electrode 1, 2, ...
     QTest::addColumn<bool>("borehole");
     QTest::addColumn<char>("separator");
-    QTest::addColumn<QStringList>("edits");  // X spacing, X offset, X size, YZ spacing, offset, size
+    QTest::addColumn<QStringList>(
+        "edits");  // X spacing, X offset, X size, YZ spacing, offset, size
     QTest::newRow("empty table") << "" << false << '.'
                                  << QStringList{"1.00", "0.00", "1", "1.00", "0.00", "1"};
     QTest::newRow("surface") << "0:1;2:1;5:3" << false << '.'
@@ -223,7 +226,7 @@ void MainWindowTest::gridDescription() {
     }
     if (borehole) d.Click("BoreholeRb");
     d.Click("Next1Btn");
-    const char* names[] = {"XGridSpacingLblx", "XGridOffsetLblx",  "LineGridXTxt",
+    const char* names[] = {"XGridSpacingLblx",  "XGridOffsetLblx",  "LineGridXTxt",
                            "YZGridSpacingLblx", "YZGridOffsetLblx", "LineGridYZTxt"};
     for (int i = 0; i < 6; ++i) QCOMPARE(d.W<QLineEdit>(names[i])->text(), edits[i]);
 }
@@ -236,7 +239,8 @@ void MainWindowTest::sizeTypedWithoutElectrodeComesBackAsOne() {
     d.Click("Previous2Btn");
     d.Click("Next1Btn");
     QCOMPARE(d.W<QLineEdit>("LineGridXTxt")->text(), "1");
-    QCOMPARE(d.W<QLineEdit>("XGridSpacingLblx")->text(), "1.00");  // typed values never reached the table
+    QCOMPARE(d.W<QLineEdit>("XGridSpacingLblx")->text(),
+             "1.00");  // typed values never reached the table
 }
 
 void MainWindowTest::panelLoadedOnEnteringStepFour() {
@@ -364,7 +368,7 @@ void MainWindowTest::upDowns() {
     d.W<QComboBox>("Spacing2CB")->setFocus();
     QTest::mouseClick(channels->UpButton(), Qt::LeftButton);
     QCOMPARE(edit->text(), "10");  // no wrap at the top
-    QVERIFY(edit->hasFocus());    // the up-down gives the edit the focus
+    QVERIFY(edit->hasFocus());     // the up-down gives the edit the focus
     QTest::mouseClick(channels->DownButton(), Qt::LeftButton);
     QCOMPARE(edit->text(), "9");
     QCOMPARE(d.frm->Sequence->NbChannels, 10);  // stored only when the edit is left

@@ -11,7 +11,7 @@ using uitest::MainWindowDriver;
 
 class NodeGridTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void headers_data();
     void headers();
     void badGridDefinition();
@@ -30,7 +30,9 @@ private slots:
     void cleanup();
 };
 
-void NodeGridTest::cleanup() { QVERIFY(uitest::VisibleTopLevels().isEmpty()); }
+void NodeGridTest::cleanup() {
+    QVERIFY(uitest::VisibleTopLevels().isEmpty());
+}
 
 void NodeGridTest::headers_data() {
     QTest::addColumn<bool>("borehole");
@@ -148,7 +150,7 @@ void NodeGridTest::invalidTextIsEmptied() {
     QCOMPARE(d.Cell(1, 1), "");
     QVERIFY(recorder.messages.isEmpty());
     QCOMPARE(d.Editor()->text(), "1");  // the suggestion starts again from 1
-    d.Click("VerifGridBtn");  // commits the suggestion shown in (2, 1)
+    d.Click("VerifGridBtn");            // commits the suggestion shown in (2, 1)
     QCOMPARE(d.Cell(1, 1), "");
     QCOMPARE(d.Cell(2, 1), "1");
     QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 1);
