@@ -80,7 +80,8 @@ float SpacingSearch(const TCable& cable, Axis p, float& origin) {
             const int32_t h = static_cast<int32_t>(scaled);
             const int32_t q = (h + 5) / 10;
             const float r = static_cast<float>(q * 0.1);
-            if (r > kPositionTolerance && r < 1.0f) s = static_cast<float>(static_cast<double>(r) * s);
+            if (r > kPositionTolerance && r < 1.0f)
+                s = static_cast<float>(static_cast<double>(r) * s);
         });
     }
 
@@ -139,21 +140,45 @@ void TCable::Init() {
     NbNodesYZ = 1;
 }
 
-float TCable::MinX() { return OriginX = Minimum(*this, &Electrode::X); }
-float TCable::MinY() { return OriginYZ = Minimum(*this, &Electrode::Y); }
-float TCable::MinZ() { return OriginYZ = Minimum(*this, &Electrode::Z); }
+float TCable::MinX() {
+    return OriginX = Minimum(*this, &Electrode::X);
+}
+float TCable::MinY() {
+    return OriginYZ = Minimum(*this, &Electrode::Y);
+}
+float TCable::MinZ() {
+    return OriginYZ = Minimum(*this, &Electrode::Z);
+}
 
-float TCable::MaxX() const { return Maximum(*this, &Electrode::X); }
-float TCable::MaxY() const { return Maximum(*this, &Electrode::Y); }
-float TCable::MaxZ() const { return Maximum(*this, &Electrode::Z); }
+float TCable::MaxX() const {
+    return Maximum(*this, &Electrode::X);
+}
+float TCable::MaxY() const {
+    return Maximum(*this, &Electrode::Y);
+}
+float TCable::MaxZ() const {
+    return Maximum(*this, &Electrode::Z);
+}
 
-float TCable::FindSpacingX() { return SpacingX = SpacingSearch(*this, &Electrode::X, OriginX); }
-float TCable::FindSpacingY() { return SpacingYZ = SpacingSearch(*this, &Electrode::Y, OriginYZ); }
-float TCable::FindSpacingZ() { return SpacingYZ = SpacingSearch(*this, &Electrode::Z, OriginYZ); }
+float TCable::FindSpacingX() {
+    return SpacingX = SpacingSearch(*this, &Electrode::X, OriginX);
+}
+float TCable::FindSpacingY() {
+    return SpacingYZ = SpacingSearch(*this, &Electrode::Y, OriginYZ);
+}
+float TCable::FindSpacingZ() {
+    return SpacingYZ = SpacingSearch(*this, &Electrode::Z, OriginYZ);
+}
 
-void TCable::FindNbNodesX() { NbNodesX = NodeCount(*this, &Electrode::X, OriginX, SpacingX); }
-void TCable::FindNbNodesY() { NbNodesYZ = NodeCount(*this, &Electrode::Y, OriginYZ, SpacingYZ); }
-void TCable::FindNbNodesZ() { NbNodesYZ = NodeCount(*this, &Electrode::Z, OriginYZ, SpacingYZ); }
+void TCable::FindNbNodesX() {
+    NbNodesX = NodeCount(*this, &Electrode::X, OriginX, SpacingX);
+}
+void TCable::FindNbNodesY() {
+    NbNodesYZ = NodeCount(*this, &Electrode::Y, OriginYZ, SpacingYZ);
+}
+void TCable::FindNbNodesZ() {
+    NbNodesYZ = NodeCount(*this, &Electrode::Z, OriginYZ, SpacingYZ);
+}
 
 int32_t TCable::FindElectrodeXY(float x, float y) const {
     return Lookup<&Electrode::Y>(*this, x, y);
