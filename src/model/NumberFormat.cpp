@@ -65,8 +65,9 @@ double OutOfRange(const std::string& normal) {
     const size_t first = mantissa.find_first_of("123456789");
     long long magnitude = exponent;
     if (first != std::string::npos) {
-        const long long pointAt = point == std::string::npos ? static_cast<long long>(mantissa.size())
-                                                             : static_cast<long long>(point);
+        const long long pointAt = point == std::string::npos
+                                      ? static_cast<long long>(mantissa.size())
+                                      : static_cast<long long>(point);
         magnitude += pointAt - static_cast<long long>(first);
     }
     const double v = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
@@ -204,8 +205,7 @@ bool ParseReal(std::string_view text, char decimalSeparator, double& value) {
     const auto [end, error] = std::from_chars(begin, normal.c_str() + normal.size(), v);
     if (end != normal.c_str() + normal.size()) return false;
     if (error == std::errc::invalid_argument) return false;
-    if (error == std::errc::result_out_of_range)
-        v = OutOfRange(normal);
+    if (error == std::errc::result_out_of_range) v = OutOfRange(normal);
     value = v;
     return true;
 }
