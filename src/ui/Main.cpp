@@ -114,6 +114,7 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
         move(screen->availableGeometry().center() - rect().center());
 
     BuildMenu();
+    menuBar()->setObjectName("MainMenu1");
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -147,6 +148,8 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     };
     StringGrid->Delegate()->afterEnter = [this] { StringGridKeyUp(13); };
     StringGrid->onEnterKey = [this] { StringGridKeyUp(13); };
+    StringGrid->onMouseDown = [this] { StringGridMouseDown(); };
+    StringGrid->onMouseMove = [this] { StringGridMouseMove(); };
     StringGrid->onClick = [this] { StringGridClick(); };
     StringGrid->onMouseUp = [this] { StringGridMouseUp(); };
     StringGrid->onRowMoved = [this](int from, int to) {
@@ -740,6 +743,15 @@ void TMainFrm::StringGridClick() {
     ShowCount(NbNodes + 1);
 }
 
+void TMainFrm::StringGridMouseDown() {
+    StringGrid->EndEdit();
+    StringGrid->SetCellEditing(false);
+}
+
+void TMainFrm::StringGridMouseMove() {
+    StringGrid->SetCellEditing(false);
+}
+
 void TMainFrm::StringGridMouseUp() {
     const QRect selection = StringGrid->Selection();
     if (selection.width() == 1 && selection.height() == 1) return;
@@ -765,13 +777,11 @@ void TMainFrm::RunGridFunction() {
     Electrode* table = Sequence->Cable.Electrodes;
     if (dialog.exec() == QDialog::Accepted) {
         if (dialog.SelectionIndex() == 1) {
-            for (int32_t col = area.left(); col <= area.right(); ++col)
-                for (int32_t row = area.top(); row <= area.bottom(); ++row) {
-                    const int32_t n = CellNumber(col, row);
-                    if (IsElectrodeNumber(n)) table[n].Defined = 0;
-                    gridModel_->SetText(col, row, QString());
-                    --NbNodes;
-                }
+            gridModel_->ClearRange(area.left(), area.top(), area.right(), area.bottom(),
+                                   [this, table](int32_t n) {
+                                       if (IsElectrodeNumber(n)) table[n].Defined = 0;
+                                       --NbNodes;
+                                   });
         } else {
             int32_t step = 0;
             if (!numfmt::ParseInteger(numfmt::Trim(dialog.StepTxt->text().toStdString()), step))

@@ -74,6 +74,10 @@ class TMainFrm : public QMainWindow {
     // A single-cell click turns editing on, opens the editor and shows the count of registered
     // electrodes + 1.
     void StringGridClick();
+    // Mouse pressed: the editor is closed (its text kept) and cell editing switched off, so that
+    // a drag selects a range. Mouse moved with a button held: editing off.
+    void StringGridMouseDown();
+    void StringGridMouseMove();
     // A range selected with the mouse opens the grid function.
     void StringGridMouseUp();
     // After a row (column) moved from `from` to `to`: the headers stay bound to positions.

@@ -97,6 +97,31 @@ int32_t TNodeGridModel::Number(int32_t col, int32_t row) const {
     return numfmt::ParseInteger(found->second.toStdString(), value) ? value : 0;
 }
 
+void TNodeGridModel::ClearRange(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                const std::function<void(int32_t number)>& emptied) {
+    left = std::max(left, 1);
+    top = std::max(top, 1);
+    right = std::min(right, nodesX_);
+    bottom = std::min(bottom, nodesYZ_);
+    if (left > right || top > bottom) return;
+    for (int32_t col = left; col <= right; ++col)
+        for (int32_t row = top; row <= bottom; ++row) {
+            int32_t& number = numbers_[Slot(col, row)];
+            int32_t taken = number;
+            if (taken == 0 && !texts_.empty()) {
+                if (const auto found = texts_.find(Key(col, row)); found != texts_.end()) {
+                    const std::string text = found->second.toStdString();
+                    if (!numfmt::ParseInteger(numfmt::Trim(text), taken)) taken = 0;
+                    texts_.erase(found);
+                }
+            }
+            number = 0;
+            emptied(taken);
+        }
+    emit dataChanged(index(top - 1, left - 1), index(bottom - 1, right - 1),
+                     {Qt::DisplayRole, Qt::EditRole});
+}
+
 float TNodeGridModel::NodeX(int32_t col) const {
     return static_cast<float>(static_cast<double>(originX_) +
                               (col - 1) * static_cast<double>(spacingX_));

@@ -42,6 +42,11 @@ class TNodeGridModel : public QAbstractTableModel {
     // The node cell's untrimmed text as an integer, 0 when it is not one (or outside the grid).
     int32_t Number(int32_t col, int32_t row) const;
 
+    // Empties the node cells of the rectangle, column by column and top to bottom within a
+    // column, calling `emptied` first with each cell's trimmed number (0 when it held none).
+    void ClearRange(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                    const std::function<void(int32_t number)>& emptied);
+
     // Node coordinates as stored by the electrode table (rounded to 32-bit floats).
     float NodeX(int32_t col) const;
     float NodeYZ(int32_t row) const;

@@ -93,8 +93,7 @@ void TNodeGridView::SetCornerText(const QString& text) {
 }
 
 void TNodeGridView::mousePressEvent(QMouseEvent* event) {
-    EndEdit();
-    SetCellEditing(false);
+    if (onMouseDown) onMouseDown();
     const QModelIndex pressed = indexAt(event->position().toPoint());
     pressedCell_ =
         pressed.isValid() ? QPoint(pressed.column() + 1, pressed.row() + 1) : QPoint(0, 0);
@@ -102,7 +101,7 @@ void TNodeGridView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TNodeGridView::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() != Qt::NoButton) SetCellEditing(false);
+    if (event->buttons() != Qt::NoButton && onMouseMove) onMouseMove();
     QTableView::mouseMoveEvent(event);
 }
 

@@ -18,9 +18,11 @@ class TNodeGridView : public QTableView {
     TNodeGridDelegate* Delegate() const { return delegate_; }
 
     // Events forwarded to the window, in grid numbering (column and row 0 are the headers).
-    std::function<void()> onClick;     // mouse released (after a click or a drag)
-    std::function<void()> onMouseUp;   // right after onClick
-    std::function<void()> onEnterKey;  // Enter released in the grid (not in its editor)
+    std::function<void()> onMouseDown;  // mouse pressed, before the grid moves its current cell
+    std::function<void()> onMouseMove;  // mouse moved with a button held
+    std::function<void()> onClick;      // mouse released (after a click or a drag)
+    std::function<void()> onMouseUp;    // right after onClick
+    std::function<void()> onEnterKey;   // Enter released in the grid (not in its editor)
     std::function<void(int from, int to)> onRowMoved;
     std::function<void(int from, int to)> onColumnMoved;
 

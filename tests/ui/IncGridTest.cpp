@@ -107,133 +107,244 @@ void IncGridTest::presetFromShape() {
     QVERIFY(seen);
 }
 
-void IncGridTest::gridFunction_data() {
-    QTest::addColumn<QString>("placed");  // electrodes on nodes before the grid is built
-    QTest::addColumn<QPoint>("from");     // drag start (the start cell)
-    QTest::addColumn<QPoint>("to");
-    QTest::addColumn<QString>("answer");  // "increment", "increment column", "delete", "cancel"
-    QTest::addColumn<QString>("step");
-    QTest::addColumn<QString>("changed");  // cells written or emptied
-    QTest::addColumn<QString>("registered");
-    QTest::addColumn<QString>("unregistered");
-    QTest::addColumn<bool>("message");
-    QTest::addColumn<QString>("count");
+namespace {
 
-    QTest::newRow("row rightwards from a numbered cell")
-        << "1@1,1" << QPoint(1, 1) << QPoint(5, 1) << "increment"
-        << "1"
-        << "2,1=2;3,1=3;4,1=4;5,1=5"
-        << "1,2,3,4,5"
-        << "" << false << "4";
-    QTest::newRow("row leftwards, start empty, right neighbour")
-        << "10@7,1" << QPoint(6, 1) << QPoint(3, 1) << "increment"
-        << "1"
-        << "6,1=11;5,1=12;4,1=13;3,1=14"
-        << "10,11,12,13,14"
-        << "" << false << "4";
-    QTest::newRow("column downwards, start empty, upper neighbour, step 2")
-        << "20@2,1" << QPoint(2, 2) << QPoint(2, 4) << "increment"
-        << "2"
-        << "2,2=22;2,3=24;2,4=26"
-        << "20,22,24,26"
-        << "" << false << "3";
-    QTest::newRow("column upwards from the bottom, lower neighbour outside the grid")
-        << "" << QPoint(3, 4) << QPoint(3, 2) << "increment"
-        << "1"
-        << "3,4=1;3,3=2;3,2=3"
-        << "1,2,3"
-        << "" << false << "3";
-    QTest::newRow("rectangle with Column: start column only, neighbour in the row")
-        << "30@1,2" << QPoint(2, 2) << QPoint(5, 4) << "increment column"
-        << "1"
-        << "2,2=31;2,3=32;2,4=33"
-        << "30,31,32,33"
-        << "" << false << "3";
-    QTest::newRow("past 2000 from a numbered start: nothing written")
-        << "1995@1,1" << QPoint(1, 1) << QPoint(7, 1) << "increment"
-        << "1"
-        << ""
-        << "1995"
-        << "1996,2000" << true << "0";
-    QTest::newRow("past 2000 from an empty start: nothing written")
-        << "1995@7,1" << QPoint(6, 1) << QPoint(1, 1) << "increment"
-        << "1"
-        << ""
-        << "1995"
-        << "1996,2000" << true << "0";
-    QTest::newRow("exactly 2000 is written")
-        << "1996@1,1" << QPoint(1, 1) << QPoint(5, 1) << "increment"
-        << "1"
-        << "2,1=1997;3,1=1998;4,1=1999;5,1=2000"
-        << "1997,2000"
-        << "" << false << "4";
-    QTest::newRow("registered number in the third cell stops there")
-        << "1@1,1;4@8,4" << QPoint(1, 1) << QPoint(5, 1) << "increment"
-        << "1"
-        << "2,1=2;3,1=3"
-        << "2,3,4"
-        << "" << true << "2";
-    QTest::newRow("negative step below 1: refused before writing")
-        << "3@1,1" << QPoint(1, 1) << QPoint(5, 1) << "increment"
-        << "-1"
-        << ""
-        << "3"
-        << "2,1" << true << "0";
-    QTest::newRow("negative step staying at 1 or above")
-        << "5@5,1" << QPoint(5, 1) << QPoint(1, 1) << "increment"
-        << "-1"
-        << "4,1=4;3,1=3;2,1=2;1,1=1"
-        << "1,2,3,4,5"
-        << "" << false << "4";
-    QTest::newRow("start above the table with a negative step: refused")
-        << "" << QPoint(1, 1) << QPoint(4, 1) << "increment typed 2100"
-        << "-1"
-        << "1,1=2100"
-        << ""
-        << "2099,2097" << true << "0";
-    QTest::newRow("step not a number counts as 0: the start number is taken")
-        << "6@1,1" << QPoint(1, 1) << QPoint(3, 1) << "increment"
-        << "ab"
-        << ""
-        << "6"
-        << "" << true << "0";
-    QTest::newRow("delete six cells, two numbered")
-        << "3@1,1;5@3,2;9@8,4" << QPoint(1, 1) << QPoint(3, 2) << "delete"
-        << "1"
-        << "1,1=;3,2="
-        << "9"
-        << "3,5" << false << "0";
-    QTest::newRow("cancel changes nothing") << "1@1,1" << QPoint(1, 1) << QPoint(5, 1) << "cancel"
-                                            << "1"
-                                            << ""
-                                            << "1"
-                                            << "2" << false << "0";
+// One run of the grid function: the layout before, what the user does, what must follow.
+struct GridCase {
+    const char* name;
+    const char* placed;  // "n@col,row;..." electrodes on nodes before the grid is built
+    const char* typed;   // "col,row=text": typed into a cell right before the drag (not checked)
+    QPoint from;         // drag start: the start cell
+    QPoint to;
+    const char* answer;  // "increment", "increment column", "delete" or "cancel"
+    const char* step;
+    const char* changed;  // "col,row=text;..." cells written or emptied by the run
+    const char* registered;
+    const char* unregistered;
+    bool message;  // "Node already defined !!!"
+    const char* count;
+};
+
+const GridCase kGridCases[] = {
+    {"row rightwards from a numbered cell",
+     "1@1,1",
+     "",
+     {1, 1},
+     {5, 1},
+     "increment",
+     "1",
+     "2,1=2;3,1=3;4,1=4;5,1=5",
+     "1,2,3,4,5",
+     "",
+     false,
+     "4"},
+    {"row leftwards, start empty, right neighbour",
+     "10@7,1",
+     "",
+     {6, 1},
+     {3, 1},
+     "increment",
+     "1",
+     "6,1=11;5,1=12;4,1=13;3,1=14",
+     "10,11,12,13,14",
+     "",
+     false,
+     "4"},
+    {"column downwards, start empty, upper neighbour, step 2",
+     "20@2,1",
+     "",
+     {2, 2},
+     {2, 4},
+     "increment",
+     "2",
+     "2,2=22;2,3=24;2,4=26",
+     "20,22,24,26",
+     "",
+     false,
+     "3"},
+    {"column upwards from the bottom, lower neighbour outside the grid",
+     "",
+     "",
+     {3, 4},
+     {3, 2},
+     "increment",
+     "1",
+     "3,4=1;3,3=2;3,2=3",
+     "1,2,3",
+     "",
+     false,
+     "3"},
+    {"rectangle with Column: start column only, neighbour in the row",
+     "30@1,2",
+     "",
+     {2, 2},
+     {5, 4},
+     "increment column",
+     "1",
+     "2,2=31;2,3=32;2,4=33",
+     "30,31,32,33",
+     "",
+     false,
+     "3"},
+    {"past 2000 from a numbered start: nothing written",
+     "1995@1,1",
+     "",
+     {1, 1},
+     {7, 1},
+     "increment",
+     "1",
+     "",
+     "1995",
+     "1996,2000",
+     true,
+     "0"},
+    {"past 2000 from an empty start: nothing written",
+     "1995@7,1",
+     "",
+     {6, 1},
+     {1, 1},
+     "increment",
+     "1",
+     "",
+     "1995",
+     "1996,2000",
+     true,
+     "0"},
+    {"exactly 2000 is written",
+     "1996@1,1",
+     "",
+     {1, 1},
+     {5, 1},
+     "increment",
+     "1",
+     "2,1=1997;3,1=1998;4,1=1999;5,1=2000",
+     "1997,2000",
+     "",
+     false,
+     "4"},
+    {"registered number in the third cell stops there",
+     "1@1,1;4@8,4",
+     "",
+     {1, 1},
+     {5, 1},
+     "increment",
+     "1",
+     "2,1=2;3,1=3",
+     "2,3,4",
+     "",
+     true,
+     "2"},
+    {"negative step below 1: refused before writing",
+     "3@1,1",
+     "",
+     {1, 1},
+     {5, 1},
+     "increment",
+     "-1",
+     "",
+     "3",
+     "2,1",
+     true,
+     "0"},
+    {"negative step staying at 1 or above",
+     "5@5,1",
+     "",
+     {5, 1},
+     {1, 1},
+     "increment",
+     "-1",
+     "4,1=4;3,1=3;2,1=2;1,1=1",
+     "1,2,3,4,5",
+     "",
+     false,
+     "4"},
+    {"start above the table with a negative step: refused",
+     "",
+     "1,1=2100",
+     {1, 1},
+     {4, 1},
+     "increment",
+     "-1",
+     "1,1=2100",
+     "",
+     "2099,2097",
+     true,
+     "0"},
+    {"step not a number counts as 0: the start number is taken",
+     "6@1,1",
+     "",
+     {1, 1},
+     {3, 1},
+     "increment",
+     "ab",
+     "",
+     "6",
+     "",
+     true,
+     "0"},
+    {"delete six cells, two numbered",
+     "3@1,1;5@3,2;9@8,4",
+     "",
+     {1, 1},
+     {3, 2},
+     "delete",
+     "1",
+     "1,1=;3,2=",
+     "9",
+     "3,5",
+     false,
+     "0"},
+    {"delete reads typed text trimmed",
+     "7@8,4;2@2,2",
+     "2,1= 7 ",
+     {1, 1},
+     {2, 2},
+     "delete",
+     "1",
+     "2,1=;2,2=",
+     "",
+     "7,2",
+     false,
+     "0"},
+    {"cancel changes nothing",
+     "1@1,1",
+     "",
+     {1, 1},
+     {5, 1},
+     "cancel",
+     "1",
+     "",
+     "1",
+     "2",
+     false,
+     "0"},
+};
+
+}  // namespace
+
+void IncGridTest::gridFunction_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kGridCases)); ++i) QTest::newRow(kGridCases[i].name) << i;
 }
 
 void IncGridTest::gridFunction() {
-    QFETCH(QString, placed);
-    QFETCH(QPoint, from);
-    QFETCH(QPoint, to);
-    QFETCH(QString, answer);
-    QFETCH(QString, step);
-    QFETCH(QString, changed);
-    QFETCH(QString, registered);
-    QFETCH(QString, unregistered);
-    QFETCH(bool, message);
-    QFETCH(QString, count);
+    QFETCH(int, index);
+    const GridCase& c = kGridCases[index];
+    const QPoint from = c.from;
+    const QPoint to = c.to;
+    const QString answer = c.answer;
+    const QString step = c.step;
 
     uitest::MessageRecorder recorder;
     MainWindowDriver d;
-    PlaceAll(d, placed);
+    PlaceAll(d, c.placed);
     d.GoToGrid(QString::number(kCols), QString::number(kRows));
-    if (answer == "increment typed 2100") {
-        // Typed and dragged from at once: the press commits the text before any cell check.
-        d.TypeInCell(from.x(), from.y(), "2100");
-    }
+    // Typed text is committed by the mouse press that starts the drag, before any cell check.
+    for (const auto& [cell, text] : Cells(c.typed)) d.TypeInCell(cell.first, cell.second, text);
     std::map<std::pair<int, int>, QString> expected;
     for (int col = 1; col <= kCols; ++col)
         for (int row = 1; row <= kRows; ++row) expected[{col, row}] = d.Cell(col, row);
-    for (const auto& [cell, text] : Cells(changed)) expected[cell] = text;
+    for (const auto& [cell, text] : Cells(c.changed)) expected[cell] = text;
 
     uitest::OnNextModal([&](QWidget* dialog) {
         auto* frm = qobject_cast<TIncGridFrm*>(dialog);
@@ -256,10 +367,12 @@ void IncGridTest::gridFunction() {
             const QString& want = expected[{col, row}];
             QVERIFY2(d.Cell(col, row) == want, qPrintable(where + ": " + d.Cell(col, row)));
         }
-    for (int n : Numbers(registered)) QVERIFY2(d.Registered(n), qPrintable(QString::number(n)));
-    for (int n : Numbers(unregistered)) QVERIFY2(!d.Registered(n), qPrintable(QString::number(n)));
-    QCOMPARE(recorder.messages, message ? QStringList{"Node already defined !!!"} : QStringList{});
-    QCOMPARE(d.Count(), count);
+    for (int n : Numbers(c.registered)) QVERIFY2(d.Registered(n), qPrintable(QString::number(n)));
+    for (int n : Numbers(c.unregistered))
+        QVERIFY2(!d.Registered(n), qPrintable(QString::number(n)));
+    QCOMPARE(recorder.messages,
+             c.message ? QStringList{"Node already defined !!!"} : QStringList{});
+    QCOMPARE(d.Count(), QString(c.count));
     QVERIFY(d.Grid()->CellEditing());
 }
 

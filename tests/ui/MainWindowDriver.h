@@ -71,25 +71,26 @@ class MainWindowDriver {
     void ClickCell(int col, int row) const {
         QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, CellCenter(col, row));
     }
-    // Clicks the cell and types into its editor, replacing what it shows.
+    // Clicks the cell and types into whatever has the focus then (the cell editor), replacing
+    // what it shows.
     void TypeInCell(int col, int row, const QString& text) const {
         ClickCell(col, row);
-        QLineEdit* editor = Editor();
-        if (!editor) {
-            qWarning("no cell editor on (%d, %d)", col, row);
+        QWidget* focus = QApplication::focusWidget();
+        if (!Editor() || focus != Editor()) {
+            qWarning("the cell editor on (%d, %d) is not open or has no focus", col, row);
             return;
         }
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, text);
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_Delete);
+        QTest::keyClicks(focus, text);
     }
     // Tab in the open editor: moves to the next cell.
     void Tab() const {
-        if (QLineEdit* editor = Editor()) QTest::keyClick(editor, Qt::Key_Tab);
+        if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_Tab);
         QApplication::processEvents();
     }
     void Enter() const {
-        if (QLineEdit* editor = Editor()) QTest::keyClick(editor, Qt::Key_Return);
+        if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_Return);
         QApplication::processEvents();
     }
     // Presses the mouse on one cell, drags to another and releases there.
