@@ -693,11 +693,13 @@ void TMainFrm::StringGridKeyUp(int key) {
 }
 
 bool TMainFrm::RefreshGrid() {
-    const bool wasVisible = StringGrid->isVisibleTo(this);
+    // A hidden grid (steps 1 and 2) was collected when it was hidden, and a file opened since
+    // has replaced the table: its stale cells must not overwrite the table.
+    if (!StringGrid->isVisibleTo(this)) return true;
     StringGrid->EndEdit();
     StringGrid->setVisible(false);
     platform::ProcessEvents();
-    StringGrid->setVisible(wasVisible);
+    StringGrid->setVisible(true);
     if (StringGridGetEditText(0, 0, "0") != "0") {
         platform::ProcessEvents();
         return false;

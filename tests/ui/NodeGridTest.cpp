@@ -260,15 +260,25 @@ void NodeGridTest::backToStepTwoAndForwardKeepsElectrodes() {
 }
 
 void NodeGridTest::refreshOutsideGridStepKeepsGridHidden() {
-    // Save as refreshes the grid from any step; the grid must not appear in steps 1 and 2.
+    // Save as refreshes the grid from any step. In steps 1 and 2 the grid stays hidden, and its
+    // stale cells must not overwrite a table that a file has filled since.
     MainWindowDriver d;
     d.GoToGrid("3", "2");
     d.TypeInCell(1, 1, "5");
     d.Click("Previous3Btn");
     d.Click("Previous2Btn");
+    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 1);
+    TCable& cable = d.frm->Sequence->Cable;
+    cable.Electrodes[5].Defined = 0;  // a file read now holds electrodes 1 and 2
+    d.Place(1, 7.0f, 3.0f);
+    d.Place(2, 8.0f, 3.0f);
     QVERIFY(d.frm->RefreshGrid());
     QVERIFY(!d.Grid()->isVisible());
-    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 1);
+    QCOMPARE(cable.NbElectrodes, 2);
+    QVERIFY(!d.Registered(5));
+    QCOMPARE(cable.Electrodes[1].X, 7.0f);
+    d.Click("Next1Btn");
+    QCOMPARE(d.W<QLineEdit>("LineGridXTxt")->text(), "2");
 }
 
 QTEST_MAIN(NodeGridTest)
