@@ -609,7 +609,8 @@ void TMainFrm::BuildGrid() {
     const char separator = platform::DecimalSeparator();
     const auto readReal = [separator](QLineEdit* edit, float& field) {
         double value = 0.0;
-        if (numfmt::ParseReal(edit->text().toStdString(), separator, value)) {
+        const std::string text = edit->text().toStdString();
+        if (numfmt::ParseReal(numfmt::Trim(text), separator, value)) {
             field = static_cast<float>(value);
         } else {
             field = 0.0f;
@@ -623,7 +624,8 @@ void TMainFrm::BuildGrid() {
     // Sizes are kept within the grid's 1..2000 nodes per axis; the edit shows what was used.
     const auto readSize = [](QLineEdit* edit) {
         int32_t size = 1;
-        if (!numfmt::ParseInteger(edit->text().toStdString(), size)) size = 1;
+        const std::string text = edit->text().toStdString();
+        if (!numfmt::ParseInteger(numfmt::Trim(text), size)) size = 1;
         const int32_t used = std::clamp(size, 1, kMaxNodesPerAxis);
         if (used != size) edit->setText(QString::number(used));
         return used;
