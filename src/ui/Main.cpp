@@ -476,9 +476,14 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event) {
-    // Closing never asks anything; the sequence object goes with the window.
-    event->accept();
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    event->setAccepted(canClose);
 }
+
+// The sequence object is released with the window itself, so that no handler running after the
+// close meets a missing sequence.
+void TMainFrm::FormCloseQuery(bool& canClose) { canClose = true; }
 
 void TMainFrm::FormActivate() {
     EnableChildren(ElectrodeLocationGb, false, false);

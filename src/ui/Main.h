@@ -48,6 +48,8 @@ class TMainFrm : public QMainWindow {
 
     // First activation: step 1, and the spacing lists filled. Runs once per window.
     void FormActivate();
+    // Closing never asks anything: canClose is always left true.
+    void FormCloseQuery(bool& canClose);
 
     // Step 1: the Y or Z labels of step 2 follow the checked measurement type.
     void TypeOfMeasurementClick();
