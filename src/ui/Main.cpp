@@ -5,6 +5,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,12 +29,18 @@
 #include "compute/PositionIndex.h"
 #include "model/NumberFormat.h"
 #include "platform/Platform.h"
+#include "ui/About.h"
+#include "ui/ApplicationIcon.h"
+#include "ui/Editlevel.h"
+#include "ui/Editsequence.h"
 #include "ui/Incgrid.h"
 #include "ui/Links.h"
 #include "ui/NodeGridDelegate.h"
 #include "ui/NodeGridModel.h"
 #include "ui/NodeGridView.h"
+#include "ui/Saveas.h"
 #include "ui/UpDown.h"
+#include "ui/Viewcomputed.h"
 
 namespace {
 
@@ -104,6 +113,16 @@ bool IsElectrodeNumber(int64_t n) {
     return n >= 1 && n <= kMaxElectrodeNumber;
 }
 
+// The folder of a chosen file, ending with '/', as LastFolder keeps it.
+QString FolderOf(const QString& fileName) {
+    return QFileInfo(fileName).absolutePath() + "/";
+}
+
+// A file name as the file system spells it, for the core's file operations.
+std::string LocalFileName(const QString& fileName) {
+    return QFile::encodeName(fileName).toStdString();
+}
+
 }  // namespace
 
 TMainFrm::TMainFrm() : QMainWindow(nullptr) {
@@ -163,6 +182,24 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
 
     Sequence = std::make_unique<TSequence>();
     LastFolder = QCoreApplication::applicationDirPath() + "/";
+
+    // The program's icon, unless the application already carries one; the About box shows it.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(appicon::ApplicationIcon());
+
+    ChooseSaveFile = [this](const QString& folder) {
+        QFileDialog dialog(this, QString(), folder, "Text file (*.txt)");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix("Txt");
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
+    ChooseOpenFile = [this](const QString& folder) {
+        return QFileDialog::getOpenFileName(this, QString(), folder, "Text file (*.Txt)");
+    };
 }
 
 TMainFrm::~TMainFrm() = default;
@@ -443,7 +480,12 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), "Save as",
                               QuadripolePanel1);
     BitBtn1->setObjectName("BitBtn1");
-    for (QPushButton* button : {ComputeBtn, ViewBtn, BitBtn1}) panel->addWidget(button);
+    // The buttons take the focus when clicked, so that leaving the channel edit stores its count
+    // before the click runs.
+    for (QPushButton* button : {ComputeBtn, ViewBtn, BitBtn1}) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        panel->addWidget(button);
+    }
     connect(ComputeBtn, &QPushButton::clicked, this, &TMainFrm::ComputeBtnClick);
     connect(ViewBtn, &QPushButton::clicked, this, &TMainFrm::ViewBtnClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TMainFrm::Saveas1Click);
@@ -483,7 +525,9 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 
 // The sequence object is released with the window itself, so that no handler running after the
 // close meets a missing sequence.
-void TMainFrm::FormCloseQuery(bool& canClose) { canClose = true; }
+void TMainFrm::FormCloseQuery(bool& canClose) {
+    canClose = true;
+}
 
 void TMainFrm::FormActivate() {
     EnableChildren(ElectrodeLocationGb, false, false);
@@ -942,13 +986,70 @@ void TMainFrm::ChannelEdnUpDownChanging() {
     ChannelEdn->setFocus();
 }
 
-// The dialogs of these commands are added separately.
-void TMainFrm::DepthLevelBtnClick(QToolButton*) {}
-void TMainFrm::ComputeBtnClick() {}
-void TMainFrm::ViewBtnClick() {}
-void TMainFrm::Saveas1Click() {}
-void TMainFrm::Open1Click() {}
-void TMainFrm::Apropos1Click() {}
+void TMainFrm::CommitChannelEdit() {
+    if (ChannelEdn->text() != QString::number(Sequence->NbChannels)) ChannelEdnExit();
+}
+
+void TMainFrm::DepthLevelBtnClick(QToolButton* sender) {
+    if (sender == nullptr) return;
+    const int k = sender->property("tag").toInt();
+    if (k < 0 || k >= kNbSpacings) return;
+    TEditLevelFrm dialog(this, k, Sequence.get());
+    dialog.exec();
+    DepthLevelTxt[k]->setText(QString::number(Sequence->Spacings[k].CountLevels()));
+}
+
+void TMainFrm::ComputeBtnClick() {
+    CommitChannelEdit();
+    TViewComputedFRm dialog(this);
+    const bool borehole = BoreholeRb->isChecked();
+    {
+        // Restores the cursor however the computation ends; the dialog goes with the scope.
+        const platform::BusyCursor busy;
+        const int32_t injections = Sequence->Compute(borehole);
+        dialog.SetOriginalStatistics(Sequence->NbQuadripoles, injections, Sequence->NbChannelsUsed);
+        const int32_t steps = Sequence->Optimize(borehole);
+        dialog.SetOptimizedStatistics(Sequence->NbQuadripoles, steps, Sequence->NbChannelsUsed,
+                                      injections);
+    }
+    // Optimize may have lowered the channel count: the edit shows what the next Compute uses.
+    ChannelEdn->setText(QString::number(Sequence->NbChannels));
+    if (dialog.exec() == QDialog::Accepted) Saveas1Click();
+}
+
+void TMainFrm::ViewBtnClick() {
+    TEditSequenceFrm dialog(this, Sequence.get());
+    dialog.exec();
+}
+
+void TMainFrm::Saveas1Click() {
+    CommitChannelEdit();
+    if (!RefreshGrid()) return;
+    const QString fileName = ChooseSaveFile ? ChooseSaveFile(LastFolder) : QString();
+    if (fileName.isEmpty()) return;
+    LastFolder = FolderOf(fileName);
+    TSaveAsFrm dialog(this);
+    dialog.SetFileName(fileName);
+    if (dialog.exec() != QDialog::Accepted) return;
+    Sequence->SaveToFile(LocalFileName(fileName), dialog.Sections(), dialog.Separator());
+}
+
+void TMainFrm::Open1Click() {
+    Previous4BtnClick();
+    Previous3BtnClick();
+    Previous2BtnClick();
+    const QString fileName = ChooseOpenFile ? ChooseOpenFile(LastFolder) : QString();
+    if (fileName.isEmpty()) return;
+    LastFolder = FolderOf(fileName);
+    Sequence->Cable.Init();
+    const int32_t count = Sequence->LoadFromFile(LocalFileName(fileName));
+    ShowCount(count);
+}
+
+void TMainFrm::Apropos1Click() {
+    TAboutBoxFrm dialog(this);
+    dialog.exec();
+}
 
 // ---- Help menu ----
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "model/Sequence.h"
@@ -41,6 +42,13 @@ class TMainFrm : public QMainWindow {
     int32_t LastRow = 0;
     int32_t CheckingCell = 0;
     int32_t NbNodes = 0;
+
+    // The choice of a file name for Save as and Open, given the initial folder; an empty answer
+    // means the user cancelled. They default to the desktop's file dialogs (Save as: filter
+    // "Text file (*.txt)", default suffix "Txt", no question before replacing a file; Open:
+    // filter "Text file (*.Txt)"). Tests replace them to answer without a dialog.
+    std::function<QString(const QString& folder)> ChooseSaveFile;
+    std::function<QString(const QString& folder)> ChooseOpenFile;
 
     // Sets the enabled state of every direct child widget of container; with grandchildren, the
     // children of each child are set first. The container's own state is left alone.
@@ -91,12 +99,23 @@ class TMainFrm : public QMainWindow {
     void BoreholeArrayTypeListChange();
     void Spacing2CBChange();
     void Spacing3CBChange();
+    // Edits the depth levels of the spacing whose index is the sender's "tag" (0, 1 or 2) in the
+    // depth level dialog, then shows the spacing's level count.
     void DepthLevelBtnClick(QToolButton* sender);
     void ChannelEdnExit();
     void ChannelEdnUpDownChanging();
+    // Compute and Optimize (borehole when BoreholeRb is checked) under the wait cursor, then the
+    // statistics dialog; its OK runs Save as. The channel edit shows the channel count the
+    // sequence holds afterwards (Optimize may have lowered it to 1).
     void ComputeBtnClick();
+    // The sequence view dialog over the current list and electrode table.
     void ViewBtnClick();
+    // Refreshes the grid (stops on a duplicate), asks for a file name, then the save options, and
+    // writes the sequence text file. LastFolder becomes the chosen file's folder.
     void Saveas1Click();
+    // Back to step 1, asks for a file name, resets the grid description and reads the electrodes
+    // of a sequence text file; NbNodesLblx shows how many lines were accepted. Cancel stops in
+    // step 1 with the electrode table untouched.
     void Open1Click();
 
     // Help menu.
@@ -104,6 +123,7 @@ class TMainFrm : public QMainWindow {
     void Homepage1Click();
     void Productsupport1Click();
     void Lastupdate1Click();
+    // The About box, modal.
     void Apropos1Click();
     // Opens "RovoradIDE.chm" from the program's folder.
     void ShowHelp();
@@ -134,6 +154,9 @@ class TMainFrm : public QMainWindow {
     int32_t NextFree(int32_t from) const;
     int32_t CellNumber(int32_t col, int32_t row) const;
     void ShowCount(int32_t count);
+    // Stores a channel count typed but not yet committed by leaving the edit, so that a command
+    // reached without the edit losing the focus (the File menu) still uses what the edit shows.
+    void CommitChannelEdit();
 
     bool activated_ = false;
     // Set by the cell check when it moved the current cell back to a duplicate.

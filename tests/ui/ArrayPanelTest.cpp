@@ -1,0 +1,428 @@
+// The commands of the array settings panel driven as a user does: Compute and its statistics,
+// the channel edit reaching Compute, the depth level buttons, View, About, Save as and Open.
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include "ArrayPanelDriver.h"
+#include "MainWindowDriver.h"
+#include "support/UiTestSupport.h"
+#include "ui/Editsequence.h"
+#include "ui/StringGridModel.h"
+
+using uitest::Copy;
+using uitest::Expected;
+using uitest::MainWindowDriver;
+
+namespace {
+
+// Records messages, beeps and the busy cursor through the platform seam.
+struct SeamRecorder {
+    QStringList messages;
+    int beeps = 0;
+    std::vector<bool> cursor;  // every busy cursor change, in order
+    platform::ScopedHooks scope{Hooks()};
+
+    platform::Hooks Hooks() {
+        platform::Hooks hooks;
+        hooks.message = [this](const std::string& text) {
+            messages << QString::fromStdString(text);
+        };
+        hooks.beep = [this] { ++beeps; };
+        hooks.busyCursor = [this](bool busy) { cursor.push_back(busy); };
+        hooks.processEvents = [] { QApplication::processEvents(); };
+        return hooks;
+    }
+    bool Busy() const { return !cursor.empty() && cursor.back(); }
+};
+
+// Electrodes 1..count on a line along X, 1 m apart, placed as a file would.
+void PlaceLine(const MainWindowDriver& d, int count) {
+    for (int n = 1; n <= count; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+}
+
+void GoToPanel(const MainWindowDriver& d) {
+    for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
+}
+
+void Cancel(QWidget* statistics) {
+    QTest::mouseClick(uitest::Find<QPushButton>(statistics, "BitBtn1"), Qt::LeftButton);
+}
+
+}  // namespace
+
+class ArrayPanelTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void computeWithoutElectrode();
+    void channelCountReachesCompute_data();
+    void channelCountReachesCompute();
+    void channelCountTypedBeforeTheMenu();
+    void wennerThenDipoleDipoleUsesFirstSpacingOnly();
+    void depthLevelButtons_data();
+    void depthLevelButtons();
+    void channelEditFollowsLoweredChannelCount();
+    void viewShowsTheCurrentList();
+    void aboutShowsTheApplicationIcon();
+    void saveAsStopsOnDuplicateBeforeAskingForAFile();
+    void saveOptionsCancelWritesNothing();
+    void openCancelledStaysInStepOne();
+    void openReadsElectrodesAndKeepsTheRest();
+    void cleanup();
+};
+
+void ArrayPanelTest::cleanup() {
+    QVERIFY(!uitest::ModalTimedOut());
+    QCOMPARE(uitest::VisibleTopLevels(), QStringList());
+}
+
+void ArrayPanelTest::computeWithoutElectrode() {
+    SeamRecorder seam;
+    MainWindowDriver d;
+    int asked = 0;
+    d.frm->ChooseSaveFile = [&asked](const QString&) {
+        ++asked;
+        return QString();
+    };
+    GoToPanel(d);
+    QStringList shown;
+    bool busyWhileShown = true;
+    uitest::ComputeAnd(d, [&](QWidget* dialog) {
+        QCOMPARE(dialog->objectName(), "ViewComputedFRm");
+        shown = uitest::Statistics(dialog);
+        busyWhileShown = seam.Busy();
+        Cancel(dialog);
+    });
+    QCOMPARE(shown, (QStringList{"0", "0", "1", "0", "0", "1", ""}));
+    QVERIFY(!busyWhileShown);
+    QCOMPARE(seam.cursor, (std::vector<bool>{true, false}));
+    QCOMPARE(asked, 0);  // Cancel does not save
+    QVERIFY(seam.messages.isEmpty());
+}
+
+void ArrayPanelTest::channelCountReachesCompute_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("0") << "0" << 10 << 1;
+    QTest::newRow("11") << "11" << 10 << 1;
+    QTest::newRow("ab") << "ab" << 10 << 1;
+    QTest::newRow("7") << "7" << 7 << 0;
+    QTest::newRow("2") << "2" << 2 << 0;
+}
+
+void ArrayPanelTest::channelCountReachesCompute() {
+    QFETCH(QString, typed);
+    QFETCH(int, channels);
+    QFETCH(int, beeps);
+    SeamRecorder seam;
+    MainWindowDriver d;
+    PlaceLine(d, 16);
+    d.frm->Sequence->Spacings[0].SetLevels(6);
+    GoToPanel(d);
+    d.frm->Sequence->NbChannels = 4;  // neither the typed nor the replaced count
+    auto expected = Copy(*d.frm->Sequence);
+    expected->NbChannels = channels;
+
+    d.Type("ChannelEdn", typed);
+    int used = 0;
+    QStringList shown;
+    uitest::ComputeAnd(d, [&](QWidget* dialog) {
+        used = d.frm->Sequence->NbChannels;
+        shown = uitest::Statistics(dialog);
+        Cancel(dialog);
+    });
+    QCOMPARE(used, channels);
+    QCOMPARE(shown, Expected(*expected));
+    QVERIFY(shown[5].toInt() <= channels);
+    QCOMPARE(seam.beeps, beeps);
+    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), QString::number(channels));
+}
+
+void ArrayPanelTest::channelCountTypedBeforeTheMenu() {
+    // The File menu's Save as leaves the focus in the edit: the typed count is stored all the same.
+    SeamRecorder seam;
+    MainWindowDriver d;
+    d.frm->ChooseSaveFile = [](const QString&) { return QString(); };
+    GoToPanel(d);
+    d.Type("ChannelEdn", "5");
+    QVERIFY(d.W("ChannelEdn")->hasFocus());
+    d.frm->findChild<QAction*>("Saveas1")->trigger();
+    QCOMPARE(d.frm->Sequence->NbChannels, 5);
+    d.Type("ChannelEdn", "12");
+    d.frm->findChild<QAction*>("Saveas1")->trigger();
+    QCOMPARE(d.frm->Sequence->NbChannels, 10);
+    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "10");
+    d.W<QComboBox>("Spacing2CB")->setFocus();  // leaving the edit afterwards beeps no more
+    QCOMPARE(seam.beeps, 1);
+}
+
+void ArrayPanelTest::wennerThenDipoleDipoleUsesFirstSpacingOnly() {
+    SeamRecorder seam;
+    MainWindowDriver d;
+    PlaceLine(d, 20);
+    GoToPanel(d);
+    TSequence& sequence = *d.frm->Sequence;
+    uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kDipoleDipole);
+    uitest::Pick(d.W<QComboBox>("Spacing2CB"), 2);  // 3 x spacing
+    uitest::OnNextModal([](QWidget* dialog) { uitest::ToggleLevelsAndOk(dialog, {2, 5, 8}); });
+    d.Click("DepthLevel2Btn");
+    QCOMPARE(d.W<QLabel>("DepthLevel2Txt")->text(), "3");
+    const auto withSecond = Copy(sequence);
+
+    uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kWenner);
+    QVERIFY(!d.W("SecondSpacingGb")->isVisible());
+    QVERIFY(!d.W("ThirdSpacingGb")->isVisible());
+    uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kDipoleDipole);
+    QVERIFY(d.W("SecondSpacingGb")->isVisible());
+    QVERIFY(d.W("ThirdSpacingGb")->isVisible());
+    for (const char* list : {"Spacing2CB", "Spacing3CB"})
+        QCOMPARE(d.W<QComboBox>(list)->currentText(), "Not used");
+    for (const char* level : {"DepthLevel2Txt", "DepthLevel3Txt"})
+        QCOMPARE(d.W<QLabel>(level)->text(), "0");
+    QVERIFY(!d.W("DepthLevel2Btn")->isEnabled());
+    QVERIFY(!d.W("DepthLevel3Btn")->isEnabled());
+
+    auto firstOnly = Copy(*withSecond);
+    firstOnly->Spacings[1].Value = 1.0f;
+    firstOnly->Spacings[1].SetLevels(0);
+    QStringList shown;
+    uitest::ComputeAnd(d, [&](QWidget* dialog) {
+        shown = uitest::Statistics(dialog);
+        Cancel(dialog);
+    });
+    QCOMPARE(shown, Expected(*firstOnly));
+    QVERIFY(shown[0] != Expected(*withSecond)[0]);  // the second spacing would have added some
+    QVERIFY(seam.messages.isEmpty());
+}
+
+void ArrayPanelTest::depthLevelButtons_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("multipleItem");  // item picked in the spacing's list first, -1 none
+    QTest::addColumn<QList<int>>("toggled");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QList<int>>("flags");
+    QTest::newRow("first spacing adds levels 2 and 3")
+        << "DepthLevel1Btn" << -1 << QList<int>{1, 2} << "3" << QList<int>{0, 1, 2};
+    QTest::newRow("first spacing, level 1 swapped for 6")
+        << "DepthLevel1Btn" << -1 << QList<int>{0, 5} << "1" << QList<int>{5};
+    QTest::newRow("third spacing of 4 x spacing")
+        << "DepthLevel3Btn" << 3 << QList<int>{0, 3, 63} << "3" << QList<int>{0, 3, 63};
+}
+
+void ArrayPanelTest::depthLevelButtons() {
+    QFETCH(QString, button);
+    QFETCH(int, multipleItem);
+    QFETCH(QList<int>, toggled);
+    QFETCH(QString, display);
+    QFETCH(QList<int>, flags);
+    SeamRecorder seam;
+    MainWindowDriver d;
+    GoToPanel(d);
+    const int k = d.W(qPrintable(button))->property("tag").toInt();
+    if (multipleItem >= 0)
+        uitest::Pick(d.W<QComboBox>(k == 1 ? "Spacing2CB" : "Spacing3CB"), multipleItem);
+    uitest::OnNextModal([&toggled](QWidget* dialog) {
+        QCOMPARE(dialog->objectName(), "EditLevelFrm");
+        auto* list = uitest::Find<QListWidget>(dialog, "CheckListBox1");
+        for (const int i : toggled) {
+            list->scrollToItem(list->item(i));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(i)).center());
+            QTest::keyClick(list, Qt::Key_Space);
+        }
+        QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+    });
+    d.Click(qPrintable(button));
+    QCOMPARE(d.W<QLabel>(qPrintable(QString("DepthLevel%1Txt").arg(k + 1)))->text(), display);
+    QList<int> set;
+    for (int i = 0; i < kNbLevels; ++i)
+        if (d.frm->Sequence->Spacings[k].Levels[i] == 1) set << i;
+    QCOMPARE(set, flags);
+    QVERIFY(seam.messages.isEmpty());
+}
+
+void ArrayPanelTest::channelEditFollowsLoweredChannelCount() {
+    // 400 electrodes and 64 levels of dipole-dipole fill the store: the optimization gives up
+    // on several channels, and the edit must show the count that the next Compute uses.
+    SeamRecorder seam;
+    MainWindowDriver d;
+    PlaceLine(d, 400);
+    d.frm->Sequence->Spacings[0].SetLevels(64);
+    GoToPanel(d);
+    QStringList first;
+    uitest::ComputeAnd(d, [&](QWidget* dialog) {
+        first = uitest::Statistics(dialog);
+        Cancel(dialog);
+    });
+    QCOMPARE(first[0], "16000");
+    QCOMPARE(first[5], "1");
+    QCOMPARE(d.frm->Sequence->NbChannels, 1);
+    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "1");
+
+    QStringList second;
+    uitest::ComputeAnd(d, [&](QWidget* dialog) {
+        second = uitest::Statistics(dialog);
+        Cancel(dialog);
+    });
+    QCOMPARE(second[2], "1");  // what the edit showed is what was used
+    QCOMPARE(second[1], "16000");
+    QCOMPARE(seam.beeps, 0);
+}
+
+void ArrayPanelTest::viewShowsTheCurrentList() {
+    MainWindowDriver d;
+    PlaceLine(d, 8);
+    GoToPanel(d);
+    const auto rows = [&d] {
+        QList<int> counts;
+        uitest::OnNextModal([&counts](QWidget* dialog) {
+            auto* view = qobject_cast<TEditSequenceFrm*>(dialog);
+            QVERIFY(view);
+            counts << view->QuadripoleGrid().RowCount() << view->ElectrodeGrid().RowCount();
+            dialog->close();
+        });
+        d.Click("ViewBtn");
+        return counts;
+    };
+    QCOMPARE(rows(), (QList<int>{1, 9}));  // before Compute: no quadripole
+    uitest::ComputeAnd(d, Cancel);
+    QVERIFY(d.frm->Sequence->NbQuadripoles > 0);
+    QCOMPARE(rows(), (QList<int>{d.frm->Sequence->NbQuadripoles + 1, 9}));
+}
+
+void ArrayPanelTest::aboutShowsTheApplicationIcon() {
+    MainWindowDriver d;
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QImage shown;
+    uitest::OnNextModal([&shown](QWidget* dialog) {
+        QCOMPARE(dialog->objectName(), "AboutBoxFrm");
+        shown = uitest::Find<QLabel>(dialog, "Image1")->pixmap().toImage();
+        QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+    });
+    d.frm->findChild<QAction*>("Apropos1")->trigger();
+    QCOMPARE(
+        shown.convertToFormat(QImage::Format_ARGB32),
+        QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+void ArrayPanelTest::saveAsStopsOnDuplicateBeforeAskingForAFile() {
+    SeamRecorder seam;
+    MainWindowDriver d;
+    int asked = 0;
+    d.frm->ChooseSaveFile = [&asked](const QString&) {
+        ++asked;
+        return QString();
+    };
+    d.GoToGrid("3", "1");
+    d.TypeInCell(1, 1, "3");
+    d.TypeInCell(2, 1, "3");
+    d.frm->findChild<QAction*>("Saveas1")->trigger();
+    QCOMPARE(seam.messages, QStringList{"Node < 3 > already defined !!!"});
+    QCOMPARE(asked, 0);
+}
+
+void ArrayPanelTest::saveOptionsCancelWritesNothing() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("kept.txt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept\r\n");
+    }
+    MainWindowDriver d;
+    PlaceLine(d, 4);
+    GoToPanel(d);
+    QString offered;
+    d.frm->ChooseSaveFile = [&](const QString& start) {
+        offered = start;
+        return path;
+    };
+    const QString before = d.frm->LastFolder;
+    QString label;
+    uitest::OnNextModal([&label](QWidget* dialog) {
+        QCOMPARE(dialog->objectName(), "SaveAsFrm");
+        label = uitest::Find<QLabel>(dialog, "FileLbl")->text();
+        uitest::AnswerSaveOptions(dialog, 0, false);
+    });
+    d.Click("BitBtn1");
+    QCOMPARE(offered, before);
+    QVERIFY(label.endsWith("kept.txt"));
+    QCOMPARE(d.frm->LastFolder, folder.path() + "/");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("kept\r\n"));
+}
+
+void ArrayPanelTest::openCancelledStaysInStepOne() {
+    MainWindowDriver d;
+    d.frm->ChooseOpenFile = [](const QString&) { return QString(); };
+    d.GoToGrid("3", "1", "2", "5");
+    d.TypeInCell(1, 1, "1");
+    d.TypeInCell(3, 1, "2");
+    const QString before = d.frm->LastFolder;
+    d.frm->findChild<QAction*>("Open1")->trigger();
+    QVERIFY(d.W("TypeOfMeasurementGb")->isEnabled());
+    QVERIFY(d.W("Next1Btn")->isEnabled());
+    QVERIFY(!d.Grid()->isVisible());
+    QVERIFY(!d.W("QuadripolePanel1")->isVisible());
+    QVERIFY(!d.W("LineGridXTxt")->isEnabled());
+    QCOMPARE(d.frm->LastFolder, before);
+    const TCable& cable = d.frm->Sequence->Cable;
+    QCOMPARE(cable.Electrodes[1].Defined, 1);
+    QCOMPARE(cable.Electrodes[1].X, 5.0f);
+    QCOMPARE(cable.Electrodes[2].Defined, 2);
+    QCOMPARE(cable.Electrodes[2].X, 9.0f);
+    QCOMPARE(cable.SpacingX, 2.0f);  // the grid description is reset only when a file is read
+}
+
+void ArrayPanelTest::openReadsElectrodesAndKeepsTheRest() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("layout.txt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "#\tX\tY\tZ\r\n4\t1.50\t2.00\t0.00\r\n9\t3.00\t2.00\t0.00\r\n"
+            "#\tA\tB\tM\tN\r\n1\t1\t2\t3\t4 \r\n");
+    }
+    MainWindowDriver d;
+    PlaceLine(d, 6);
+    GoToPanel(d);
+    uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kWennerSchlumberger);
+    d.Type("ChannelEdn", "6");
+    uitest::ComputeAnd(d, Cancel);
+    const int32_t quadripoles = d.frm->Sequence->NbQuadripoles;
+    QVERIFY(quadripoles > 0);
+    d.frm->ChooseOpenFile = [&path](const QString&) { return path; };
+    d.frm->findChild<QAction*>("Open1")->trigger();
+
+    QVERIFY(d.W("TypeOfMeasurementGb")->isEnabled());
+    QCOMPARE(d.Count(), "2");
+    QCOMPARE(d.frm->LastFolder, folder.path() + "/");
+    const TSequence& sequence = *d.frm->Sequence;
+    QCOMPARE(sequence.Cable.Electrodes[4].X, 1.5f);
+    QCOMPARE(sequence.Cable.Electrodes[9].Y, 2.0f);
+    QCOMPARE(sequence.Cable.Electrodes[1].Defined, 0);
+    QCOMPARE(sequence.NbQuadripoles, quadripoles);
+    QCOMPARE(sequence.SurfaceArrayType, int(kWennerSchlumberger));
+    QCOMPARE(sequence.NbChannels, 6);
+    d.Click("Next1Btn");  // the grid is derived from the electrodes read
+    QCOMPARE(d.W<QLineEdit>("XGridSpacingLblx")->text(), "1.50");
+    QCOMPARE(d.W<QLineEdit>("XGridOffsetLblx")->text(), "1.50");
+    QCOMPARE(d.W<QLineEdit>("LineGridXTxt")->text(), "2");
+    QCOMPARE(d.W<QLineEdit>("YZGridOffsetLblx")->text(), "2.00");
+}
+
+QTEST_MAIN(ArrayPanelTest)
+#include "ArrayPanelTest.moc"
