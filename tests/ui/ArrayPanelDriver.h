@@ -58,7 +58,10 @@ inline QStringList Statistics(QWidget* dialog) {
 // OK or Cancel.
 inline void AnswerSaveOptions(QWidget* dialog, int separatorItem, bool ok = true) {
     const QString name = QString("SeparatorRb%1").arg(separatorItem);
-    QTest::mouseClick(Find<QRadioButton>(dialog, name), Qt::LeftButton);
+    // On the round indicator at the left: the button may be wider than its caption.
+    QRadioButton* button = Find<QRadioButton>(dialog, name);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    if (!button->isChecked()) qWarning("separator %d not chosen", separatorItem);
     QTest::mouseClick(Find<QPushButton>(dialog, ok ? "BitBtn1" : "BitBtn2"), Qt::LeftButton);
 }
 
