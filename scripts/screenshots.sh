@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the screenshot program and renders the main window in each of its steps and the grid
-# function dialog to PNG files, offscreen.
+# Builds the screenshot program and renders, offscreen, the main window in each of its steps and
+# after a Compute, and every dialog: grid function, depth levels, statistics, sequence view (both
+# pages), save options and About.
 # Usage: scripts/screenshots.sh [output folder]   (default: build/screenshots)
 # The build folder is build/release unless BUILD_DIR names another one.
 set -euo pipefail

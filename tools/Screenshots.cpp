@@ -1,12 +1,21 @@
-// Renders the main window in each of its four steps, and the grid function dialog, to PNG files.
+// Renders the main window in each of its four steps and after a Compute, and every dialog, to
+// PNG files.
 // Usage: rovorad_screenshots <output folder>   (run with QT_QPA_PLATFORM=offscreen)
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
+#include <functional>
 
 #include "platform/Platform.h"
 #include "ui/Incgrid.h"
@@ -24,8 +33,34 @@ bool Save(QWidget& widget, const QDir& folder, const QString& name) {
 }
 
 void Click(TMainFrm& frm, const char* button) {
-    frm.findChild<QToolButton*>(button)->click();
+    frm.findChild<QAbstractButton*>(button)->click();
     QApplication::processEvents();
+}
+
+// Runs `open`, which shows a modal dialog, and hands that dialog to `shoot` once it is up;
+// `shoot` saves what it wants and closes it. False when no dialog appeared.
+bool WithModal(const std::function<void()>& open, const std::function<void(QDialog&)>& shoot) {
+    bool seen = false;
+    QElapsedTimer clock;
+    clock.start();
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog->isVisible()) {
+            poll->stop();
+            seen = true;
+            shoot(*dialog);
+        } else if (clock.elapsed() > 5000) {
+            poll->stop();
+        }
+    });
+    poll->start();
+    open();
+    poll->stop();
+    delete poll;
+    if (!seen) std::printf("FAILED no dialog appeared\n");
+    return seen;
 }
 
 }  // namespace
@@ -38,15 +73,16 @@ int main(int argc, char** argv) {
     if (!QDir().mkpath(folder.path())) return 1;
 
     TMainFrm frm;
-    // A few electrodes on a 12 x 4 surface grid of 2.5 m by 1 m, starting at X = 10.
+    // Two lines of 12 electrodes, 2.5 m apart along X from X = 10, 1 m apart along Y.
     TCable& cable = frm.Sequence->Cable;
     int32_t count = 0;
-    for (int32_t n = 1; n <= 12; ++n) {
-        cable.Electrodes[n] = Electrode{10.0f + 2.5f * static_cast<float>(n - 1),
-                                        static_cast<float>((n - 1) % 4), 0.0f, n};
+    for (int32_t n = 1; n <= 24; ++n) {
+        cable.Electrodes[n] = Electrode{10.0f + 2.5f * static_cast<float>((n - 1) % 12),
+                                        static_cast<float>((n - 1) / 12), 0.0f, n};
         ++count;
     }
     cable.NbElectrodes = count;
+    frm.Sequence->Spacings[0].SetLevels(4);
     frm.show();
     QApplication::processEvents();
     bool ok = Save(frm, folder, "step1-type-of-measurement.png");
@@ -57,12 +93,58 @@ int main(int argc, char** argv) {
     Click(frm, "New3Btn");
     ok &= Save(frm, folder, "step4-array-settings.png");
 
-    TIncGridFrm dialog(&frm);
-    dialog.show();
-    ok &= Save(dialog, folder, "grid-function.png");
-    dialog.SetSelectionIndex(1);
-    ok &= Save(dialog, folder, "grid-function-delete.png");
-    dialog.close();
+    {
+        TIncGridFrm dialog(&frm);
+        dialog.show();
+        ok &= Save(dialog, folder, "grid-function.png");
+        dialog.SetSelectionIndex(1);
+        ok &= Save(dialog, folder, "grid-function-delete.png");
+        dialog.close();
+    }
+
+    // The depth levels of a second spacing of 3 x spacing.
+    frm.findChild<QComboBox*>("Spacing2CB")->setCurrentIndex(2);
+    frm.Spacing2CBChange();
+    frm.Sequence->Spacings[1].SetLevels(5);
+    ok &= WithModal([&] { Click(frm, "DepthLevel2Btn"); },
+                    [&](QDialog& dialog) {
+                        ok &= Save(dialog, folder, "depth-levels.png");
+                        dialog.findChild<QPushButton*>("BitBtn1")->click();
+                    });
+
+    // Compute with the statistics, then the main window as it stands after it.
+    ok &= WithModal([&] { Click(frm, "ComputeBtn"); },
+                    [&](QDialog& dialog) {
+                        ok &= Save(dialog, folder, "statistics.png");
+                        dialog.reject();
+                    });
+    ok &= Save(frm, folder, "step4-after-compute.png");
+
+    ok &= WithModal([&] { Click(frm, "ViewBtn"); },
+                    [&](QDialog& dialog) {
+                        ok &= Save(dialog, folder, "sequence-view-quadripoles.png");
+                        dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
+                        ok &= Save(dialog, folder, "sequence-view-electrodes.png");
+                        dialog.reject();
+                    });
+
+    // Save options with a long path, cancelled: nothing is written.
+    frm.ChooseSaveFile = [](const QString&) {
+        return QString(
+            "/home/surveyor/projects/2026/river-crossing/second-campaign/profiles/"
+            "north-bank/dipole-dipole-with-two-spacings.txt");
+    };
+    ok &= WithModal([&] { Click(frm, "BitBtn1"); },
+                    [&](QDialog& dialog) {
+                        ok &= Save(dialog, folder, "save-options.png");
+                        dialog.reject();
+                    });
+
+    ok &= WithModal([&] { frm.findChild<QAction*>("Apropos1")->trigger(); },
+                    [&](QDialog& dialog) {
+                        ok &= Save(dialog, folder, "about.png");
+                        dialog.accept();
+                    });
     frm.close();
     return ok ? 0 : 1;
 }
