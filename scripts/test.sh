@@ -29,8 +29,10 @@ cmake --build build/fuzz -j "$jobs" --target fuzz_reader
 fresh=$(mktemp -d)
 trap 'rm -rf "$fresh"' EXIT
 # New inputs go to a scratch folder; the checked-in corpus is read as seeds and regression cases.
-build/fuzz/tests/fuzz/fuzz_reader -max_total_time="${FUZZ_SECONDS:-60}" -max_len=4096 \
-    -print_final_stats=1 "$fresh" "$root/tests/fuzz/corpus"
+# A fixed seed and run count keep the run repeatable (about a minute here); the time limit bounds
+# it on a slower machine.
+build/fuzz/tests/fuzz/fuzz_reader -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:-70000}" \
+    -max_total_time=150 -max_len=4096 -print_final_stats=1 "$fresh" "$root/tests/fuzz/corpus"
 
 echo "== Benchmarks, one short run as a smoke test"
 build/release/bench/rovorad_bench --smoke

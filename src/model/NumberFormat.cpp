@@ -1,5 +1,6 @@
 #include "model/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -56,9 +57,19 @@ std::string RoundDigits(const Decimal& d, int keep, int& exponent) {
 // that from_chars refused as out of range: sign, digits with a point, 'e' and exponent.
 double OutOfRange(const std::string& normal) {
     const bool negative = !normal.empty() && normal[0] == '-';
+    // The exponent may have any number of digits: clamp it far beyond the double range instead
+    // of letting it overflow.
+    constexpr long long kExponentLimit = 1000000000;
     long long exponent = 0;
     const size_t e = normal.find('e');
-    if (e != std::string::npos) exponent = std::atoll(normal.c_str() + e + 1);
+    if (e != std::string::npos) {
+        size_t i = e + 1;
+        const bool negativeExponent = i < normal.size() && normal[i] == '-';
+        if (i < normal.size() && (normal[i] == '-' || normal[i] == '+')) ++i;
+        for (; i < normal.size(); ++i)
+            exponent = std::min(exponent * 10 + (normal[i] - '0'), kExponentLimit);
+        if (negativeExponent) exponent = -exponent;
+    }
     // Position of the first significant digit relative to the point decides the magnitude.
     const std::string mantissa = normal.substr(0, e);
     const size_t point = mantissa.find('.');

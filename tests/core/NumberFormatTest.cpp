@@ -76,6 +76,13 @@ TEST(ParseNumbers, ReadsRealsWithEitherSeparator) {
     EXPECT_DOUBLE_EQ(v, -2500.0);
     EXPECT_TRUE(numfmt::ParseReal("1e999", '.', v));
     EXPECT_TRUE(std::isinf(v));
+    // Exponents far beyond any integer type saturate instead of overflowing.
+    EXPECT_TRUE(numfmt::ParseReal("11e35003888888888888888888888888888888888", '.', v));
+    EXPECT_TRUE(std::isinf(v) && v > 0);
+    EXPECT_TRUE(numfmt::ParseReal("-0.5e-99999999999999999999999", '.', v));
+    EXPECT_TRUE(v == 0.0 && std::signbit(v));
+    EXPECT_TRUE(numfmt::ParseReal("0.000001e-320", '.', v));
+    EXPECT_EQ(v, 0.0);
     EXPECT_FALSE(numfmt::ParseReal("1,5", '.', v));
     for (const char* bad : {"", "-", ".", "1e", "1.2.3", "abc", "1 ", "nan", "inf"})
         EXPECT_FALSE(numfmt::ParseReal(bad, '.', v)) << bad;
