@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +56,11 @@ void GoToPanel(const MainWindowDriver& d) {
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
 }
 
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
 void Cancel(QWidget* statistics) {
     QTest::mouseClick(uitest::Find<QPushButton>(statistics, "BitBtn1"), Qt::LeftButton);
 }
@@ -76,6 +82,7 @@ class ArrayPanelTest : public QObject {
     void aboutShowsTheApplicationIcon();
     void saveAsStopsOnDuplicateBeforeAskingForAFile();
     void saveOptionsCancelWritesNothing();
+    void desktopFileDialogs();
     void openCancelledStaysInStepOne();
     void openReadsElectrodesAndKeepsTheRest();
     void cleanup();
@@ -362,6 +369,52 @@ void ArrayPanelTest::saveOptionsCancelWritesNothing() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("kept\r\n"));
+}
+
+void ArrayPanelTest::desktopFileDialogs() {
+    // The file dialogs the window uses unless replaced: filters, initial folder, and the default
+    // suffix added to a name typed without one; an existing file is replaced without a question.
+    QTemporaryDir folder;
+    MainWindowDriver d;
+    PlaceLine(d, 3);
+    d.frm->LastFolder = folder.path() + "/";
+    {
+        QFile existing(folder.filePath("line.Txt"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+    }
+    QStringList filters;
+    QString start;
+    uitest::OnNextModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        filters = files->nameFilters();
+        start = files->directory().absolutePath();
+        QVERIFY(files->testOption(QFileDialog::DontConfirmOverwrite));
+        auto* name = uitest::Find<QLineEdit>(dialog, "fileNameEdit");
+        QVERIFY(name);
+        QTest::keyClicks(name, "line");
+        uitest::OnNextModal([](QWidget* options) {
+            QCOMPARE(options->objectName(), "SaveAsFrm");
+            uitest::AnswerSaveOptions(options, 0);
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    d.frm->findChild<QAction*>("Saveas1")->trigger();
+    QCOMPARE(filters, QStringList{"Text file (*.txt)"});
+    QCOMPARE(start, folder.path());
+    QVERIFY(Read(folder.filePath("line.Txt")).startsWith("#,X,Y,Z\r\n1,0.00,0.00,0.00\r\n"));
+
+    uitest::OnNextModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        filters = files->nameFilters();
+        start = files->directory().absolutePath();
+        files->reject();
+    });
+    d.frm->findChild<QAction*>("Open1")->trigger();
+    QCOMPARE(filters, QStringList{"Text file (*.Txt)"});
+    QCOMPARE(start, folder.path());
+    QCOMPARE(d.frm->Sequence->Cable.Electrodes[3].Defined, 3);  // cancelled: nothing read
 }
 
 void ArrayPanelTest::openCancelledStaysInStepOne() {
