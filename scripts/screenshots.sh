@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 
 out="${1:-build/screenshots}"
 build="${BUILD_DIR:-build/release}"
+bash scripts/deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j 2 --target rovorad_screenshots
+mkdir -p "$out"
 QT_QPA_PLATFORM=offscreen "$build/tools/rovorad_screenshots" "$out"
