@@ -128,8 +128,8 @@ TAboutBoxFrm::TAboutBoxFrm(QWidget* owner) : QDialog(owner) {
     memo1->setGeometry(kTextLeft - 4, 82, kTextWidth + 4, 84);
     memo1->setReadOnly(true);
     memo1->setFrameStyle(QFrame::NoFrame);
-    // Long comment lines wrap at the box's width rather than hide behind a scroll bar.
-    memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // One comment per line, unwrapped.
+    memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     memo1->setFocusPolicy(Qt::NoFocus);

@@ -198,7 +198,14 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
         return dialog.selectedFiles().constFirst();
     };
     ChooseOpenFile = [this](const QString& folder) {
-        return QFileDialog::getOpenFileName(this, QString(), folder, "Text file (*.Txt)");
+        QFileDialog dialog(this, QString(), folder, "Text file (*.Txt)");
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        // A name typed without a suffix means the .Txt file of that name.
+        dialog.setDefaultSuffix("Txt");
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
     };
 }
 

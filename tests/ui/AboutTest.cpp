@@ -67,8 +67,10 @@ class AboutTest : public QObject {
         QStringList comments;
         for (const std::string& line : version.comments) comments << QString::fromStdString(line);
         QVERIFY(!comments.isEmpty());
-        QCOMPARE(uitest::Find<QPlainTextEdit>(&dialog, "Memo1")->toPlainText(),
-                 comments.join('\n'));
+        auto* memo = uitest::Find<QPlainTextEdit>(&dialog, "Memo1");
+        QCOMPARE(memo->toPlainText(), comments.join('\n'));
+        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);  // one comment per line
+        QVERIFY(memo->isReadOnly());
 
         QCOMPARE(Text(&dialog, "Label1"), QString("E-mail : "));
         QCOMPARE(Text(&dialog, "Label2"), QString("Web :"));

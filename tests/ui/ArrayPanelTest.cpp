@@ -384,11 +384,13 @@ void ArrayPanelTest::desktopFileDialogs() {
     }
     QStringList filters;
     QString start;
+    QString suffix;
     uitest::OnNextModal([&](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         QVERIFY(files);
         filters = files->nameFilters();
         start = files->directory().absolutePath();
+        suffix = files->defaultSuffix();
         QVERIFY(files->testOption(QFileDialog::DontConfirmOverwrite));
         auto* name = uitest::Find<QLineEdit>(dialog, "fileNameEdit");
         QVERIFY(name);
@@ -402,6 +404,7 @@ void ArrayPanelTest::desktopFileDialogs() {
     d.frm->findChild<QAction*>("Saveas1")->trigger();
     QCOMPARE(filters, QStringList{"Text file (*.txt)"});
     QCOMPARE(start, folder.path());
+    QCOMPARE(suffix, "Txt");
     QVERIFY(Read(folder.filePath("line.Txt")).startsWith("#,X,Y,Z\r\n1,0.00,0.00,0.00\r\n"));
 
     uitest::OnNextModal([&](QWidget* dialog) {
@@ -409,11 +412,14 @@ void ArrayPanelTest::desktopFileDialogs() {
         QVERIFY(files);
         filters = files->nameFilters();
         start = files->directory().absolutePath();
+        suffix = files->defaultSuffix();
         files->reject();
     });
+    suffix.clear();
     d.frm->findChild<QAction*>("Open1")->trigger();
     QCOMPARE(filters, QStringList{"Text file (*.Txt)"});
     QCOMPARE(start, folder.path());
+    QCOMPARE(suffix, "Txt");  // a name typed without a suffix opens the .Txt file
     QCOMPARE(d.frm->Sequence->Cable.Electrodes[3].Defined, 3);  // cancelled: nothing read
 }
 
