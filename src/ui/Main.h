@@ -46,7 +46,8 @@ class TMainFrm : public QMainWindow {
     // The choice of a file name for Save as and Open, given the initial folder; an empty answer
     // means the user cancelled. They default to the desktop's file dialogs (Save as: filter
     // "Text file (*.txt)", default suffix "Txt", no question before replacing a file; Open:
-    // filter "Text file (*.Txt)"). Tests replace them to answer without a dialog.
+    // filter "Text file (*.Txt)", default suffix "Txt"). Tests replace them to answer without a
+    // dialog.
     std::function<QString(const QString& folder)> ChooseSaveFile;
     std::function<QString(const QString& folder)> ChooseOpenFile;
 

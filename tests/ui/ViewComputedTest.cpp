@@ -52,6 +52,9 @@ class ViewComputedTest : public QObject {
         QTest::newRow("25 to 2, half up") << 25 << 2 << '.' << "13";
         QTest::newRow("3 to 4") << 3 << 4 << '.' << "0.75";
         QTest::newRow("from 99.5 on, exponent") << 150 << 1 << '.' << "1.5E2";
+        QTest::newRow("99.5 rounds up into the exponent") << 199 << 2 << '.' << "1E2";
+        QTest::newRow("99.4 stays plain") << 497 << 5 << '.' << "99";
+        QTest::newRow("1 to 3") << 1 << 3 << '.' << "0.33";
         QTest::newRow("regional comma") << 50 << 15 << ',' << "3,3";
         QTest::newRow("no optimized injection") << 0 << 0 << '.' << "";
     }
