@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -822,6 +823,12 @@ void TMainFrm::RunGridFunction() {
     const QRect area = StringGrid->Selection();
     QPoint start = StringGrid->PressedCell();
     if (!area.contains(start)) start = StringGrid->CurrentCell();
+    // The view moves its current cell along with the mouse; a drag moves only the far corner of
+    // the range, so the cell where it began becomes current again, the range kept. Editing is
+    // off since the mouse moved, so no editor opens here.
+    if (gridModel_->IsNodeCell(start.x(), start.y()))
+        StringGrid->selectionModel()->setCurrentIndex(
+            gridModel_->index(start.y() - 1, start.x() - 1), QItemSelectionModel::NoUpdate);
 
     TIncGridFrm dialog(this);
     if (area.width() > 1 && area.height() > 1) {

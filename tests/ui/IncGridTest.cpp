@@ -58,6 +58,8 @@ class IncGridTest : public QObject {
     void gridFunction_data();
     void gridFunction();
     void singleCellOpensNoDialog();
+    void editorBackOnStartCell_data();
+    void editorBackOnStartCell();
     void cleanup();
 };
 
@@ -227,6 +229,30 @@ void IncGridTest::singleCellOpensNoDialog() {
     QApplication::processEvents();
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(d.Editor());
+}
+
+void IncGridTest::editorBackOnStartCell_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("apply") << "apply";
+    QTest::newRow("cancel") << "cancel";
+}
+
+// Dragging moves only the far corner: the cell where the drag began stays the current cell, and
+// the editor opens there again once the dialog has closed.
+void IncGridTest::editorBackOnStartCell() {
+    QFETCH(QString, answer);
+    MainWindowDriver d;
+    d.GoToGrid(QString::number(kCols), QString::number(kRows));
+    uitest::OnNextModal([&](QWidget* dialog) {
+        auto* frm = qobject_cast<TIncGridFrm*>(dialog);
+        QVERIFY(frm);
+        QTest::mouseClick(answer == "apply" ? frm->BitBtn1 : frm->BitBtn2, Qt::LeftButton);
+    });
+    d.Drag(6, 2, 3, 3);
+    QCOMPARE(d.Grid()->CurrentCell(), QPoint(6, 2));
+    QVERIFY(d.Editor());
+    QVERIFY(d.Editor()->geometry().intersects(d.Grid()->visualRect(d.Model()->index(1, 5))));
+    QCOMPARE(d.Grid()->Selection(), QRect(QPoint(3, 2), QPoint(6, 3)));
 }
 
 QTEST_MAIN(IncGridTest)
