@@ -23,12 +23,13 @@ void Register(TCable& cable, int32_t n, float x, float y, float z = 0.0f) {
     cable.Electrodes[n] = Electrode{x, y, z, n};
 }
 
-// Electrodes 1, 2, ... at the given X (Y and Z 0), all counted.
-std::unique_ptr<TCable> CableAlongX(const std::vector<float>& xs) {
+// Electrodes 1, 2, ... at the given X (Y and Z 0); NbElectrodes is `counted`, or all of them
+// when `counted` is negative.
+std::unique_ptr<TCable> CableAlongX(const std::vector<float>& xs, int32_t counted = -1) {
     auto cable = FreshCable();
     int32_t n = 0;
     for (const float x : xs) Register(*cable, ++n, x, 0.0f);
-    cable->NbElectrodes = n;
+    cable->NbElectrodes = counted < 0 ? n : counted;
     return cable;
 }
 
@@ -79,19 +80,20 @@ struct GridCase {
     float spacing;
     float origin;
     int32_t nodes;
+    int32_t counted = -1;  // NbElectrodes; all electrodes when negative
 };
 
 class CableGridTest : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(CableGridTest, DerivesOriginSpacingAndNodeCount) {
     const GridCase& c = GetParam();
-    auto cable = CableAlongX(c.xs);
+    auto cable = CableAlongX(c.xs, c.counted);
     cable->FindNbNodesX();
     EXPECT_FLOAT_EQ(cable->SpacingX, c.spacing);
     EXPECT_EQ(cable->OriginX, c.origin);
     EXPECT_EQ(cable->NbNodesX, c.nodes);
     // The spacing search alone gives the same spacing and origin.
-    auto again = CableAlongX(c.xs);
+    auto again = CableAlongX(c.xs, c.counted);
     EXPECT_FLOAT_EQ(again->FindSpacingX(), c.spacing);
     EXPECT_EQ(again->OriginX, c.origin);
 }
@@ -107,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                       GridCase{"SingleElectrode", {5}, 0.0f, 5.0f, 1},
                       GridCase{"AllAtOneX", {3, 3, 3}, 0.0f, 3.0f, 1},
                       GridCase{"WithinToleranceIsOnePosition", {0, 0.0009f}, 0.0f, 0.0f, 1},
+                      // 15 halves the spacing of 2 to 1; 17 then lies on a whole step of the
+                      // current spacing and refines no further.
+                      GridCase{"RefinementUsesTheCurrentSpacing", {0, 10, 15, 17}, 1.0f, 0.0f, 18},
+                      // Two counted: electrode 1 pairs with electrode 2 only (not with 3 at
+                      // distance 1), electrode 2 with 3 gives 9; origin, refinement and maximum
+                      // see electrodes 1 and 2 only: 10 / 9 refines 9 by a tenth.
+                      GridCase{"OnePartnerPerSlotWhenTwoCounted", {0, 10, 1}, 0.9f, 0.0f, 12, 2},
+                      // Two counted, but every registered slot starts a pairing: 20 and 23 give 3,
+                      // which 10 / 3 refines to 0.9.
+                      GridCase{"PairingVisitsUncountedSlots", {0, 10, 20, 23}, 0.9f, 0.0f, 12, 2},
                       // Both beyond the high sentinel: the minimum falls back to 0.
                       GridCase{"BeyondSentinel", {2e7f, 2.5e7f}, 5e6f, 0.0f, 6}),
     [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.name; });
@@ -131,6 +143,8 @@ TEST(CableTest, ScansStopAfterNbElectrodesRegisteredSlots) {
     cable->NbElectrodes = 2;
     EXPECT_EQ(cable->MaxX(), 1.0f);
     EXPECT_EQ(cable->MinY(), -5.0f);
+    // The lookups are not count-limited.
+    EXPECT_EQ(cable->FindElectrodeXY(100.0f, -50.0f), 11);
     EXPECT_EQ(cable->OriginYZ, -5.0f);
     cable->FindNbNodesX();
     EXPECT_EQ(cable->SpacingX, 1.0f);

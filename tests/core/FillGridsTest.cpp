@@ -95,14 +95,22 @@ TEST_F(FillGridsTest, QuadripoleRowsWithGeometricFactor) {
     Place(2, 2.0f, 0.0f, 0.0f);
     Place(3, 4.0f, 0.0f, 0.0f);
     Place(4, 6.0f, 0.0f, 0.0f);
+    // Wenner of a = 3 m: the terms 1/3 and 1/6 are rounded to 32-bit floats, which shows in
+    // the fifteen digits (6 pi itself would be 18.8495559215388).
+    Place(5, 0.0f, 0.0f, 0.0f);
+    Place(6, 3.0f, 0.0f, 0.0f);
+    Place(7, 6.0f, 0.0f, 0.0f);
+    Place(8, 9.0f, 0.0f, 0.0f);
     Add(1, 4, 2, 3);
     Add(1, 4, 2, 2);  // M = N: zero denominator gives 1
+    Add(5, 8, 6, 7);
     seq->FillGrids(quads, electrodes);
 
-    ASSERT_EQ(quads.rows, 3);
-    const char* expected[2][6] = {{"1", "1", "4", "2", "3", "12.5663706143592"},
-                                  {"2", "1", "4", "2", "2", "1"}};
-    for (int r = 1; r <= 2; ++r)
+    ASSERT_EQ(quads.rows, 4);
+    const char* expected[3][6] = {{"1", "1", "4", "2", "3", "12.5663706143592"},
+                                  {"2", "1", "4", "2", "2", "1"},
+                                  {"3", "5", "8", "6", "7", "18.8495553597782"}};
+    for (int r = 1; r <= 3; ++r)
         for (int c = 0; c < 6; ++c)
             EXPECT_EQ(quads.At(c, r), expected[r - 1][c]) << "row " << r << " col " << c;
 }
