@@ -82,6 +82,12 @@ int ReplaceFile(const std::string& fileName, const std::string& text, std::strin
     }
     struct stat previous {};
     const bool replacing = ::stat(target.c_str(), &previous) == 0;
+    // The rename would replace a file the user may not write to; refuse it as creating the file
+    // in place would.
+    if (replacing && S_ISREG(previous.st_mode) && ::access(target.c_str(), W_OK) != 0) {
+        what = "Cannot create file";
+        return errno;
+    }
 
     // The temporary file lives in the target's folder, so that the rename stays on one file system.
     const fs::path folder = fs::path(target).parent_path();

@@ -475,6 +475,17 @@ TEST_F(FailedSaveTest, ReadOnlyFolder) {
     ExpectOneMessageWith("Permission denied");
 }
 
+TEST_F(FailedSaveTest, ReadOnlyFile) {
+    WriteBytes(file, previous);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    if (::access(file.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running with rights that ignore file permissions";
+    EXPECT_FALSE(seq->SaveToFile(file.string(), 3, ','));
+    EXPECT_EQ(ReadBytes(file), previous);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"kept.txt"});
+    ExpectOneMessageWith("Permission denied");
+}
+
 TEST_F(FailedSaveTest, TargetIsAFolder) {
     fs::create_directory(file);
     EXPECT_FALSE(seq->SaveToFile(file.string(), 3, ','));
