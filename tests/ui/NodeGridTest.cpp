@@ -17,6 +17,7 @@ class NodeGridTest : public QObject {
     void badGridDefinition();
     void typingSuggestsNextFreeNumber();
     void duplicateMovesOnAndStaysCurrent();
+    void reenteringTheSameCellKeepsTheCheck();
     void invalidTextIsEmptied_data();
     void invalidTextIsEmptied();
     void enterRegistersLastCell();
@@ -129,6 +130,23 @@ void NodeGridTest::duplicateMovesOnAndStaysCurrent() {
     d.Tab();
     QCOMPARE(d.Cell(1, 1), "7");
     QCOMPARE(d.Cell(2, 1), "");
+}
+
+// Opening the editor again on the cell just edited checks nothing: the number typed there stays
+// the one to check, and the electrode registered elsewhere keeps its slot.
+void NodeGridTest::reenteringTheSameCellKeepsTheCheck() {
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    d.Place(7, 2.0f, 1.0f);
+    d.GoToGrid("4", "2");
+    d.TypeInCell(1, 1, "7");
+    d.ClickCell(1, 1);
+    QVERIFY(recorder.messages.isEmpty());
+    QVERIFY(d.Registered(7));
+    QCOMPARE(d.Editor()->text(), "7");
+    d.Tab();
+    QCOMPARE(recorder.messages, QStringList{"Node < 7 > already defined !!!"});
+    QCOMPARE(d.Cell(1, 1), "8");
 }
 
 void NodeGridTest::invalidTextIsEmptied_data() {
