@@ -47,7 +47,9 @@ QTableView* MakeGrid(QWidget* page, const QString& name, StringGridModel* model)
 TEditSequenceFrm::TEditSequenceFrm(QWidget* owner, const TSequence* sequence)
     : QDialog(owner), sequence_(sequence) {
     setObjectName("EditSequenceFrm");
-    setWindowTitle(QString());
+    // The caption stays blank: an empty title would make the window system fall back to the
+    // application name, so a single space is set instead.
+    setWindowTitle(" ");
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
