@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "ui/TypingLimit.h"
 #include "ui/UpDown.h"
 
 TIncGridFrm::TIncGridFrm(QWidget* owner) : QDialog(owner) {
@@ -52,11 +53,12 @@ TIncGridFrm::TIncGridFrm(QWidget* owner) : QDialog(owner) {
     StepLbl->setGeometry(122, 46, 42, 24);
     StepTxt = new QLineEdit("1", IncrementPanel);
     StepTxt->setObjectName("StepTxt");
-    StepTxt->setMaxLength(3);
     StepTxt->setGeometry(164, 46, 44, 24);
     StepUD = new TUpDown(StepTxt, -2000, 2000, 1, true, IncrementPanel);
     StepUD->setObjectName("StepUD");
     StepUD->setGeometry(208, 46, 16, 24);
+    // Three typed characters at most; the up-down writes its whole range (-2000..2000).
+    StepTxt->setValidator(new TTypingLimit(StepUD, 3, StepTxt));
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), "Apply", this);
     BitBtn1->setObjectName("BitBtn1");

@@ -14,6 +14,7 @@
 #include "MainWindowDriver.h"
 #include "support/UiTestSupport.h"
 #include "ui/Incgrid.h"
+#include "ui/UpDown.h"
 
 using uitest::MainWindowDriver;
 
@@ -97,7 +98,18 @@ void IncGridTest::presetFromShape() {
         QCOMPARE(frm->IncrementIndex(), increment);
         QCOMPARE(frm->TypeOfIncrementRg->isEnabled(), choosable);
         QCOMPARE(frm->StepTxt->text(), "1");
-        QCOMPARE(frm->StepTxt->maxLength(), 3);
+        // Typing stops at three characters; the up-down still writes its whole range.
+        frm->StepTxt->selectAll();
+        QTest::keyClicks(frm->StepTxt, "9999");
+        QCOMPARE(frm->StepTxt->text(), "999");
+        QTest::mouseClick(frm->StepUD->UpButton(), Qt::LeftButton);
+        QCOMPARE(frm->StepTxt->text(), "1000");
+        QTest::keyClicks(frm->StepTxt, "5");
+        QCOMPARE(frm->StepTxt->text(), "1000");
+        frm->StepTxt->selectAll();
+        QTest::keyClicks(frm->StepTxt, "-99");
+        QTest::mouseClick(frm->StepUD->DownButton(), Qt::LeftButton);
+        QCOMPARE(frm->StepTxt->text(), "-100");
         // "Delete all selection" hides the increment panel, and back.
         QTest::mouseClick(frm->SelectionItems[1], Qt::LeftButton);
         QVERIFY(!frm->IncrementPanel->isVisible());
