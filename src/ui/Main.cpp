@@ -25,6 +25,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "compute/PositionIndex.h"
@@ -667,7 +669,9 @@ void TMainFrm::BuildGrid() {
     const auto readReal = [separator](QLineEdit* edit, float& field) {
         double value = 0.0;
         const std::string text = edit->text().toStdString();
-        if (numfmt::ParseReal(numfmt::Trim(text), separator, value)) {
+        // A value beyond the 32-bit float range cannot be stored: it counts as no number.
+        if (numfmt::ParseReal(numfmt::Trim(text), separator, value) &&
+            std::fabs(value) <= std::numeric_limits<float>::max()) {
             field = static_cast<float>(value);
         } else {
             field = 0.0f;

@@ -71,12 +71,16 @@ void NodeGridTest::headers() {
 
 void NodeGridTest::badGridDefinition() {
     MainWindowDriver d;
-    d.GoToGrid("0", "9999", "ab", "", "1", "x");
+    // A number beyond the 32-bit float range has no place in the table either.
+    d.GoToGrid("0", "9999", "ab", "", "1e39", "x");
     const TCable& cable = d.frm->Sequence->Cable;
     QCOMPARE(d.W<QLineEdit>("XGridSpacingLblx")->text(), "0");
     QCOMPARE(d.W<QLineEdit>("XGridOffsetLblx")->text(), "0");
     QCOMPARE(d.W<QLineEdit>("YZGridOffsetLblx")->text(), "0");
+    QCOMPARE(d.W<QLineEdit>("YZGridSpacingLblx")->text(), "0");
     QCOMPARE(cable.SpacingX, 0.0f);
+    QCOMPARE(cable.SpacingYZ, 0.0f);
+    QCOMPARE(d.Cell(0, 2), "0.00");
     // Sizes are kept within 1..2000 nodes.
     QCOMPARE(cable.NbNodesX, 1);
     QCOMPARE(cable.NbNodesYZ, 2000);
