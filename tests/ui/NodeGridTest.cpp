@@ -18,6 +18,7 @@ class NodeGridTest : public QObject {
     void typingSuggestsNextFreeNumber();
     void duplicateMovesOnAndStaysCurrent();
     void reenteringTheSameCellKeepsTheCheck();
+    void nextFreeNumberAtTheTop();
     void invalidTextIsEmptied_data();
     void invalidTextIsEmptied();
     void enterRegistersLastCell();
@@ -151,6 +152,20 @@ void NodeGridTest::reenteringTheSameCellKeepsTheCheck() {
     d.Tab();
     QCOMPARE(recorder.messages, QStringList{"Node < 7 > already defined !!!"});
     QCOMPARE(d.Cell(1, 1), "8");
+}
+
+// The next free number never searches past 2000: with every number from k up taken it is k.
+void NodeGridTest::nextFreeNumberAtTheTop() {
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    for (int n = 1998; n <= 2000; ++n) d.Place(n, static_cast<float>(n - 1996), 1.0f);
+    d.GoToGrid("5", "2");
+    d.TypeInCell(1, 1, "1998");
+    d.Tab();
+    QCOMPARE(recorder.messages, QStringList{"Node < 1998 > already defined !!!"});
+    QCOMPARE(d.Cell(1, 1), "1998");
+    QCOMPARE(d.Editor()->text(), "1998");
+    QVERIFY(!d.Registered(2001));
 }
 
 void NodeGridTest::invalidTextIsEmptied_data() {
