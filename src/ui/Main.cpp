@@ -603,6 +603,8 @@ void TMainFrm::Next1BtnClick() {
     LineGridYZTxt->setText(QString::number(cable.NbNodesYZ));
     YZGridOffsetLblx->setText(fixed(cable.OriginYZ));
     XGridOffsetLblx->setText(fixed(cable.OriginX));
+    // The focused radio button was just disabled; keyboard work goes on in the first edit.
+    XGridSpacingLblx->setFocus();
 }
 
 void TMainFrm::Previous2BtnClick() {
@@ -612,6 +614,7 @@ void TMainFrm::Previous2BtnClick() {
     BoreholeRb->setEnabled(true);
     SurfaceRb->setEnabled(true);
     MarkChosenType(false);
+    (BoreholeRb->isChecked() ? BoreholeRb : SurfaceRb)->setFocus();
 }
 
 void TMainFrm::Next2BtnClick() {
@@ -624,6 +627,7 @@ void TMainFrm::Previous3BtnClick() {
     EnableChildren(CoordinatePanel, false, true);
     RefreshGrid();
     StringGrid->setVisible(false);
+    XGridSpacingLblx->setFocus();
 }
 
 void TMainFrm::New3BtnClick() {
@@ -633,6 +637,7 @@ void TMainFrm::New3BtnClick() {
     QuadripolePanel1->setVisible(true);
     QuadripolePanel2->setVisible(true);
     LoadArrayPanel();
+    (BoreholeRb->isChecked() ? BoreholeArrayTypeList : ArrayTypeList)->setFocus();
 }
 
 void TMainFrm::Previous4BtnClick() {
