@@ -4,12 +4,11 @@
 #include "compute/Generators.h"
 #include "compute/Geometry.h"
 #include "compute/LevelPlan.h"
+#include "compute/NodeScan.h"
 #include "compute/QuadripoleWriter.h"
 
 using geometry::DipoleLength;
 using geometry::LevelDistance;
-using geometry::NodeX;
-using geometry::NodeYZ;
 using geometry::Shift;
 
 int32_t GenerateCompletePolePole(TSequence& sequence, const TElectrodeLocator& locate) {
@@ -21,53 +20,48 @@ int32_t GenerateCompletePolePole(TSequence& sequence, const TElectrodeLocator& l
         return N == 0 || N == B || store.Add(0, B, 0, N);
     };
 
-    for (int32_t i = 0; i < cable.NbNodesYZ; ++i) {
-        const float y = NodeYZ(cable, i);
-        for (int32_t j = 0; j < cable.NbNodesX; ++j) {
-            const float x = NodeX(cable, j);
-            const int32_t B = locate.At(x, y);
-            if (B == 0) continue;
-            for (int32_t k = 0; k < kNbSpacings; ++k) {
-                const TLevelPlan::Entry& sk = plan[k];
-                if (!sk.active) continue;
-                const float axk = DipoleLength(sk.value, cable.SpacingX);
-                // Offsets along Y only, when level 1 of spacing k is selected.
-                if (sk.firstLevel) {
-                    for (int32_t l = 0; l < kNbSpacings; ++l) {
-                        const TLevelPlan::Entry& sl = plan[l];
-                        if (!sl.active) continue;
-                        const float ayl = DipoleLength(sl.value, cable.SpacingYZ);
-                        for (int32_t v = 0; v < sl.count; ++v) {
-                            const float yN = Shift(y, LevelDistance(sl.t[v], ayl, sl.value));
-                            if (!add(B, locate.At(x, yN))) return store.Count();
-                        }
+    ForEachElectrodeNode(cable, locate, NodeOrder::FromFirst, [&](float x, float y, int32_t B) {
+        for (int32_t k = 0; k < kNbSpacings; ++k) {
+            const TLevelPlan::Entry& sk = plan[k];
+            if (!sk.active) continue;
+            const float axk = DipoleLength(sk.value, cable.SpacingX);
+            // Offsets along Y only, when level 1 of spacing k is selected.
+            if (sk.firstLevel) {
+                for (int32_t l = 0; l < kNbSpacings; ++l) {
+                    const TLevelPlan::Entry& sl = plan[l];
+                    if (!sl.active) continue;
+                    const float ayl = DipoleLength(sl.value, cable.SpacingYZ);
+                    for (int32_t v = 0; v < sl.count; ++v) {
+                        const float yN = Shift(y, LevelDistance(sl.t[v], ayl, sl.value));
+                        if (!add(B, locate.At(x, yN))) return false;
                     }
                 }
-                // Offsets along X only, once per spacing l whose level 1 is selected.
-                for (int32_t u = 0; u < sk.count; ++u) {
-                    const float xN = Shift(x, LevelDistance(sk.t[u], axk, sk.value));
-                    for (int32_t l = 0; l < kNbSpacings; ++l) {
-                        const TLevelPlan::Entry& sl = plan[l];
-                        if (!sl.active || !sl.firstLevel) continue;
-                        if (!add(B, locate.At(xN, y))) return store.Count();
-                    }
+            }
+            // Offsets along X only, once per spacing l whose level 1 is selected.
+            for (int32_t u = 0; u < sk.count; ++u) {
+                const float xN = Shift(x, LevelDistance(sk.t[u], axk, sk.value));
+                for (int32_t l = 0; l < kNbSpacings; ++l) {
+                    const TLevelPlan::Entry& sl = plan[l];
+                    if (!sl.active || !sl.firstLevel) continue;
+                    if (!add(B, locate.At(xN, y))) return false;
                 }
-                // Offsets along both axes.
-                for (int32_t u = 0; u < sk.count; ++u) {
-                    const float xN = Shift(x, LevelDistance(sk.t[u], axk, sk.value));
-                    for (int32_t l = 0; l < kNbSpacings; ++l) {
-                        const TLevelPlan::Entry& sl = plan[l];
-                        if (!sl.active) continue;
-                        const float ayl = DipoleLength(sl.value, cable.SpacingYZ);
-                        for (int32_t v = 0; v < sl.count; ++v) {
-                            const float yN = Shift(y, LevelDistance(sl.t[v], ayl, sl.value));
-                            if (!add(B, locate.At(xN, yN))) return store.Count();
-                        }
+            }
+            // Offsets along both axes.
+            for (int32_t u = 0; u < sk.count; ++u) {
+                const float xN = Shift(x, LevelDistance(sk.t[u], axk, sk.value));
+                for (int32_t l = 0; l < kNbSpacings; ++l) {
+                    const TLevelPlan::Entry& sl = plan[l];
+                    if (!sl.active) continue;
+                    const float ayl = DipoleLength(sl.value, cable.SpacingYZ);
+                    for (int32_t v = 0; v < sl.count; ++v) {
+                        const float yN = Shift(y, LevelDistance(sl.t[v], ayl, sl.value));
+                        if (!add(B, locate.At(xN, yN))) return false;
                     }
                 }
             }
         }
-    }
+        return true;
+    });
     return store.Count();
 }
 
@@ -79,32 +73,25 @@ int32_t GenerateCrossDiagonalPolePole(TSequence& sequence, const TElectrodeLocat
     const bool yPass = cable.NbNodesYZ > 1;
     const auto add = [&](int32_t B, int32_t N) { return N == 0 || store.Add(0, B, 0, N); };
 
-    for (int32_t i = 0; i < cable.NbNodesYZ; ++i) {
-        const float y = NodeYZ(cable, i);
-        for (int32_t j = 0; j < cable.NbNodesX; ++j) {
-            const float x = NodeX(cable, j);
-            const int32_t B = locate.At(x, y);
-            if (B == 0) continue;
-            for (int32_t pass = 0; pass < 3; ++pass) {
-                const bool alongX = pass != 1;
-                const bool alongY = pass != 0;
-                if ((alongX && !xPass) || (alongY && !yPass)) continue;
-                for (int32_t k = 0; k < kNbSpacings; ++k) {
-                    const TLevelPlan::Entry& sp = plan[k];
-                    if (!sp.active) continue;
-                    const float ax = DipoleLength(sp.value, cable.SpacingX);
-                    const float ay = DipoleLength(sp.value, cable.SpacingYZ);
-                    for (int32_t l = 0; l < sp.count; ++l) {
-                        const float xN =
-                            alongX ? Shift(x, LevelDistance(sp.t[l], ax, sp.value)) : x;
-                        const float yN =
-                            alongY ? Shift(y, LevelDistance(sp.t[l], ay, sp.value)) : y;
-                        if (!add(B, locate.At(xN, yN))) return store.Count();
-                    }
+    ForEachElectrodeNode(cable, locate, NodeOrder::FromFirst, [&](float x, float y, int32_t B) {
+        for (int32_t pass = 0; pass < 3; ++pass) {
+            const bool alongX = pass != 1;
+            const bool alongY = pass != 0;
+            if ((alongX && !xPass) || (alongY && !yPass)) continue;
+            for (int32_t k = 0; k < kNbSpacings; ++k) {
+                const TLevelPlan::Entry& sp = plan[k];
+                if (!sp.active) continue;
+                const float ax = DipoleLength(sp.value, cable.SpacingX);
+                const float ay = DipoleLength(sp.value, cable.SpacingYZ);
+                for (int32_t l = 0; l < sp.count; ++l) {
+                    const float xN = alongX ? Shift(x, LevelDistance(sp.t[l], ax, sp.value)) : x;
+                    const float yN = alongY ? Shift(y, LevelDistance(sp.t[l], ay, sp.value)) : y;
+                    if (!add(B, locate.At(xN, yN))) return false;
                 }
             }
         }
-    }
+        return true;
+    });
     return store.Count();
 }
 

@@ -4,35 +4,26 @@
 #include "compute/Generators.h"
 #include "compute/Geometry.h"
 #include "compute/LevelPlan.h"
+#include "compute/NodeScan.h"
+#include "compute/PassLine.h"
 #include "compute/QuadripoleWriter.h"
 
 using geometry::DipoleLength;
 using geometry::LevelDistance;
-using geometry::NodeX;
-using geometry::NodeYZ;
 using geometry::Round32;
 
 namespace {
 
 enum class Family { Wenner, WennerSchlumberger, SchlumbergerReciprocal };
 
-// Searches along one pass: p is the coordinate along the pass, the other coordinate is fixed.
-struct Line {
-    const TElectrodeLocator& locate;
-    bool alongX;
-    float fixed;
-    int32_t At(float p) const { return alongX ? locate.At(p, fixed) : locate.At(fixed, p); }
-};
-
-// One pass from the node at p with electrode A; false when the store is full.
+// One pass from electrode A at the line's start; false when the store is full.
 template <Family F>
-bool Pass(const Line& line, const TLevelPlan& plan, float gridSpacing, float p, int32_t A,
-          TQuadripoleWriter& store) {
-    const double pd = p;
+bool Pass(const TPassLine& line, const TLevelPlan& plan, int32_t A, TQuadripoleWriter& store) {
+    const double pd = line.Start();
     for (int32_t k = kNbSpacings - 1; k >= 0; --k) {
         const TLevelPlan::Entry& sp = plan[k];
         if (!sp.active) continue;
-        const float a = DipoleLength(sp.value, gridSpacing);
+        const float a = DipoleLength(sp.value, line.GridStep());
         int32_t B = 0;
         float pB = 0.0f;
         if constexpr (F == Family::SchlumbergerReciprocal) {
@@ -75,24 +66,10 @@ bool Pass(const Line& line, const TLevelPlan& plan, float gridSpacing, float p, 
 
 template <Family F>
 int32_t Generate(TSequence& sequence, const TElectrodeLocator& locate) {
-    const TCable& cable = sequence.Cable;
     const TLevelPlan plan(sequence);
     TQuadripoleWriter store(sequence);
-    const bool xPass = cable.NbNodesX > 1;
-    const bool yPass = cable.NbNodesYZ > 1;
-
-    for (int32_t i = 0; i < cable.NbNodesYZ; ++i) {
-        const float y = NodeYZ(cable, i);
-        for (int32_t j = 0; j < cable.NbNodesX; ++j) {
-            const float x = NodeX(cable, j);
-            const int32_t A = locate.At(x, y);
-            if (A == 0) continue;
-            if (xPass && !Pass<F>(Line{locate, true, y}, plan, cable.SpacingX, x, A, store))
-                return store.Count();
-            if (yPass && !Pass<F>(Line{locate, false, x}, plan, cable.SpacingYZ, y, A, store))
-                return store.Count();
-        }
-    }
+    ForEachPass(sequence.Cable, locate, NodeOrder::FromFirst,
+                [&](const TPassLine& line, int32_t A) { return Pass<F>(line, plan, A, store); });
     return store.Count();
 }
 
