@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +19,12 @@ bool smoke = false;
 }
 
 bool SmokeRun() { return smoke; }
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 int main(int argc, char** argv) {
     std::vector<char*> args;

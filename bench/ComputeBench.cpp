@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -17,13 +16,6 @@
 #include "model/Sequence.h"
 
 namespace {
-
-// CPU time consumed by the calling thread, in seconds.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // The indexed compute is short: it runs this many times per iteration for a steadier mean.
 constexpr int32_t kIndexedRepeats = 5;

@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -18,13 +16,6 @@
 #include "model/Sequence.h"
 
 namespace {
-
-// CPU time consumed by the calling thread, in seconds.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Empties the table and registers electrodes 1.. on the nodes of an nx by ny grid of spacing 1,
 // row by row, up to `count` of them.

@@ -18,12 +18,6 @@
 class AboutTest : public QObject {
     Q_OBJECT
 
-  private:
-    static QString Text(QWidget* dialog, const char* name) {
-        QLabel* label = uitest::Find<QLabel>(dialog, name);
-        return label ? label->text() : QString("<missing %1>").arg(name);
-    }
-
   private slots:
     void cleanup() {
         QVERIFY(!uitest::ModalTimedOut());
@@ -56,13 +50,13 @@ class AboutTest : public QObject {
         TAboutBoxFrm dialog(nullptr);
         QCOMPARE(dialog.windowTitle(), QString("About"));
         const platform::VersionInfo version = platform::ProgramVersion();
-        QCOMPARE(Text(&dialog, "Version"),
+        QCOMPARE(uitest::LabelText(&dialog, "Version"),
                  QString::fromStdString(platform::FormatVersion(version)));
         QVERIFY(QRegularExpression("^V\\d\\d\\.\\d\\d\\.\\d\\d$")
-                    .match(Text(&dialog, "Version"))
+                    .match(uitest::LabelText(&dialog, "Version"))
                     .hasMatch());
-        QCOMPARE(Text(&dialog, "ProductName"), QString("RovoradIDE"));
-        QVERIFY(Text(&dialog, "Copyright").contains("Viro Rizoruduzer"));
+        QCOMPARE(uitest::LabelText(&dialog, "ProductName"), QString("RovoradIDE"));
+        QVERIFY(uitest::LabelText(&dialog, "Copyright").contains("Viro Rizoruduzer"));
 
         QStringList comments;
         for (const std::string& line : version.comments) comments << QString::fromStdString(line);
@@ -72,17 +66,17 @@ class AboutTest : public QObject {
         QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);  // one comment per line
         QVERIFY(memo->isReadOnly());
 
-        QCOMPARE(Text(&dialog, "Label1"), QString("E-mail : "));
-        QCOMPARE(Text(&dialog, "Label2"), QString("Web :"));
-        QCOMPARE(Text(&dialog, "Label3"), QString(links::kSupportMail));
-        QCOMPARE(Text(&dialog, "Label4"), QString(links::kWebSite));
+        QCOMPARE(uitest::LabelText(&dialog, "Label1"), QString("E-mail : "));
+        QCOMPARE(uitest::LabelText(&dialog, "Label2"), QString("Web :"));
+        QCOMPARE(uitest::LabelText(&dialog, "Label3"), QString(links::kSupportMail));
+        QCOMPARE(uitest::LabelText(&dialog, "Label4"), QString(links::kWebSite));
         QCOMPARE(uitest::Find<QLabel>(&dialog, "ProgramIcon")->pixmap().size(), QSize(140, 188));
         QCOMPARE(uitest::Find<QLabel>(&dialog, "Image1")->pixmap().size(), QSize(32, 32));
     }
 
     void operatingSystemIsNamedAsItCallsItself() {
         TAboutBoxFrm dialog(nullptr);
-        const QString shown = Text(&dialog, "WindowsLbl");
+        const QString shown = uitest::LabelText(&dialog, "WindowsLbl");
         QCOMPARE(shown, QString::fromStdString(platform::OperatingSystemName()));
         QVERIFY(!shown.isEmpty());
 #if !defined(_WIN32)

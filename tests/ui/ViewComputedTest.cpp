@@ -12,12 +12,6 @@
 class ViewComputedTest : public QObject {
     Q_OBJECT
 
-  private:
-    static QString Text(QWidget* dialog, const char* name) {
-        QLabel* label = uitest::Find<QLabel>(dialog, name);
-        return label ? label->text() : QString("<missing %1>").arg(name);
-    }
-
   private slots:
     void cleanup() {
         QVERIFY(!uitest::ModalTimedOut());
@@ -29,13 +23,13 @@ class ViewComputedTest : public QObject {
         QCOMPARE(dialog.windowTitle(), QString("Computed"));
         dialog.SetOriginalStatistics(120, 50, 7);
         dialog.SetOptimizedStatistics(118, 15, 6, 50);
-        QCOMPARE(Text(&dialog, "OriginalQuadMaxLblx"), QString("120"));
-        QCOMPARE(Text(&dialog, "OriginalInjectionLblx"), QString("50"));
-        QCOMPARE(Text(&dialog, "NumberOfChannelLblx"), QString("7"));
-        QCOMPARE(Text(&dialog, "OptimizedQuadMaxLblx"), QString("118"));
-        QCOMPARE(Text(&dialog, "OptimizedStepCountLblx"), QString("15"));
-        QCOMPARE(Text(&dialog, "OptimizedChanUsedLblx"), QString("6"));
-        QCOMPARE(Text(&dialog, "OptimizedQuadByStepRatioLblx"), QString("3.3"));
+        QCOMPARE(uitest::LabelText(&dialog, "OriginalQuadMaxLblx"), QString("120"));
+        QCOMPARE(uitest::LabelText(&dialog, "OriginalInjectionLblx"), QString("50"));
+        QCOMPARE(uitest::LabelText(&dialog, "NumberOfChannelLblx"), QString("7"));
+        QCOMPARE(uitest::LabelText(&dialog, "OptimizedQuadMaxLblx"), QString("118"));
+        QCOMPARE(uitest::LabelText(&dialog, "OptimizedStepCountLblx"), QString("15"));
+        QCOMPARE(uitest::LabelText(&dialog, "OptimizedChanUsedLblx"), QString("6"));
+        QCOMPARE(uitest::LabelText(&dialog, "OptimizedQuadByStepRatioLblx"), QString("3.3"));
         const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
         QCOMPARE(groups.size(), 2);
         for (QGroupBox* group : groups) QVERIFY(!group->isEnabled());
@@ -70,7 +64,7 @@ class ViewComputedTest : public QObject {
         dialog.SetOptimizedStatistics(10, 5, 1, 10);  // a previous gain must not survive
         dialog.SetOriginalStatistics(0, original, 1);
         dialog.SetOptimizedStatistics(0, optimized, 1, original);
-        QCOMPARE(Text(&dialog, "OptimizedQuadByStepRatioLblx"), gain);
+        QCOMPARE(uitest::LabelText(&dialog, "OptimizedQuadByStepRatioLblx"), gain);
     }
 
     void buttons_data() {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTimer>
 
 namespace uitest {
@@ -46,6 +47,11 @@ bool ModalTimedOut() {
     const bool was = timedOut;
     timedOut = false;
     return was;
+}
+
+QString LabelText(QObject* parent, const char* name) {
+    const QLabel* label = Find<QLabel>(parent, name);
+    return label ? label->text() : QString("<missing %1>").arg(name);
 }
 
 QStringList VisibleTopLevels() {

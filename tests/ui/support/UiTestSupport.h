@@ -40,6 +40,10 @@ T* Find(QObject* parent, const QString& name) {
     return parent->findChild<T*>(name);
 }
 
+// The text of the label `name` below `parent`, or "<missing name>" so that a comparison fails
+// with a readable message when the label does not exist.
+QString LabelText(QObject* parent, const char* name);
+
 // Names of the top-level widgets that are still visible (a leaked dialog shows here).
 QStringList VisibleTopLevels();
 
