@@ -2,6 +2,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
 
 #include "model/NumberFormat.h"
 
@@ -42,19 +45,47 @@ bool Storable(int32_t n) {
     return n >= 0 && n <= kHighestStoredNumber;
 }
 
-// A coordinate as the table stores it; false when the text is no number or the value does not
-// fit a 32-bit float (it would turn into an infinity).
-bool ParseCoordinate(std::string_view field, char decimalSeparator, float& value) {
-    double v = 0.0;
-    if (!numfmt::ParseReal(field, decimalSeparator, v)) return false;
-    if (!(std::fabs(v) <= FLT_MAX)) return false;
-    value = static_cast<float>(v);
+// A field as a message quotes it: printable ASCII kept, anything else shown as '?', long texts
+// cut, so that no byte of the file reaches the user raw.
+std::string Quoted(std::string_view field) {
+    constexpr size_t kShown = 40;
+    std::string out = "\"";
+    for (size_t i = 0; i < field.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(field[i]);
+        out.push_back(c >= 32 && c < 127 ? static_cast<char>(c) : '?');
+    }
+    if (field.size() > kShown) out += "...";
+    return out + "\"";
+}
+
+// Stores the three coordinate fields into the slot one after the other, so that a failing field
+// leaves the ones before it. False with `detail` set when a field is no number (with
+// `decimalSeparator` or a point) or lies beyond the 32-bit float range (it would turn into an
+// infinity).
+bool StoreCoordinates(const std::string_view (&fields)[3], char decimalSeparator, Electrode& slot,
+                      std::string& detail) {
+    static constexpr const char* kAxis[3] = {"X", "Y", "Z"};
+    float* const targets[3] = {&slot.X, &slot.Y, &slot.Z};
+    for (int k = 0; k < 3; ++k) {
+        double v = 0.0;
+        if (!numfmt::ParseReal(fields[k], decimalSeparator, v)) {
+            detail = std::string("the ") + kAxis[k] + " coordinate " + Quoted(fields[k]) +
+                     " is not a number";
+            return false;
+        }
+        if (!(std::fabs(v) <= FLT_MAX)) {
+            detail = std::string("the ") + kAxis[k] + " coordinate " + Quoted(fields[k]) +
+                     " is beyond the 32-bit float range";
+            return false;
+        }
+        *targets[k] = static_cast<float>(v);
+    }
     return true;
 }
 
-// The rescue for comma decimal separators: the line split on white space only must give an
-// electrode number the reader stores and three readable coordinates; then they are stored.
-bool ReadBlankSeparated(std::string_view line, char decimalSeparator, TCable& cable) {
+// The line split at blanks alone, when that gives exactly 4 fields: an integer, then three
+// numbers written with a point or a single comma as decimal separator. False otherwise.
+bool SplitBlankSeparated(std::string_view line, int32_t& number, std::string_view (&coords)[3]) {
     std::string_view fields[4];
     int count = 0;
     size_t i = 0;
@@ -66,19 +97,12 @@ bool ReadBlankSeparated(std::string_view line, char decimalSeparator, TCable& ca
         if (count == 4) return false;
         fields[count++] = line.substr(start, i - start);
     }
-    if (count != 4) return false;
-    const int32_t n = ElectrodeNumber(fields[0]);
-    if (!Storable(n)) return false;
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-    if (!ParseCoordinate(fields[1], decimalSeparator, x) ||
-        !ParseCoordinate(fields[2], decimalSeparator, y) ||
-        !ParseCoordinate(fields[3], decimalSeparator, z))
-        return false;
-    Electrode& slot = cable.Electrodes[n];
-    slot.X = x;
-    slot.Y = y;
-    slot.Z = z;
-    slot.Defined = n;
+    if (count != 4 || !numfmt::ParseInteger(fields[0], number)) return false;
+    for (int k = 0; k < 3; ++k) {
+        double ignored = 0.0;
+        if (!numfmt::ParseReal(fields[k + 1], ',', ignored)) return false;
+        coords[k] = fields[k + 1];
+    }
     return true;
 }
 
@@ -134,8 +158,20 @@ TCoordinateReader::Result TCoordinateReader::Read(std::string_view text, char de
                                                   TCable& cable) {
     Result result;
     bool inHeader = true;
-    bool dataLineSeen = false;
+    int64_t lineNumber = 0;
+    size_t readUpTo = text.size();  // end of the line where reading stopped
+    const auto fail = [&](std::string_view line, int64_t at, std::string detail) {
+        result.error = true;
+        result.line = at;
+        result.detail = std::move(detail);
+        readUpTo = static_cast<size_t>(line.data() - text.data()) + line.size();
+        return false;
+    };
+    const auto count = [&result] {
+        if (result.accepted < INT32_MAX) ++result.accepted;
+    };
     ForEachLine(text, [&](std::string_view line) {
+        ++lineNumber;
         if (inHeader) {
             if (line.find('#') == std::string_view::npos) return true;
             if (line.find('X') != std::string_view::npos) {
@@ -143,32 +179,44 @@ TCoordinateReader::Result TCoordinateReader::Read(std::string_view text, char de
                 return true;
             }
             if (line.find('A') != std::string_view::npos) return true;
-            result.error = true;
-            return false;
+            return fail(line, lineNumber,
+                        "no electrode section header (a \"#\" line without X or A)");
         }
-        dataLineSeen = true;
         const Fields fields = SplitFields(line);
         if (fields.count != 4) {
-            if (decimalSeparator == ',' && line.find(',') != std::string_view::npos &&
-                ReadBlankSeparated(line, decimalSeparator, cable))
-                ++result.accepted;
+            int32_t n = 0;
+            std::string_view coords[3];
+            if (!SplitBlankSeparated(line, n, coords) || !Storable(n)) return true;
+            std::string detail;
+            Electrode& slot = cable.Electrodes[n];
+            if (!StoreCoordinates(coords, ',', slot, detail))
+                return fail(line, lineNumber, std::move(detail));
+            slot.Defined = n;
+            count();
             return true;
         }
         const int32_t n = ElectrodeNumber(fields.text[0]);
         if (!Storable(n)) return true;
-        // Coordinates are stored one after the other: a failing field leaves the ones before it.
         Electrode& slot = cable.Electrodes[n];
-        float* const targets[3] = {&slot.X, &slot.Y, &slot.Z};
-        for (int k = 0; k < 3; ++k) {
-            if (!ParseCoordinate(fields.text[k + 1], decimalSeparator, *targets[k])) {
-                result.error = true;
-                return false;
-            }
-        }
+        const std::string_view coords[3] = {fields.text[1], fields.text[2], fields.text[3]};
+        std::string detail;
+        if (!StoreCoordinates(coords, decimalSeparator, slot, detail))
+            return fail(line, lineNumber, std::move(detail));
         slot.Defined = n;
-        ++result.accepted;
+        count();
         return true;
     });
-    if (!result.error && !dataLineSeen) result.error = true;
+    if (!result.error && inHeader) {
+        result.error = true;
+        result.detail = "no electrode section header";
+    } else if (!result.error && result.accepted == 0) {
+        result.error = true;
+        result.detail = "no electrode line was found";
+    }
+    // Bytes no text holds: the user opened something else than a sequence file.
+    if (result.error && text.substr(0, readUpTo).find('\0') != std::string_view::npos) {
+        result.line = 0;
+        result.detail = "not a text file";
+    }
     return result;
 }

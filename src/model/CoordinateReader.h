@@ -11,13 +11,23 @@
 // The electrode section reader of the sequence text file.
 //
 // Example: Read("#,X,Y,Z\r\n1,0.00,0.00,0.00\r\n2,1.50,0.00,0.00\r\n", '.', cable) stores
-// electrodes 1 and 2 and returns {2, false}.
+// electrodes 1 and 2 and returns {2, false, 0, ""}; Read("#,X,Y,Z\r\n1,1,1.2.3,1\r\n", ...)
+// returns {0, true, 2, "the Y coordinate \"1.2.3\" is not a number"}.
 class TCoordinateReader {
   public:
     struct Result {
-        int32_t accepted =
-            0;               // electrode lines stored (slot 0, 2000 and 2001 and repeats included)
-        bool error = false;  // the text is in error; reading stopped at that point
+        // Electrode lines stored (slot 0, 2000 and 2001 and repeats included); saturates at the
+        // largest 32-bit value instead of overflowing.
+        int32_t accepted = 0;
+        // The text is in error; reading stopped at that point.
+        bool error = false;
+        // 1-based line where the error was found; 0 when it concerns the whole text.
+        int64_t line = 0;
+        // What was wrong, one sentence without the line number: "no electrode section header",
+        // "no electrode line was found", "not a text file" (an error in a text holding NUL
+        // bytes), "the X coordinate \"abc\" is not a number", "the Z coordinate \"1e39\" is
+        // beyond the 32-bit float range". Empty without an error.
+        std::string detail;
     };
 
     // A split line. Only the first kMaxKept fields are kept; `count` says how many there were,
@@ -37,12 +47,15 @@ class TCoordinateReader {
     // integer 0..2001 is stored into that slot (coordinates in the order X, Y, Z, Defined = the
     // number). Negative numbers and numbers above 2001 are passed over. A coordinate that is not
     // a number (with `decimalSeparator` or a point), or whose value lies beyond the 32-bit float
-    // range, stops the reading with error = true; what was stored before stays. Neither clears
-    // the slots nor sets NbElectrodes. Runs in time linear in the text's length.
+    // range, stops the reading with error = true; what was stored before stays. A text that ends
+    // without an error but with no electrode line accepted is in error too ("no electrode line
+    // was found"); the table holds what it held. Neither clears the slots nor sets NbElectrodes.
+    // Runs in time linear in the text's length.
     //
-    // When the decimal separator is a comma, a line that does not give 4 fields but splits on
-    // white space alone into an electrode number and three readable coordinates is read that way
-    // (a "1 1,50 0,00 0,00" line written with a blank separator under such settings).
+    // Whatever the decimal separator, a line that does not give 4 fields is split again at
+    // blanks alone (commas stay inside fields); when that gives an integer and three numbers,
+    // each written with a point or a single comma as decimal separator, it is read as an
+    // electrode line: "1\t0,25\t1,50\t-0,25" written under comma settings reads everywhere.
     static Result Read(std::string_view text, char decimalSeparator, TCable& cable);
 
     // Splits one line into fields: commas and characters 1..32 separate; white space around a

@@ -83,12 +83,16 @@ public:
 
     // Writes the sequence text file: sections bit 1 = electrode coordinates, bit 2 = quadripoles;
     // separator ',', ' ' or '\t'. The file is replaced only once every byte was written; on
-    // failure the reason goes to the user through the platform seam and the result is false.
+    // failure the reason goes to the user through the platform seam ("Cannot create file "x".
+    // Permission denied.") and the result is false. Defined by the io library
+    // (io/SequenceFileIO.h holds the rules and the status-returning form).
     bool SaveToFile(const std::string& fileName, int32_t sections, char separator);
 
     // Clears the electrode table and fills it from the electrode section of a sequence text
     // file; returns the number of electrode lines accepted (also stored in Cable.NbElectrodes).
-    // A file in error shows "Coordinate file error"; a missing file reads as empty, silently.
+    // A file in error shows "Coordinate file error", followed on a line of its own by where and
+    // what ("line 7: the Y coordinate "1,2,3" is not a number"); a missing file reads as empty,
+    // silently. Defined by the io library.
     int32_t LoadFromFile(const std::string& fileName);
 
     // Fills the two grids of the sequence view: the quadripoles with their geometric factors,

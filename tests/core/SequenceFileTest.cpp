@@ -23,7 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kNoMessage;
-const std::vector<std::string> kFileError{"Coordinate file error"};
+// The read error as the user sees it: the fixed message, then where and what.
+std::vector<std::string> FileError(const std::string& where) {
+    return {"Coordinate file error\n" + where};
+}
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -219,14 +222,20 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  {},
                  {kClearedSlot0, {1, 0, 0, 0, 1}, {2, 1.5f, -2.25f, 30, 2}}},
-        ReadCase{"EmptyFile", "", '.', 0, kFileError, {kClearedSlot0}},
-        ReadCase{"HeaderOnly", "#,X,Y,Z\r\n", '.', 0, kFileError, {}},
-        ReadCase{"QuadripolesOnly", "#,A,B,M,N\r\n1,1,2,3,4 \r\n", '.', 0, kFileError, {}},
+        ReadCase{
+            "EmptyFile", "", '.', 0, FileError("no electrode section header"), {kClearedSlot0}},
+        ReadCase{"HeaderOnly", "#,X,Y,Z\r\n", '.', 0, FileError("no electrode line was found"), {}},
+        ReadCase{"QuadripolesOnly",
+                 "#,A,B,M,N\r\n1,1,2,3,4 \r\n",
+                 '.',
+                 0,
+                 FileError("no electrode section header"),
+                 {}},
         ReadCase{"CommentWithHashBeforeHeader",
                  "# my survey\r\n#,X,Y,Z\r\n1,1,1,1\r\n",
                  '.',
                  0,
-                 kFileError,
+                 FileError("line 1: no electrode section header (a \"#\" line without X or A)"),
                  {{1, 0, 0, 0, 0}}},
         ReadCase{"FreeCommentsAndLineEnds",
                  "survey of 12 May\r\n#,A,B,M,N\r#,X,Y,Z\n1,1,2,3\r2,4,5,6\n\r\n3,7,8,9",
@@ -272,11 +281,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "#,X,Y,Z\r\n1,1,1,1\r\n2,5,abc,7\r\n3,3,3,3\r\n",
                  '.',
                  1,
-                 kFileError,
+                 FileError("line 3: the Y coordinate \"abc\" is not a number"),
                  {{1, 1, 1, 1, 1}, {2, 5, 0, 0, 0}, {3, 0, 0, 0, 0}}},
-        ReadCase{"EmptyLastField", "#,X,Y,Z\r\n1,1,1,\r\n", '.', 0, kFileError, {}},
-        ReadCase{
-            "BeyondFloatRange", "#,X,Y,Z\r\n1,1,1e39,1\r\n", '.', 0, kFileError, {{1, 1, 0, 0, 0}}},
+        ReadCase{"EmptyLastField",
+                 "#,X,Y,Z\r\n1,1,1,\r\n",
+                 '.',
+                 0,
+                 FileError("line 2: the Z coordinate \"\" is not a number"),
+                 {}},
+        ReadCase{"BeyondFloatRange",
+                 "#,X,Y,Z\r\n1,1,1e39,1\r\n",
+                 '.',
+                 0,
+                 FileError("line 2: the Y coordinate \"1e39\" is beyond the 32-bit float range"),
+                 {{1, 1, 0, 0, 0}}},
         ReadCase{"RegionalCommaWithPoints",
                  "#,X,Y,Z\r\n1,1.25,2.5,-3\r\n",
                  ',',
@@ -289,25 +307,36 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  {},
                  {{1, 1.25f, 2.5f, -3, 1}, {2, 0.5f, 0, 10, 2}}},
-        // Files with commas for both purposes stay unreadable: 7 fields, passed over.
+        // Files with commas for both purposes stay unreadable: 7 fields, passed over; with no
+        // electrode line read, the user is told.
         ReadCase{"RegionalCommaInCommaFile",
                  "#,X,Y,Z\r\n1,1,25,2,50,0,00\r\n",
                  ',',
                  0,
-                 {},
+                 FileError("no electrode line was found"),
                  {{1, 0, 0, 0, 0}}},
-        ReadCase{"BlankSeparatedRescueOnlyUnderRegionalComma",
-                 "#,X,Y,Z\r\n1 1,5 2 3\r\n",
+        // Split again at blanks on every machine: regional commas read under a point too, a
+        // single comma per number, commas kept inside fields.
+        ReadCase{"BlankSeparatedUnderRegionalPoint",
+                 "#\tX\tY\tZ\r\n1\t0,25\t1,50\t-0,25\r\n2 1,5 2 3e1\r\n3 1,5,0 2 3\r\n"
+                 "4 1 2\r\n5 a,1 2 3\r\n2002 1,5 2 3\r\n-1 1,5 2 3\r\n#\tA\tB\tM\tN\r\n"
+                 "1\t1\t2\t3\t4 \r\n",
                  '.',
-                 0,
+                 2,
                  {},
-                 {}},
+                 {{1, 0.25f, 1.5f, -0.25f, 1}, {2, 1.5f, 2, 30, 2}, {3, 0, 0, 0, 0}}},
+        ReadCase{"BlankSeparatedBeyondFloatRange",
+                 "#,X,Y,Z\r\n1 1,5 2 3\r\n2 0,5 2 4e40\r\n",
+                 '.',
+                 1,
+                 FileError("line 3: the Z coordinate \"4e40\" is beyond the 32-bit float range"),
+                 {{1, 1.5f, 2, 3, 1}, {2, 0.5f, 2, 0, 0}}},
         ReadCase{
             "NulAndBinaryBytes",
             std::string("\x89PNG\0\0\x01#\xff,X\r\n4\0,1,2,3\r\n5,1,2,3\r\n6,\x80,1,1\r\n", 41),
             '.',
             1,
-            kFileError,
+            FileError("not a text file"),
             {{4, 0, 0, 0, 0}, {5, 1, 2, 3, 5}}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
@@ -331,7 +360,7 @@ TEST(SequenceFileTest, UnreadableNameIsAFileError) {
     PlatformRecorder recorder;
     auto seq = ExampleSequence();
     EXPECT_EQ(seq->LoadFromFile(folder.path().string()), 0);  // a folder, not a file
-    EXPECT_EQ(recorder.messages, kFileError);
+    EXPECT_EQ(recorder.messages, FileError("it is a folder, not a regular file"));
 }
 
 struct RoundTripCase {
