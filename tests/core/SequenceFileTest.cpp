@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "PlatformRecorder.h"
 #include "model/CoordinateReader.h"
 #include "model/Sequence.h"
@@ -27,49 +28,6 @@ const std::vector<std::string> kNoMessage;
 std::vector<std::string> FileError(const std::string& where) {
     return {"Coordinate file error\n" + where};
 }
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A fresh folder per test, removed afterwards.
-class TempFolder {
-  public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("rovorad-") + info->test_suite_name() + "-" + info->name() +
-                           "-" + std::to_string(::getpid());
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = fs::temp_directory_path() / name;
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    // Names in the folder, to see that no temporary file was left behind.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-  private:
-    fs::path path_;
-};
 
 void Place(TSequence& seq, int32_t n, float x, float y, float z) {
     seq.Cable.Electrodes[n] = Electrode{x, y, z, n};
