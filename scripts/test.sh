@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the core and desktop tests, the core tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the file reader's fuzzer for about a minute,
-# and one short run of the benchmarks.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the file reader's fuzzer for about a minute and
+# the file round trip's fuzzer for about 20 seconds, and one short run of the benchmarks.
 # Usage: scripts/test.sh   (installs missing Debian packages first; safe to run again)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,14 +25,19 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== Fuzzing the sequence file reader (sanitizers on)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
     -DROVORAD_BUILD_FUZZ=ON -DROVORAD_BUILD_UI=OFF -DROVORAD_BUILD_BENCH=OFF
-cmake --build build/fuzz -j "$jobs" --target fuzz_reader
+cmake --build build/fuzz -j "$jobs" --target fuzz_reader fuzz_roundtrip
 fresh=$(mktemp -d)
-trap 'rm -rf "$fresh"' EXIT
+freshTrip=$(mktemp -d)
+trap 'rm -rf "$fresh" "$freshTrip"' EXIT
 # New inputs go to a scratch folder; the checked-in corpus is read as seeds and regression cases.
 # A fixed seed and run count keep the run repeatable (about a minute here); the time limit bounds
 # it on a slower machine.
 build/fuzz/tests/fuzz/fuzz_reader -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:-70000}" \
     -max_total_time=150 -max_len=4096 -print_final_stats=1 "$fresh" "$root/tests/fuzz/corpus"
+
+echo "== Fuzzing the sequence file round trip: read, write with every separator and decimal, read"
+build/fuzz/tests/fuzz/fuzz_roundtrip -seed="${FUZZ_SEED:-1}" -max_total_time=20 -max_len=4096 \
+    -print_final_stats=1 "$freshTrip" "$root/tests/fuzz/corpus"
 
 echo "== Benchmarks, one short run as a smoke test"
 build/release/bench/rovorad_bench --smoke
