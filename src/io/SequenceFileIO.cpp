@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -248,31 +249,44 @@ std::string TSequenceFileIO::Format(const TSequence& seq, int32_t sections, char
 
 TFileStatus TSequenceFileIO::Write(const TSequence& seq, const std::string& fileName,
                                    int32_t sections, char separator, char decimalSeparator) {
-    const std::string refused = NonFiniteCoordinate(seq, sections);
-    if (!refused.empty())
+    try {
+        const std::string refused = NonFiniteCoordinate(seq, sections);
+        if (!refused.empty())
+            return TFileStatus::Failure("Cannot write file \"" + fileName + "\".", fileName, 0,
+                                        refused);
+        const SaveFailure failure =
+            ReplaceFile(fileName, Format(seq, sections, separator, decimalSeparator));
+        if (failure.what == nullptr) return TFileStatus::Success(fileName);
+        return TFileStatus::Failure(std::string(failure.what) + " \"" + fileName + "\".", fileName,
+                                    0, failure.reason);
+    } catch (const std::exception&) {
+        // Only memory can run out here; the old file is untouched (the rename is the last step).
         return TFileStatus::Failure("Cannot write file \"" + fileName + "\".", fileName, 0,
-                                    refused);
-    const SaveFailure failure =
-        ReplaceFile(fileName, Format(seq, sections, separator, decimalSeparator));
-    if (failure.what == nullptr) return TFileStatus::Success(fileName);
-    return TFileStatus::Failure(std::string(failure.what) + " \"" + fileName + "\".", fileName, 0,
-                                failure.reason);
+                                    "Not enough memory");
+    }
 }
 
 TSequenceFileIO::ReadResult TSequenceFileIO::ReadElectrodes(const std::string& fileName,
                                                             char decimalSeparator, TCable& cable) {
     ReadResult result;
     TCoordinateReader::ClearSlots(cable);
-    const TTextFile::Result file = TTextFile::Read(fileName, kReadError);
-    if (!file.status.ok) {
-        result.status = file.status;
-        result.missing = file.missing;
-        return result;
+    try {
+        const TTextFile::Result file = TTextFile::Read(fileName, kReadError);
+        if (!file.status.ok) {
+            result.status = file.status;
+            result.missing = file.missing;
+            return result;
+        }
+        const TCoordinateReader::Result read =
+            TCoordinateReader::Read(file.text, decimalSeparator, cable);
+        result.accepted = read.accepted;
+        result.status = read.error
+                            ? TFileStatus::Failure(kReadError, fileName, read.line, read.detail)
+                            : TFileStatus::Success(fileName);
+    } catch (const std::exception&) {
+        // Only memory can run out here; what was stored before stays, as after any error.
+        result.status = TFileStatus::Failure(kReadError, fileName, 0,
+                                             "there is not enough memory to read the file");
     }
-    const TCoordinateReader::Result read =
-        TCoordinateReader::Read(file.text, decimalSeparator, cable);
-    result.accepted = read.accepted;
-    result.status = read.error ? TFileStatus::Failure(kReadError, fileName, read.line, read.detail)
-                               : TFileStatus::Success(fileName);
     return result;
 }
