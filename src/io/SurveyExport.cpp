@@ -136,16 +136,6 @@ TExportResult Protocol(TInteropFormat format, TSurvey s, const TExportOptions& o
     TExportResult result;
     const bool poles = std::any_of(s.Quadripoles.begin(), s.Quadripoles.end(), HasRemote);
     if (poles) {
-        if (!options.remote) {
-            const auto it = std::find_if(s.Quadripoles.begin(), s.Quadripoles.end(), HasRemote);
-            result.status = Refusal(
-                format, fileName,
-                "the " + std::string(TInteropFormats::Name(format)) +
-                    " format has no remote electrode, and quadripole " +
-                    std::to_string(it - s.Quadripoles.begin() + 1) + " " + QuadripoleText(*it) +
-                    " uses it; give the remote electrode a position to write it as an electrode");
-            return result;
-        }
         TSurveyElectrode remote = *options.remote;
         remote.Number = static_cast<int32_t>(s.Electrodes.size() + 1);
         s.Electrodes.push_back(remote);
@@ -217,6 +207,18 @@ TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
         }
         return format == TInteropFormat::Pygimli ? Pygimli(s, factors, fileName)
                                                  : Csv(s, factors, fileName);
+    }
+    const auto pole = std::find_if(survey.Quadripoles.begin(), survey.Quadripoles.end(), HasRemote);
+    if (pole != survey.Quadripoles.end() && !options.remote) {
+        TExportResult result;
+        result.status = Refusal(
+            format, fileName,
+            "the " + std::string(TInteropFormats::Name(format)) +
+                " format has no remote electrode, and quadripole " +
+                std::to_string(pole - survey.Quadripoles.begin() + 1) + " " +
+                QuadripoleText(*pole) +
+                " uses it; give the remote electrode a position to write it as an electrode");
+        return result;
     }
     return Protocol(format, s, options, fileName);
 }

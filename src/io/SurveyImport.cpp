@@ -1,6 +1,7 @@
 #include "io/SurveyImport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <utility>
