@@ -55,8 +55,10 @@ std::vector<Chain> FewestChains(const Group& group) {
     // Connected parts in the order of their first measurement.
     std::vector<int32_t> part(vertices, -1);
     std::vector<int32_t> starts;
-    for (const Edge& edge : edges) {
-        if (edge.measurement < 0 || part[edge.u] >= 0) continue;
+    // Virtual edges are appended while the parts are found: walk the measurements by index.
+    for (size_t i = 0; i < group.size(); ++i) {
+        const Edge edge = edges[i];
+        if (part[edge.u] >= 0) continue;
         const int32_t p = static_cast<int32_t>(starts.size());
         starts.push_back(edge.u);
         std::vector<int32_t> stack{edge.u};
