@@ -25,7 +25,8 @@ std::optional<double> Factor(const TSurveyElectrode* a, const TSurveyElectrode* 
         const TSurveyElectrode* potential;
         double sign;
     };
-    for (const Pair& pair : {Pair{a, m, 1.0}, Pair{a, n, -1.0}, Pair{b, m, -1.0}, Pair{b, n, 1.0}}) {
+    for (const Pair& pair :
+         {Pair{a, m, 1.0}, Pair{a, n, -1.0}, Pair{b, m, -1.0}, Pair{b, n, 1.0}}) {
         const std::optional<double> direct = Inverse(pair.current, pair.potential, false);
         if (!direct) return std::nullopt;
         g += pair.sign * *direct;

@@ -26,7 +26,7 @@
 // 2*pi*d. The same Wenner buried at depth h on the borehole formula: 4*pi / (1/a + 1/r1 - 1/(2a)
 // - 1/r2 - ...), with r1, r2 the distances to the images.
 class TGeometricFactor {
-public:
+  public:
     // Factor of quadripole q of the survey, with the formula of its layout. nullopt when an
     // electrode has no position, two electrodes coincide or the denominator is 0.
     static std::optional<double> Of(const TSurvey& survey, const Quadripole& q);

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-TInjectionCount::Result TInjectionCount::Count(std::span<const Quadripole> list,
-                                               int32_t channels) {
+TInjectionCount::Result TInjectionCount::Count(std::span<const Quadripole> list, int32_t channels) {
     const size_t limit = static_cast<size_t>(std::max(channels, int32_t{1}));
     Result result;
     size_t i = 0;

@@ -11,7 +11,7 @@
 // and B, the M of each equal to the N of the one before.
 // Example: (1,2,3,4), (1,2,4,5), (1,3,5,6) with 10 channels: 2 injections, longest run 2.
 class TInjectionCount {
-public:
+  public:
     struct Result {
         int32_t injections = 0;
         int32_t longest = 1;  // the longest run (1 for an empty list), the channels used

@@ -10,14 +10,14 @@
 // Example: list (1,2,3,4); AppendDistinct(list, {(1,2,4,3), (1,2,4,5)}) adds (1,2,4,5) only:
 // {added 1, duplicates 1, full false}. AppendReciprocals then adds (3,4,1,2) and (4,5,1,2).
 class TListOperations {
-public:
+  public:
     struct AppendResult {
         int32_t added = 0;       // quadripoles appended
         int32_t duplicates = 0;  // dropped: the measurement was already in the list
         int32_t poles = 0;       // dropped: a pole quadripole has no reciprocal (reciprocals)
         // True when the list reached 16000 quadripoles and something was left out for that.
         bool full = false;
-        int32_t leftOut = 0;     // quadripoles left out for want of room
+        int32_t leftOut = 0;  // quadripoles left out for want of room
     };
 
     // Appends each quadripole of `extra` in order unless the list already holds its measurement

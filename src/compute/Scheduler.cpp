@@ -203,7 +203,8 @@ TScheduleResult TScheduler::Schedule(std::span<const Quadripole> list, int32_t c
         size_t left = budget;
         JoinChains(group, FewestChains(group), channels, left, chained, bridges);
         if (Injections(chained, channels) < Injections(group, channels)) {
-            for (const size_t position : bridges) result.Bridges.push_back(result.List.size() + position);
+            for (const size_t position : bridges)
+                result.Bridges.push_back(result.List.size() + position);
             result.List.insert(result.List.end(), chained.begin(), chained.end());
             budget = left;
         } else {

@@ -37,7 +37,7 @@ struct TScheduleResult {
 // Example (8 channels): (1,2,3,4), (5,6,7,8), (1,2,5,4), (1,2,5,6) becomes (1,2,3,4), (1,2,4,5),
 // (1,2,5,6), (5,6,7,8): 2 injections instead of 4.
 class TScheduler {
-public:
+  public:
     static TScheduleResult Schedule(std::span<const Quadripole> list, int32_t channels);
 
     // For each current pair, ceil(its quadripoles / channels), summed: no order does better

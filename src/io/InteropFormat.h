@@ -14,7 +14,7 @@ enum class TInteropFormat { Native, Pygimli, R2, R3t, Csv };
 // Example: FromName("r3t") == TInteropFormat::R3t; Name(TInteropFormat::Csv) == "csv";
 // Detect("4\n# x y z\n...") == TInteropFormat::Pygimli.
 class TInteropFormats {
-public:
+  public:
     // The format of a name as the command line writes it (lower case), or nullopt.
     static std::optional<TInteropFormat> FromName(std::string_view name);
     static std::string_view Name(TInteropFormat format);

@@ -86,8 +86,8 @@ TExportResult Csv(const TSurvey& s, const std::vector<std::optional<double>>& k,
     result.text = "a,b,m,n,k\n";
     for (size_t i = 0; i < s.Quadripoles.size(); ++i) {
         const Quadripole& q = s.Quadripoles[i];
-        result.text += std::to_string(q.A) + "," + std::to_string(q.B) + "," +
-                       std::to_string(q.M) + "," + std::to_string(q.N) + "," + Real(*k[i]) + "\n";
+        result.text += std::to_string(q.A) + "," + std::to_string(q.B) + "," + std::to_string(q.M) +
+                       "," + std::to_string(q.N) + "," + Real(*k[i]) + "\n";
     }
     result.companion = Companion(s, nullptr, nullptr);
     return result;
@@ -107,7 +107,8 @@ void Strings(const TSurvey& s, std::vector<int32_t>& strings, std::vector<int32_
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i) order[i] = i;
     const auto& e = s.Electrodes;
-    std::stable_sort(order.begin(), order.end(), [&](size_t l, size_t r) { return e[l].X < e[r].X; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t l, size_t r) { return e[l].X < e[r].X; });
     int32_t string = 0;
     double stringX = 0.0;
     std::vector<std::vector<size_t>> boreholes;
@@ -151,7 +152,8 @@ TExportResult Protocol(TInteropFormat format, TSurvey s, const TExportOptions& o
         if (poles) layout.Electrodes.pop_back();
         Strings(layout, strings, ranks);
         if (poles) {
-            const int32_t last = strings.empty() ? 0 : *std::max_element(strings.begin(), strings.end());
+            const int32_t last =
+                strings.empty() ? 0 : *std::max_element(strings.begin(), strings.end());
             strings.push_back(s.Borehole ? last + 1 : 1);
             ranks.push_back(s.Borehole ? 1 : result.remoteNumber);
             result.remoteString = strings.back();
@@ -174,8 +176,8 @@ TExportResult Protocol(TInteropFormat format, TSurvey s, const TExportOptions& o
         }
         text += "\n";
     }
-    result.companion =
-        format == TInteropFormat::R3t ? Companion(s, &strings, &ranks) : Companion(s, nullptr, nullptr);
+    result.companion = format == TInteropFormat::R3t ? Companion(s, &strings, &ranks)
+                                                     : Companion(s, nullptr, nullptr);
     return result;
 }
 

@@ -44,7 +44,7 @@ struct TExportResult {
 // (1,4,2,3), k = 6.283185307179586, as pygimli:
 //   4 / # x y z / 0\t0\t0 / ... / 1 / # a b m n k / 1\t4\t2\t3\t6.283185307179586 / 0
 class TSurveyExport {
-public:
+  public:
     static TExportResult Write(TInteropFormat format, const TSurvey& survey,
                                const std::vector<std::optional<double>>& factors,
                                const TExportOptions& options, const std::string& fileName);

@@ -66,8 +66,8 @@ void AddQuadripole(TSurvey& survey, std::vector<int64_t>& lines, const Quadripol
 
 std::optional<Fault> CheckCapacity(const TSurvey& survey, int64_t line) {
     if (survey.Quadripoles.size() > static_cast<size_t>(kMaxQuadripoles))
-        return Fault{line, "the file holds more than " + std::to_string(kMaxQuadripoles) +
-                               " quadripoles"};
+        return Fault{
+            line, "the file holds more than " + std::to_string(kMaxQuadripoles) + " quadripoles"};
     return std::nullopt;
 }
 
@@ -83,17 +83,19 @@ std::optional<Fault> ReadCompanion(std::string_view text, TSurvey& survey,
     for (size_t i = 0; i < names.size(); ++i) column.try_emplace(interop::Lower(names[i]), i);
     for (const char* name : {"n", "x", "y", "z"})
         if (!column.count(name))
-            return Fault{cursor.Line(), std::string("the electrode file has no \"") + name +
-                                            "\" column", true};
+            return Fault{cursor.Line(),
+                         std::string("the electrode file has no \"") + name + "\" column", true};
     if (pairs != nullptr && (!column.count("string") || !column.count("electrode")))
-        return Fault{cursor.Line(), "the electrode file has no \"string\" and \"electrode\" columns",
-                     true};
+        return Fault{cursor.Line(),
+                     "the electrode file has no \"string\" and \"electrode\" columns", true};
     while (const auto line = cursor.Take()) {
         const auto fields = Fields(*line, ',');
         const int64_t at = cursor.Line();
         if (fields.size() < names.size())
-            return Fault{at, "the row has " + std::to_string(fields.size()) + " fields, not " +
-                                 std::to_string(names.size()), true};
+            return Fault{at,
+                         "the row has " + std::to_string(fields.size()) + " fields, not " +
+                             std::to_string(names.size()),
+                         true};
         TSurveyElectrode e;
         if (auto fault = Number(fields[column["n"]], false, at, e.Number)) {
             fault->companion = true;
@@ -104,15 +106,18 @@ std::optional<Fault> ReadCompanion(std::string_view text, TSurvey& survey,
         for (int k = 0; k < 3; ++k) {
             const std::string_view f = fields[column[axes[k]]];
             if (!ToReal(f, *coordinates[k]))
-                return Fault{at, std::string("the ") + axes[k] + " coordinate " + Quoted(f) +
-                                     " is not a number", true};
+                return Fault{
+                    at,
+                    std::string("the ") + axes[k] + " coordinate " + Quoted(f) + " is not a number",
+                    true};
         }
         if (survey.Find(e.Number) != nullptr)
             return Fault{at, "electrode " + std::to_string(e.Number) + " is listed twice", true};
         survey.SetElectrode(e);
         if (pairs != nullptr) {
             int32_t s = 0, r = 0;
-            if (!ToInteger(fields[column["string"]], s) || !ToInteger(fields[column["electrode"]], r))
+            if (!ToInteger(fields[column["string"]], s) ||
+                !ToInteger(fields[column["electrode"]], r))
                 return Fault{at, "the string or electrode column is not a number", true};
             (*pairs)[{s, r}] = e.Number;
         }
@@ -156,8 +161,10 @@ std::optional<Fault> Pygimli(std::string_view text, TSurvey& survey, std::vector
         TSurveyElectrode e{i, 0.0, 0.0, 0.0};
         for (size_t c = 0; c < columns.size(); ++c) {
             double value = 0.0;
-            double* target = columns[c] == "x" ? &e.X : columns[c] == "y" ? &e.Y
-                             : columns[c] == "z" ? &e.Z : nullptr;
+            double* target = columns[c] == "x"   ? &e.X
+                             : columns[c] == "y" ? &e.Y
+                             : columns[c] == "z" ? &e.Z
+                                                 : nullptr;
             if (target == nullptr) continue;
             if (!ToReal(fields[c], value))
                 return Fault{cursor.Line(), "the " + columns[c] + " coordinate " +
@@ -236,8 +243,8 @@ std::optional<Fault> Protocol(bool threeD, std::string_view text, TSurvey& surve
         int32_t v[9];
         for (size_t k = 0; k < width; ++k) {
             if (!ToInteger(fields[k], v[k]) || v[k] < 1)
-                return Fault{cursor.Line(), "the field " + Quoted(fields[k]) +
-                                                " is not a number from 1 up"};
+                return Fault{cursor.Line(),
+                             "the field " + Quoted(fields[k]) + " is not a number from 1 up"};
         }
         Quadripole q{};
         int32_t* out[4] = {&q.A, &q.B, &q.M, &q.N};
@@ -334,8 +341,8 @@ std::optional<Fault> Native(std::string_view text, TSurvey& survey, std::vector<
         if (section == kElectrodes) {
             const auto f = NativeFields(*line, 4);
             if (f.size() != 4)
-                return Fault{at, "the electrode line has " + std::to_string(f.size()) +
-                                     " fields, not 4"};
+                return Fault{
+                    at, "the electrode line has " + std::to_string(f.size()) + " fields, not 4"};
             TSurveyElectrode e;
             if (auto fault = Number(f[0], false, at, e.Number)) return fault;
             double* c[3] = {&e.X, &e.Y, &e.Z};
@@ -349,8 +356,8 @@ std::optional<Fault> Native(std::string_view text, TSurvey& survey, std::vector<
         } else {
             const auto f = NativeFields(*line, 5);
             if (f.size() != 5)
-                return Fault{at, "the quadripole line has " + std::to_string(f.size()) +
-                                     " fields, not 5"};
+                return Fault{
+                    at, "the quadripole line has " + std::to_string(f.size()) + " fields, not 5"};
             int32_t position = 0;
             if (!ToInteger(f[0], position))
                 return Fault{at, "the position " + Quoted(f[0]) + " is not a number"};
@@ -374,8 +381,8 @@ TImportResult TSurveyImport::Read(TInteropFormat format, std::string_view text,
     std::vector<int64_t> lines;
     std::optional<Fault> fault;
     std::map<std::pair<int32_t, int32_t>, int32_t> pairs;
-    const bool withCompanion = format != TInteropFormat::Native &&
-                               format != TInteropFormat::Pygimli && !companion.empty();
+    const bool withCompanion =
+        format != TInteropFormat::Native && format != TInteropFormat::Pygimli && !companion.empty();
     if (withCompanion) {
         fault = ReadCompanion(companion, result.survey,
                               format == TInteropFormat::R3t ? &pairs : nullptr);
@@ -412,8 +419,8 @@ TImportResult TSurveyImport::Read(TInteropFormat format, std::string_view text,
         if (const auto bad = check.FirstInvalidQuadripole(why)) fault = Fault{lines[*bad], why};
     }
     if (fault) {
-        result.status = TFileStatus::Failure(kImportError, fault->companion ? companionName : fileName,
-                                             fault->line, fault->detail);
+        result.status = TFileStatus::Failure(
+            kImportError, fault->companion ? companionName : fileName, fault->line, fault->detail);
         result.survey = TSurvey{};
         result.positions = false;
         return result;

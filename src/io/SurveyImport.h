@@ -39,7 +39,7 @@ struct TImportResult {
 // Example: Read(TInteropFormat::R2, "1\n1 1 2 3 4\n", "protocol.dat") gives the quadripole
 // (1, 2, 3, 4) and positions == false.
 class TSurveyImport {
-public:
+  public:
     static TImportResult Read(TInteropFormat format, std::string_view text,
                               const std::string& fileName, std::string_view companion = {},
                               const std::string& companionName = {});

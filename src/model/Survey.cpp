@@ -6,16 +6,16 @@
 #include "model/Sequence.h"
 
 const TSurveyElectrode* TSurvey::Find(int32_t number) const {
-    const auto it = std::lower_bound(
-        Electrodes.begin(), Electrodes.end(), number,
-        [](const TSurveyElectrode& e, int32_t n) { return e.Number < n; });
+    const auto it =
+        std::lower_bound(Electrodes.begin(), Electrodes.end(), number,
+                         [](const TSurveyElectrode& e, int32_t n) { return e.Number < n; });
     return it != Electrodes.end() && it->Number == number ? &*it : nullptr;
 }
 
 void TSurvey::SetElectrode(const TSurveyElectrode& electrode) {
-    const auto it = std::lower_bound(
-        Electrodes.begin(), Electrodes.end(), electrode.Number,
-        [](const TSurveyElectrode& e, int32_t n) { return e.Number < n; });
+    const auto it =
+        std::lower_bound(Electrodes.begin(), Electrodes.end(), electrode.Number,
+                         [](const TSurveyElectrode& e, int32_t n) { return e.Number < n; });
     if (it != Electrodes.end() && it->Number == electrode.Number)
         *it = electrode;
     else
@@ -88,7 +88,8 @@ bool TSurvey::ToSequence(TSequence& sequence, std::string& why) const {
     }
     if (Quadripoles.size() > static_cast<size_t>(kMaxQuadripoles)) {
         why = "the list holds " + std::to_string(Quadripoles.size()) +
-              " quadripoles, more than the " + std::to_string(kMaxQuadripoles) + " a sequence holds";
+              " quadripoles, more than the " + std::to_string(kMaxQuadripoles) +
+              " a sequence holds";
         return false;
     }
     TCable& cable = sequence.Cable;

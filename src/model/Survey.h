@@ -33,7 +33,7 @@ inline bool operator==(const TSurveyElectrode& l, const TSurveyElectrode& r) {
 //   s.Quadripoles.push_back({1, 2, 3, 4});
 //   s.Find(2)->X == 1.0;  s.Find(3) == nullptr;
 class TSurvey {
-public:
+  public:
     // False: a surface layout (X, Y); true: a borehole layout (X and the depth Z).
     bool Borehole = false;
     std::vector<TSurveyElectrode> Electrodes;

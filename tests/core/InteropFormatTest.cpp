@@ -125,16 +125,23 @@ TEST(ExportRefusalTest, NamesTheFormatAndTheQuadripole) {
          "the r2 format has no remote electrode, and quadripole 2 (0, 3, 5, 7) uses it"},
         {F::R3t, Line(), kFactors, "Cannot export to r3t",
          "the r3t format has no remote electrode, and quadripole 2 (0, 3, 5, 7) uses it"},
-        {F::Pygimli, Line(), {12.5, std::nullopt}, "Cannot export to pygimli",
+        {F::Pygimli,
+         Line(),
+         {12.5, std::nullopt},
+         "Cannot export to pygimli",
          "quadripole 2 (0, 3, 5, 7) has no finite geometric factor"},
-        {F::Csv, unknown, {1.0, 2.0}, "Cannot export to csv",
+        {F::Csv,
+         unknown,
+         {1.0, 2.0},
+         "Cannot export to csv",
          "quadripole 2 (3, 5, 7, 11): electrode 11 has no position"},
     };
     for (const Case& c : cases) {
         const TExportResult r = TSurveyExport::Write(c.format, c.survey, c.factors, {}, "out");
         EXPECT_FALSE(r.status.ok);
         EXPECT_EQ(r.status.message, c.message);
-        EXPECT_NE(r.status.detail.find(c.detail), std::string::npos) << r.status.detail << " | " << c.detail;
+        EXPECT_NE(r.status.detail.find(c.detail), std::string::npos)
+            << r.status.detail << " | " << c.detail;
         EXPECT_TRUE(r.text.empty());
     }
 }
@@ -156,11 +163,15 @@ TEST(RoundTripTest, EveryExportReadsBack) {
     lineWithRemote.SetElectrode({10, -100, 0, 0});
     lineWithRemote.Quadripoles[1].A = 10;
     const Case cases[] = {
-        {F::Pygimli, Line(), std::nullopt},   {F::Pygimli, Boreholes(), std::nullopt},
-        {F::Csv, Line(), std::nullopt},       {F::R2, Line(false), std::nullopt},
+        {F::Pygimli, Line(), std::nullopt},
+        {F::Pygimli, Boreholes(), std::nullopt},
+        {F::Csv, Line(), std::nullopt},
+        {F::R2, Line(false), std::nullopt},
         {F::R2, Line(), TSurveyElectrode{0, -100, 0, 0}},
-        {F::R3t, Boreholes(), std::nullopt},  {F::R3t, Line(), TSurveyElectrode{0, -100, 0, 0}},
-        {F::Native, Line(), std::nullopt},    {F::Native, Boreholes(), std::nullopt},
+        {F::R3t, Boreholes(), std::nullopt},
+        {F::R3t, Line(), TSurveyElectrode{0, -100, 0, 0}},
+        {F::Native, Line(), std::nullopt},
+        {F::Native, Boreholes(), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(TInteropFormats::Name(c.format)));
@@ -183,7 +194,9 @@ TEST(RoundTripTest, EveryExportReadsBack) {
         }
         EXPECT_EQ(in.survey.Electrodes, expected.Electrodes);
         EXPECT_EQ(in.survey.Quadripoles, expected.Quadripoles);
-        if (c.format == F::Pygimli) EXPECT_EQ(in.survey.Borehole, c.survey.Borehole);
+        if (c.format == F::Pygimli) {
+            EXPECT_EQ(in.survey.Borehole, c.survey.Borehole);
+        }
     }
 }
 
@@ -195,8 +208,7 @@ TEST(ImportTest, ProtocolWithoutCompanionGivesNumbersOnly) {
     EXPECT_EQ(r2.survey.Quadripoles, (std::vector<Quadripole>{{1, 2, 3, 4}, {4, 3, 2, 1}}));
 
     // (string, electrode) pairs numbered in their order: (1,1) (1,2) (2,1) (2,2) -> 1 2 3 4.
-    const TImportResult r3t =
-        TSurveyImport::Read(F::R3t, "1\n1 2 2 1 1 2 1 1 2\n", "p.dat");
+    const TImportResult r3t = TSurveyImport::Read(F::R3t, "1\n1 2 2 1 1 2 1 1 2\n", "p.dat");
     ASSERT_TRUE(r3t.status.ok) << r3t.status.Text();
     EXPECT_EQ(r3t.survey.Quadripoles, (std::vector<Quadripole>{{4, 1, 3, 2}}));
 }
@@ -209,19 +221,19 @@ TEST(ImportTest, PygimliReadsNamedColumnsAndComments) {
         "d.shm");
     ASSERT_TRUE(r.status.ok) << r.status.Text();
     EXPECT_TRUE(r.survey.Borehole);
-    EXPECT_EQ(r.survey.Electrodes, (std::vector<TSurveyElectrode>{
-                                       {1, 0, 0, -1}, {2, 1, 0, -2}, {3, 2.5, 0, -3}}));
+    EXPECT_EQ(r.survey.Electrodes,
+              (std::vector<TSurveyElectrode>{{1, 0, 0, -1}, {2, 1, 0, -2}, {3, 2.5, 0, -3}}));
     EXPECT_EQ(r.survey.Quadripoles, (std::vector<Quadripole>{{1, 2, 3, 0}, {1, 3, 2, 0}}));
 }
 
 TEST(ImportTest, NativeAcceptsBlankSeparatorsAndCommaDecimals) {
-    const TImportResult r = TSurveyImport::Read(
-        F::Native, "free comment\r\n# X Y Z\r\n1 1,50 0,00 0,00\r\n2\t3.00\t0.00\t0.00\r\n"
-                   "# A B M N\r\n1 0 1 0 2 \r\n",
-        "s.txt");
+    const TImportResult r =
+        TSurveyImport::Read(F::Native,
+                            "free comment\r\n# X Y Z\r\n1 1,50 0,00 0,00\r\n2\t3.00\t0.00\t0.00\r\n"
+                            "# A B M N\r\n1 0 1 0 2 \r\n",
+                            "s.txt");
     ASSERT_TRUE(r.status.ok) << r.status.Text();
-    EXPECT_EQ(r.survey.Electrodes,
-              (std::vector<TSurveyElectrode>{{1, 1.5, 0, 0}, {2, 3, 0, 0}}));
+    EXPECT_EQ(r.survey.Electrodes, (std::vector<TSurveyElectrode>{{1, 1.5, 0, 0}, {2, 3, 0, 0}}));
     EXPECT_EQ(r.survey.Quadripoles, (std::vector<Quadripole>{{0, 1, 0, 2}}));
 }
 
@@ -255,14 +267,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "the y coordinate \"a\" is not a number"},
         ErrorCase{"PygimliShortOfPositions", F::Pygimli, "2\n# x y z\n0 0 0\n", "", "main", 3,
                   "the file ends after 1 of 2 electrode positions"},
-        ErrorCase{"PygimliNoPosition", F::Pygimli,
-                  "2\n# x z\n0 0\n1 0\n1\n# a b m n\n1 2 3 0\n0\n", "", "main", 7,
-                  "electrode 3 has no position"},
+        ErrorCase{"PygimliNoPosition", F::Pygimli, "2\n# x z\n0 0\n1 0\n1\n# a b m n\n1 2 3 0\n0\n",
+                  "", "main", 7, "electrode 3 has no position"},
         ErrorCase{"PygimliRepeatedElectrode", F::Pygimli,
                   "3\n# x z\n0 0\n1 0\n2 0\n1\n# a b m n\n1 2 2 3\n0\n", "", "main", 8,
                   "the quadripole uses electrode 2 twice"},
-        ErrorCase{"PygimliNegativeIndex", F::Pygimli, "1\n# x\n0\n1\n# a b m n\n1 -1 0 0\n",
-                  "", "main", 6, "the electrode number \"-1\" is not valid"},
+        ErrorCase{"PygimliNegativeIndex", F::Pygimli, "1\n# x\n0\n1\n# a b m n\n1 -1 0 0\n", "",
+                  "main", 6, "the electrode number \"-1\" is not valid"},
         ErrorCase{"CsvBadRow", F::Csv, "a,b,m,n\n1,2,3,4\n1,2,3,x\n", "", "main", 3,
                   "the electrode number \"x\" is not valid"},
         ErrorCase{"CsvShortRow", F::Csv, "a,b,m,n,k\n1,2,3,4\n", "", "main", 2,
@@ -274,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"CsvCompanionBadCoordinate", F::Csv, "a,b,m,n\n1,2,3,4\n",
                   "n,x,y,z\n1,0,0,0\n2,1,zz,0\n", "elec", 3,
                   "the y coordinate \"zz\" is not a number"},
-        ErrorCase{"R2ShortRow", F::R2, "1\n1 1 2 3\n", "", "main", 2, "the row has 4 fields, not 5"},
+        ErrorCase{"R2ShortRow", F::R2, "1\n1 1 2 3\n", "", "main", 2,
+                  "the row has 4 fields, not 5"},
         ErrorCase{"R2NoRemote", F::R2, "1\n1 0 2 3 4\n", "", "main", 2,
                   "the field \"0\" is not a number from 1 up"},
         ErrorCase{"R2RepeatedElectrode", F::R2, "2\n1 1 2 3 4\n2 1 2 3 1\n", "", "main", 3,
@@ -282,8 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"R3tUnknownString", F::R3t, "1\n1 1 1 1 2 1 3 3 1\n",
                   "n,x,y,z,string,electrode\n1,0,0,0,1,1\n2,1,0,0,1,2\n3,2,0,0,1,3\n", "main", 2,
                   "string 3 electrode 1 has no position"},
-        ErrorCase{"NativeBadCoordinate", F::Native, "#,X,Y,Z\r\n1,0.00,zz,0.00\r\n", "", "main",
-                  2, "the coordinate \"zz\" is not a number"},
+        ErrorCase{"NativeBadCoordinate", F::Native, "#,X,Y,Z\r\n1,0.00,zz,0.00\r\n", "", "main", 2,
+                  "the coordinate \"zz\" is not a number"},
         ErrorCase{"NativeBadHeader", F::Native, "# survey\r\n#,X,Y,Z\r\n", "", "main", 1,
                   "the line is neither an electrode nor a quadripole header"},
         ErrorCase{"NativeNoPosition", F::Native,
@@ -317,7 +329,8 @@ TEST(DetectTest, TellsTheFormatFromTheContent) {
         {"hello\n", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& [text, format] : cases) EXPECT_EQ(TInteropFormats::Detect(text), format) << text;
+    for (const auto& [text, format] : cases)
+        EXPECT_EQ(TInteropFormats::Detect(text), format) << text;
 }
 
 TEST(FormatNameTest, NamesReadBack) {

@@ -20,9 +20,17 @@ TEST(ListOperationsTest, AppendDistinctDropsListedMeasurements) {
         int32_t duplicates;
     };
     const Case cases[] = {
-        {"ReversedDipoleIsListed", {{1, 2, 3, 4}}, {{1, 2, 4, 3}, {1, 2, 4, 5}},
-         {{1, 2, 3, 4}, {1, 2, 4, 5}}, 1, 1},
-        {"OtherCurrentPairIsNew", {{1, 2, 3, 4}}, {{2, 1, 3, 4}}, {{1, 2, 3, 4}, {2, 1, 3, 4}}, 1,
+        {"ReversedDipoleIsListed",
+         {{1, 2, 3, 4}},
+         {{1, 2, 4, 3}, {1, 2, 4, 5}},
+         {{1, 2, 3, 4}, {1, 2, 4, 5}},
+         1,
+         1},
+        {"OtherCurrentPairIsNew",
+         {{1, 2, 3, 4}},
+         {{2, 1, 3, 4}},
+         {{1, 2, 3, 4}, {2, 1, 3, 4}},
+         1,
          0},
         {"RepeatsWithinTheExtra", {}, {{1, 2, 3, 4}, {1, 2, 3, 4}}, {{1, 2, 3, 4}}, 1, 1},
     };
@@ -39,7 +47,8 @@ TEST(ListOperationsTest, AppendDistinctDropsListedMeasurements) {
 TEST(ListOperationsTest, AppendStopsAtTheCapacityAndSaysSo) {
     List list;
     for (int32_t i = 0; i < 15999; ++i) list.push_back({1, 2, 3 + i, 4 + i});
-    const auto r = TListOperations::AppendDistinct(list, {{5, 6, 7, 8}, {5, 6, 8, 9}, {1, 2, 3, 4}});
+    const auto r =
+        TListOperations::AppendDistinct(list, {{5, 6, 7, 8}, {5, 6, 8, 9}, {1, 2, 3, 4}});
     EXPECT_EQ(list.size(), 16000u);
     EXPECT_EQ(list.back(), (Quadripole{5, 6, 7, 8}));
     EXPECT_EQ(r.added, 1);
@@ -52,8 +61,9 @@ TEST(ListOperationsTest, ReciprocalsSkipPolesAndListedOnes) {
     List list{{1, 2, 3, 4}, {3, 4, 1, 2}, {0, 2, 3, 4}, {1, 2, 0, 5}, {5, 6, 7, 8}};
     const auto r = TListOperations::AppendReciprocals(list);
     // (1,2,3,4) and (3,4,1,2) are each other's reciprocal already.
-    EXPECT_EQ(list, (List{{1, 2, 3, 4}, {3, 4, 1, 2}, {0, 2, 3, 4}, {1, 2, 0, 5}, {5, 6, 7, 8},
-                          {7, 8, 5, 6}}));
+    EXPECT_EQ(
+        list,
+        (List{{1, 2, 3, 4}, {3, 4, 1, 2}, {0, 2, 3, 4}, {1, 2, 0, 5}, {5, 6, 7, 8}, {7, 8, 5, 6}}));
     EXPECT_EQ(r.added, 1);
     EXPECT_EQ(r.duplicates, 2);
     EXPECT_EQ(r.poles, 2);
@@ -63,8 +73,8 @@ TEST(ListOperationsTest, ReciprocalsSkipPolesAndListedOnes) {
 TEST(ListOperationsTest, DropsFactorsAboveTheLimit) {
     TSurvey s;
     for (int32_t i = 1; i <= 6; ++i) s.SetElectrode({i, static_cast<double>(i - 1), 0, 0});
-    // Wenner a = 1: 2*pi; dipole-dipole n = 3: -pi*3*4*5 = -60*pi (about 188.5); pole-pole at 1 m: 2*pi;
-    // an electrode without position: no factor.
+    // Wenner a = 1: 2*pi; dipole-dipole n = 3: -pi*3*4*5 = -60*pi (about 188.5); pole-pole at 1 m:
+    // 2*pi; an electrode without position: no factor.
     s.Quadripoles = {{1, 4, 2, 3}, {1, 2, 5, 6}, {0, 1, 0, 2}, {1, 2, 3, 9}};
     struct Case {
         double limit;
