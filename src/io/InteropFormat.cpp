@@ -1,5 +1,7 @@
 #include "io/InteropFormat.h"
 
+#include <string>
+
 #include "io/InteropText.h"
 
 namespace {
@@ -50,7 +52,8 @@ std::optional<TInteropFormat> TInteropFormats::Detect(std::string_view text) {
     for (const std::string_view line : lines)
         if (IsNativeHeader(line)) return TInteropFormat::Native;
 
-    const auto header = interop::Fields(interop::Lower(first), ',');
+    const std::string lowered = interop::Lower(first);  // the fields point into it
+    const auto header = interop::Fields(lowered, ',');
     if (header.size() >= 4 && header[0] == "a" && header[1] == "b" && header[2] == "m" &&
         header[3] == "n")
         return TInteropFormat::Csv;

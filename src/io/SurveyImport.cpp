@@ -138,8 +138,8 @@ std::optional<Fault> Pygimli(std::string_view text, TSurvey& survey, std::vector
     size_t mark = cursor.next;
     if (const auto line = cursor.Take(); line && Fields(*line)[0].front() == '#') {
         columns.clear();
-        for (const auto f : Fields(interop::Lower(line->substr(line->find('#') + 1))))
-            columns.emplace_back(f);
+        const std::string names = interop::Lower(line->substr(line->find('#') + 1));
+        for (const auto f : Fields(names)) columns.emplace_back(f);
         if (std::find(columns.begin(), columns.end(), "x") == columns.end())
             return Fault{cursor.Line(), "the position columns name no x"};
     } else {
@@ -186,8 +186,8 @@ std::optional<Fault> Pygimli(std::string_view text, TSurvey& survey, std::vector
     mark = cursor.next;
     if (const auto line = cursor.Take(); line && Fields(*line)[0].front() == '#') {
         data.clear();
-        for (const auto f : Fields(interop::Lower(line->substr(line->find('#') + 1))))
-            data.emplace_back(f);
+        const std::string names = interop::Lower(line->substr(line->find('#') + 1));
+        for (const auto f : Fields(names)) data.emplace_back(f);
     } else {
         cursor.next = mark;
     }
