@@ -1,0 +1,55 @@
+#pragma once
+// Writing a survey in the interchange formats, to text in memory; the caller writes the files.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "io/FileStatus.h"
+#include "io/InteropFormat.h"
+#include "model/Survey.h"
+
+// Where the remote pole goes in formats without a remote code (r2, r3t): written as an extra
+// electrode at this position.
+struct TExportOptions {
+    // Column separator of the native format: ',', ' ' or '\t'.
+    char nativeSeparator = ',';
+    std::optional<TSurveyElectrode> remote;  // its Number is ignored
+};
+
+struct TExportResult {
+    TFileStatus status;
+    // The main file's text.
+    std::string text;
+    // The electrode companion file (csv, r2, r3t): "n,x,y,z" rows (r3t adds string, electrode);
+    // empty for the other formats. Its name is CompanionName(main file name).
+    std::string companion;
+    // When the remote was written as an electrode: its number (and its string for r3t); else 0.
+    int32_t remoteNumber = 0;
+    int32_t remoteString = 0;
+};
+
+// Writes a survey as `format` (see InteropFormat.h). Formats that need consecutive indices
+// (pygimli, r2, r3t, csv) renumber the electrodes 1..n in the order of their numbers; 0 stays the
+// remote where the format has one (pygimli, csv, native). Numbers are written with a point and
+// the fewest digits that read back exactly, whatever the locale. Lines end in LF, except the
+// native format's CR LF.
+//
+// `factors` holds one geometric factor per quadripole (TGeometricFactor::All); pygimli and csv
+// write it in their k column, and refuse a quadripole without one. r2 and r3t refuse a pole
+// quadripole unless options.remote is given.
+//
+// Example, a surface survey with electrodes 1 (0,0,0), 2 (1,0,0) ... 4 (3,0,0), quadripole
+// (1,4,2,3), k = 6.283185307179586, as pygimli:
+//   4 / # x y z / 0\t0\t0 / ... / 1 / # a b m n k / 1\t4\t2\t3\t6.283185307179586 / 0
+class TSurveyExport {
+  public:
+    static TExportResult Write(TInteropFormat format, const TSurvey& survey,
+                               const std::vector<std::optional<double>>& factors,
+                               const TExportOptions& options, const std::string& fileName);
+
+    // The electrode companion of a main file: "survey.csv" -> "survey.electrodes.csv",
+    // "dir/protocol.dat" -> "dir/protocol.electrodes.csv".
+    static std::string CompanionName(const std::string& fileName);
+};

@@ -1,0 +1,46 @@
+#pragma once
+// Reading a survey (electrodes and quadripoles) from the text of a file in one of the
+// interchange formats. The texts come from the caller, so the readers never touch the disk.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/FileStatus.h"
+#include "io/InteropFormat.h"
+#include "model/Survey.h"
+
+struct TImportResult {
+    TFileStatus status;
+    TSurvey survey;
+    // False when the file gives no electrode positions (r2 or r3t without companion, csv
+    // without companion, native without electrode section): the survey's electrodes are then
+    // empty and the caller supplies the positions.
+    bool positions = false;
+};
+
+// Reads `text` as `format`. `companion` is the electrode file of csv, r2 and r3t ("n,x,y,z",
+// with "string,electrode" columns for r3t; see TSurveyExport); it may be empty.
+//
+// What each format gives:
+//   native   electrodes of the "#,X,Y,Z" section with their numbers, quadripoles of "#,A,B,M,N";
+//            comma, blank or tab separators, point or comma decimals;
+//   pygimli  electrodes 1..n in the order of the position lines (columns named by the "#" line,
+//            x y z when there is none; "x z" alone makes a borehole layout), rows a b m n (0 =
+//            remote), other columns passed over, topography after the rows ignored;
+//   r2, r3t  the protocol rows (extra columns after the electrodes passed over); r3t maps
+//            (string, electrode) to the companion's numbers, or numbers the pairs 1.. in order
+//            when there is no companion;
+//   csv      a header naming a, b, m, n (any case, other columns passed over) and one row each.
+// Errors stop the reading with status.message "Sequence import error", the file and the line
+// named, and a one-sentence detail: a bad row, an electrode number with no position, a
+// quadripole repeating an electrode, more than 16000 quadripoles.
+//
+// Example: Read(TInteropFormat::R2, "1\n1 1 2 3 4\n", "protocol.dat") gives the quadripole
+// (1, 2, 3, 4) and positions == false.
+class TSurveyImport {
+  public:
+    static TImportResult Read(TInteropFormat format, std::string_view text,
+                              const std::string& fileName, std::string_view companion = {},
+                              const std::string& companionName = {});
+};
