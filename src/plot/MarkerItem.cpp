@@ -8,14 +8,18 @@
 
 TMarkerItem::TMarkerItem(std::vector<QPointF> points, std::vector<QColor> colors, double radius)
     : points_(std::move(points)), colors_(std::move(colors)), radius_(radius) {
-    bool first = true;
+    // The exposed rectangle lets paint skip the markers outside the area being drawn.
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
+    double left = 0, right = 0, top = 0, bottom = 0;
     for (const QPointF& p : points_) {
         if (std::isnan(p.x()) || std::isnan(p.y())) continue;
-        if (first) bounds_ = QRectF(p, QSizeF(0, 0));
-        bounds_ |= QRectF(p, QSizeF(0, 0));
-        first = false;
+        left = drawn_ == 0 ? p.x() : std::min(left, p.x());
+        right = drawn_ == 0 ? p.x() : std::max(right, p.x());
+        top = drawn_ == 0 ? p.y() : std::min(top, p.y());
+        bottom = drawn_ == 0 ? p.y() : std::max(bottom, p.y());
         ++drawn_;
     }
+    bounds_ = QRectF(QPointF(left, top), QPointF(right, bottom));
     bounds_.adjust(-2 * radius_, -2 * radius_, 2 * radius_, 2 * radius_);
 }
 
@@ -38,7 +42,8 @@ void TMarkerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
     const QTransform toDevice = painter->worldTransform();
     const double scale = std::sqrt(std::abs(toDevice.determinant()));
     const double r = std::clamp(radius_ * scale, kMinPixels, kMaxPixels);
-    QRectF visible = toDevice.mapRect(option->exposedRect);
+    QRectF visible =
+        toDevice.mapRect(option->exposedRect.isEmpty() ? bounds_ : option->exposedRect);
     visible.adjust(-2 * r, -2 * r, 2 * r, 2 * r);
     painter->save();
     painter->resetTransform();
