@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev   # compilers, sanitizers and libFuzzer
     libgtest-dev libgmock-dev libbenchmark-dev        # tests and benchmarks
     qt6-base-dev qt6-base-dev-tools                    # the desktop program
+    qt6-svg-dev                                        # SVG export of the plot
     fonts-dejavu-core                                  # text in offscreen renders
     fp-utils                                           # chmcmd, to build the help file
 )

@@ -1,5 +1,6 @@
-// Renders the main window in each of its four steps and after a Compute, and every dialog, to
-// PNG files.
+// Renders the main window in each of its four steps and after a Compute, every dialog, and each
+// kind of plot (line pseudosection in its three colourings, plan view, borehole section) to PNG
+// files.
 // Usage: rovorad_screenshots <output folder>   (run with QT_QPA_PLATFORM=offscreen)
 
 #include <QAction>
@@ -16,8 +17,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
+#include "model/Sequence.h"
 #include "platform/Platform.h"
+#include "plot/PlotPanel.h"
+#include "plot/PlotRender.h"
 #include "ui/Incgrid.h"
 #include "ui/Main.h"
 #include "ui/QtPlatform.h"
@@ -61,6 +66,47 @@ bool WithModal(const std::function<void()>& open, const std::function<void(QDial
     delete poll;
     if (!seen) std::printf("FAILED no dialog appeared\n");
     return seen;
+}
+
+// A computed and optimized sequence on a grid of nx by ny nodes, 2 m apart (Y, or Z for
+// boreholes), numbered row by row; `array` is a surface or borehole array type.
+std::unique_ptr<TSequence> Computed(int32_t nx, int32_t ny, bool borehole, int32_t array,
+                                    int32_t levels) {
+    auto s = std::make_unique<TSequence>();
+    TCable& c = s->Cable;
+    c.Init();
+    c.SpacingX = 2.0f;
+    c.SpacingYZ = 2.0f;
+    c.NbNodesX = nx;
+    c.NbNodesYZ = ny;
+    // Boreholes: one column of electrodes per hole, holes along X.
+    int32_t n = 0;
+    for (int32_t i = 0; i < ny; ++i)
+        for (int32_t j = 0; j < nx; ++j) {
+            ++n;
+            const float second = 2.0f * static_cast<float>(i);
+            c.Electrodes[n] = Electrode{2.0f * static_cast<float>(j), borehole ? 0.0f : second,
+                                        borehole ? second : 0.0f, n};
+        }
+    c.NbElectrodes = n;
+    (borehole ? s->BoreholeArrayType : s->SurfaceArrayType) = array;
+    s->Spacings[0].SetLevels(levels);
+    s->Compute(borehole);
+    s->Optimize(borehole);
+    return s;
+}
+
+// One plot page at a window's size, coloured by the item-th choice.
+bool ShootPlot(const TSequence& sequence, bool borehole, int colorItem, const QDir& folder,
+               const QString& name) {
+    TPlotPanel panel;
+    panel.resize(1000, 640);
+    panel.findChild<QComboBox*>("ColorByCB")->setCurrentIndex(colorItem);
+    panel.SetSequence(sequence, borehole);
+    panel.show();
+    const bool ok = Save(panel, folder, name);
+    panel.close();
+    return ok;
 }
 
 }  // namespace
@@ -125,6 +171,8 @@ int main(int argc, char** argv) {
                         ok &= Save(dialog, folder, "sequence-view-quadripoles.png");
                         dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
                         ok &= Save(dialog, folder, "sequence-view-electrodes.png");
+                        dialog.findChild<QTabWidget*>()->setCurrentIndex(2);
+                        ok &= Save(dialog, folder, "sequence-view-plot.png");
                         dialog.reject();
                     });
 
@@ -146,5 +194,24 @@ int main(int argc, char** argv) {
                         dialog.accept();
                     });
     frm.close();
+
+    // The plot kinds on their own: a line of 48 electrodes in dipole-dipole with 8 levels, a
+    // grid of 8 by 6 in dipole-dipole, two boreholes of 16 electrodes.
+    const auto line = Computed(48, 1, false, kDipoleDipole, 8);
+    ok &= ShootPlot(*line, false, 0, folder, "plot-line-level.png");
+    ok &= ShootPlot(*line, false, 1, folder, "plot-line-k.png");
+    ok &= ShootPlot(*line, false, 2, folder, "plot-line-injection.png");
+    const auto grid = Computed(8, 6, false, kDipoleDipole, 3);
+    ok &= ShootPlot(*grid, false, 0, folder, "plot-grid.png");
+    const auto holes = Computed(2, 16, true, kBoreholeDiagonal, 6);
+    ok &= ShootPlot(*holes, true, 0, folder, "plot-borehole.png");
+    // The command line's rendering, without a window.
+    QString error;
+    const QString rendered = folder.filePath("plot-rendered-line.png");
+    const bool written =
+        RenderPlot(*line, false, ColorBy::Injection, QSize(1600, 900), rendered, &error);
+    std::printf("%s %s %s\n", written ? "wrote" : "FAILED", qPrintable(rendered),
+                qPrintable(error));
+    ok &= written;
     return ok ? 0 : 1;
 }

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 #include "model/Sequence.h"
+#include "plot/PlotOptions.h"
+#include "plot/PlotPanel.h"
 #include "ui/StringGridModel.h"
 
 namespace {
@@ -68,7 +70,13 @@ TEditSequenceFrm::TEditSequenceFrm(QWidget* owner, const TSequence* sequence)
     electrodeGd_ = MakeGrid(electrodePage, "ElectrodeGd", electrodeModel_);
     pages_->addTab(quadripolePage, "Quadripole");
     pages_->addTab(electrodePage, "Electrode");
+    plotPanel_ = new TPlotPanel(pages_);
+    plotPanel_->setObjectName("PlotTS");
+    pages_->addTab(plotPanel_, tr("Plot"));
     pages_->setCurrentIndex(0);
+    if (sequence_ != nullptr) borehole_ = LooksLikeBorehole(*sequence_);
+    connect(pages_, &QTabWidget::currentChanged, this, &TEditSequenceFrm::PageChanged);
+    connect(plotPanel_, &TPlotPanel::QuadripoleClicked, this, &TEditSequenceFrm::SelectQuadripole);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -110,4 +118,22 @@ void TEditSequenceFrm::FormShow() {
     const int ew = electrodeGd_->width();
     QHeaderView* electrodeTop = electrodeGd_->horizontalHeader();
     for (int col = 1; col <= 3; ++col) electrodeTop->resizeSection(col - 1, (ew - 71) / 3);
+}
+
+void TEditSequenceFrm::SetBorehole(bool borehole) {
+    borehole_ = borehole;
+    if (plotBuilt_ && sequence_ != nullptr) plotPanel_->SetSequence(*sequence_, borehole_);
+}
+
+// The plot of a long list takes a moment to build: it is built when its page is first shown.
+void TEditSequenceFrm::PageChanged(int page) {
+    if (pages_->widget(page) != plotPanel_ || plotBuilt_ || sequence_ == nullptr) return;
+    plotBuilt_ = true;
+    plotPanel_->SetSequence(*sequence_, borehole_);
+}
+
+void TEditSequenceFrm::SelectQuadripole(int index) {
+    if (index < 0 || index >= quadripoleModel_->rowCount()) return;
+    quadripoleGd_->selectRow(index);
+    quadripoleGd_->scrollTo(quadripoleModel_->index(index, 0), QAbstractItemView::PositionAtCenter);
 }

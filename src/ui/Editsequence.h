@@ -1,5 +1,6 @@
 #pragma once
-// The sequence view: the quadripoles with their geometric factors, and the electrodes.
+// The sequence view: the quadripoles with their geometric factors, the electrodes, and the plot
+// of the list. A click on a marker of the plot selects its row on the quadripole page.
 
 #include <QDialog>
 
@@ -7,6 +8,7 @@ class QShowEvent;
 class QTabWidget;
 class QTableView;
 class StringGridModel;
+class TPlotPanel;
 class TSequence;
 
 class TEditSequenceFrm : public QDialog {
@@ -19,6 +21,12 @@ class TEditSequenceFrm : public QDialog {
     const StringGridModel& QuadripoleGrid() const { return *quadripoleModel_; }
     const StringGridModel& ElectrodeGrid() const { return *electrodeModel_; }
 
+    // The measurement type the plot is drawn for. Until set, it is guessed from the electrodes
+    // (borehole when they spread in Z with every Y at 0).
+    void SetBorehole(bool borehole);
+    // The plot page; its plot is built when the page is first shown.
+    TPlotPanel* PlotPage() const { return plotPanel_; }
+
   protected:
     void showEvent(QShowEvent* event) override;
 
@@ -26,10 +34,15 @@ class TEditSequenceFrm : public QDialog {
     // Column widths from the grids' widths, header texts, then the store fills the grids. Runs
     // at the first showing only.
     void FormShow();
+    void PageChanged(int page);
+    void SelectQuadripole(int index);
 
     const TSequence* sequence_;
     bool shown_ = false;
+    bool borehole_ = false;
+    bool plotBuilt_ = false;
     QTabWidget* pages_;
+    TPlotPanel* plotPanel_;
     QTableView* quadripoleGd_;
     QTableView* electrodeGd_;
     StringGridModel* quadripoleModel_;

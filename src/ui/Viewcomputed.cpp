@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "compute/SurveyDuration.h"
 #include "model/NumberFormat.h"
 #include "platform/Platform.h"
 
@@ -50,6 +51,8 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     originalInjectionLblx_ = AddRow(originalGrid, "Number of injection :", "OriginalInjectionLblx");
     numberOfChannelLblx_ =
         AddRow(originalGrid, "Number of channel(s) used :", "NumberOfChannelLblx");
+    originalDurationLblx_ =
+        AddRow(originalGrid, tr("Estimated duration :"), "OriginalDurationLblx");
     DisableReadably(original);
 
     auto* optimized = new QGroupBox("Optimized sequence statistics");
@@ -62,6 +65,8 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
         AddRow(optimizedGrid, "Number of channels finally used :", "OptimizedChanUsedLblx");
     optimizedQuadByStepRatioLblx_ =
         AddRow(optimizedGrid, "Optimization gain :", "OptimizedQuadByStepRatioLblx");
+    optimizedDurationLblx_ =
+        AddRow(optimizedGrid, tr("Estimated duration :"), "OptimizedDurationLblx");
     DisableReadably(optimized);
 
     auto* okBtn = new QPushButton("OK");
@@ -90,6 +95,8 @@ void TViewComputedFRm::SetOriginalStatistics(int32_t quadripoles, int32_t inject
     originalQuadMaxLblx_->setText(QString::number(quadripoles));
     originalInjectionLblx_->setText(QString::number(injections));
     numberOfChannelLblx_->setText(QString::number(channelsUsed));
+    originalInjections_ = injections;
+    ShowDurations();
 }
 
 void TViewComputedFRm::SetOptimizedStatistics(int32_t quadripoles, int32_t injections,
@@ -97,6 +104,8 @@ void TViewComputedFRm::SetOptimizedStatistics(int32_t quadripoles, int32_t injec
     optimizedQuadMaxLblx_->setText(QString::number(quadripoles));
     optimizedStepCountLblx_->setText(QString::number(injections));
     optimizedChanUsedLblx_->setText(QString::number(channelsUsed));
+    optimizedInjections_ = injections;
+    ShowDurations();
     if (injections == 0) {
         optimizedQuadByStepRatioLblx_->clear();
         return;
@@ -105,4 +114,19 @@ void TViewComputedFRm::SetOptimizedStatistics(int32_t quadripoles, int32_t injec
         static_cast<long double>(originalInjections) / static_cast<long double>(injections);
     optimizedQuadByStepRatioLblx_->setText(QString::fromStdString(
         numfmt::FormatGeneral(gain, kGainDigits, platform::DecimalSeparator())));
+}
+
+void TViewComputedFRm::SetTimePerInjection(double seconds) {
+    secondsPerInjection_ = seconds;
+    ShowDurations();
+}
+
+void TViewComputedFRm::ShowDurations() {
+    const auto text = [this](int32_t injections) {
+        if (injections < 0) return QString();
+        return QString::fromStdString(
+            FormatDuration(SurveySeconds(injections, secondsPerInjection_)));
+    };
+    originalDurationLblx_->setText(text(originalInjections_));
+    optimizedDurationLblx_->setText(text(optimizedInjections_));
 }

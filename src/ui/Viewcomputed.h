@@ -18,8 +18,18 @@ class TViewComputedFRm : public QDialog {
     // shown with two significant digits, and left empty when injections is 0.
     void SetOptimizedStatistics(int32_t quadripoles, int32_t injections, int32_t channelsUsed,
                                 int32_t originalInjections);
+    // Seconds one injection takes in the field (on-time times stacks, plus switching); the
+    // "Estimated duration" of each group is its injections times this, as "1 h 02 min 05 s".
+    // Default 2.0; a negative or non-finite value leaves the durations empty.
+    // Example: 1862 injections at 2.0 s show "1 h 02 min 04 s".
+    void SetTimePerInjection(double seconds);
 
   private:
+    void ShowDurations();
+
+    double secondsPerInjection_ = 2.0;
+    int32_t originalInjections_ = -1;  // -1 until the statistics are set
+    int32_t optimizedInjections_ = -1;
     QLabel* originalQuadMaxLblx_;
     QLabel* originalInjectionLblx_;
     QLabel* numberOfChannelLblx_;
@@ -27,4 +37,6 @@ class TViewComputedFRm : public QDialog {
     QLabel* optimizedStepCountLblx_;
     QLabel* optimizedChanUsedLblx_;
     QLabel* optimizedQuadByStepRatioLblx_;
+    QLabel* originalDurationLblx_;
+    QLabel* optimizedDurationLblx_;
 };

@@ -67,6 +67,36 @@ class ViewComputedTest : public QObject {
         QCOMPARE(uitest::LabelText(&dialog, "OptimizedQuadByStepRatioLblx"), gain);
     }
 
+    void estimatedDuration_data() {
+        QTest::addColumn<double>("secondsPerInjection");
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("optimized");
+        // 1862 injections generated, 300 after optimization.
+        QTest::newRow("default 2 s") << -2.0 << "1 h 02 min 04 s"
+                                     << "10 min 00 s";
+        QTest::newRow("0.5 s") << 0.5 << "15 min 31 s"
+                               << "2 min 30 s";
+        QTest::newRow("12 s") << 12.0 << "6 h 12 min 24 s"
+                              << "1 h 00 min 00 s";
+        QTest::newRow("no time") << 0.0 << "0 s"
+                                 << "0 s";
+    }
+    void estimatedDuration() {
+        QFETCH(double, secondsPerInjection);
+        QFETCH(QString, original);
+        QFETCH(QString, optimized);
+        TViewComputedFRm dialog(nullptr);
+        QCOMPARE(uitest::LabelText(&dialog, "OriginalDurationLblx"), QString());
+        // The time may come before or after the counts; -2 leaves the default in place.
+        if (secondsPerInjection >= 0.0) dialog.SetTimePerInjection(secondsPerInjection);
+        dialog.SetOriginalStatistics(5000, 1862, 10);
+        dialog.SetOptimizedStatistics(5100, 300, 10, 1862);
+        QCOMPARE(uitest::LabelText(&dialog, "OriginalDurationLblx"), original);
+        QCOMPARE(uitest::LabelText(&dialog, "OptimizedDurationLblx"), optimized);
+        dialog.SetTimePerInjection(4.0);
+        QCOMPARE(uitest::LabelText(&dialog, "OptimizedDurationLblx"), QString("20 min 00 s"));
+    }
+
     void buttons_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("result");

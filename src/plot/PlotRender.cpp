@@ -1,0 +1,96 @@
+#include "plot/PlotRender.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include "plot/PlotScene.h"
+
+namespace {
+
+void Fail(QString* error, const QString& text) {
+    if (error != nullptr) *error = text;
+}
+
+void Paint(QGraphicsScene& scene, QPainter& painter, QSize size) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), scene.sceneRect(),
+                 Qt::KeepAspectRatio);
+}
+
+}  // namespace
+
+bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString* error) {
+    if (QGuiApplication::instance() == nullptr) {
+        Fail(error, "Cannot render a plot without an application object");
+        return false;
+    }
+    if (size.width() <= 0 || size.height() <= 0 || size.width() > 20000 || size.height() > 20000) {
+        Fail(error, QString("Invalid picture size %1x%2: each side must lie from 1 to 20000")
+                        .arg(size.width())
+                        .arg(size.height()));
+        return false;
+    }
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != "png" && suffix != "svg") {
+        Fail(error, QString("Cannot write %1: the file name must end in .png or .svg").arg(path));
+        return false;
+    }
+    // Written beside the target and moved over it once complete: a failed export leaves an
+    // existing file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Fail(error, QString("Cannot write %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    if (suffix == "png") {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&image);
+            Paint(scene, painter, size);
+        }
+        QImageWriter writer(&file, "png");
+        if (!writer.write(image)) {
+            Fail(error, QString("Cannot write %1: %2").arg(path, writer.errorString()));
+            file.cancelWriting();
+            return false;
+        }
+    } else {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle("Sequence plot");
+        QPainter painter;
+        if (!painter.begin(&svg)) {
+            Fail(error, QString("Cannot write %1: the drawing could not start").arg(path));
+            file.cancelWriting();
+            return false;
+        }
+        Paint(scene, painter, size);
+        painter.end();
+    }
+    if (!file.commit()) {
+        Fail(error, QString("Cannot write %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool RenderPlot(const TSequence& sequence, bool borehole, ColorBy colorBy, QSize size,
+                const QString& path, QString* error) {
+    if (QGuiApplication::instance() == nullptr) {
+        Fail(error, "Cannot render a plot without an application object");
+        return false;
+    }
+    TPlotScene scene(sequence, borehole, colorBy);
+    return RenderScene(scene, size, path, error);
+}

@@ -1,0 +1,91 @@
+#include "plot/PlotView.h"
+
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "plot/PlotScene.h"
+
+TPlotView::TPlotView(QWidget* parent) : QGraphicsView(parent) {
+    setObjectName("PlotView");
+    setRenderHint(QPainter::Antialiasing, true);
+    setDragMode(QGraphicsView::ScrollHandDrag);
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setBackgroundBrush(Qt::white);
+}
+
+void TPlotView::SetPlotScene(TPlotScene* scene) {
+    plotScene_ = scene;
+    setScene(scene);
+    hoverText_.clear();
+    userZoomed_ = false;
+    ResetView();
+}
+
+void TPlotView::ResetView() {
+    userZoomed_ = false;
+    resetTransform();
+    if (plotScene_ != nullptr) fitInView(plotScene_->sceneRect(), Qt::KeepAspectRatio);
+}
+
+int TPlotView::MarkerAtViewport(QPoint viewportPos) const {
+    if (plotScene_ == nullptr) return -1;
+    const double scale = std::sqrt(std::abs(transform().determinant()));
+    if (!(scale > 0.0)) return -1;
+    return plotScene_->MarkerAt(mapToScene(viewportPos), kPickPixels / scale);
+}
+
+void TPlotView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = true;
+        pressPos_ = event->position().toPoint();
+    }
+    QGraphicsView::mousePressEvent(event);
+}
+
+void TPlotView::mouseMoveEvent(QMouseEvent* event) {
+    QGraphicsView::mouseMoveEvent(event);
+    if (event->buttons() != Qt::NoButton) return;
+    const int index = MarkerAtViewport(event->position().toPoint());
+    hoverText_ = index >= 0 && plotScene_ != nullptr ? plotScene_->MarkerText(index) : QString();
+    if (hoverText_.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPosition().toPoint(), hoverText_, this);
+}
+
+void TPlotView::mouseReleaseEvent(QMouseEvent* event) {
+    QGraphicsView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !pressed_) return;
+    pressed_ = false;
+    // A press and release without dragging is a click on what lies under it.
+    if ((event->position().toPoint() - pressPos_).manhattanLength() > 4) return;
+    const int index = MarkerAtViewport(event->position().toPoint());
+    if (plotScene_ != nullptr) plotScene_->HighlightInjectionOf(index);
+    if (index >= 0) emit QuadripoleClicked(index);
+}
+
+void TPlotView::wheelEvent(QWheelEvent* event) {
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps == 0.0) return;
+    userZoomed_ = true;
+    const double factor = std::pow(1.2, steps);
+    const double next = std::sqrt(std::abs(transform().determinant())) * factor;
+    if (next < 0.05 || next > 400.0) return;
+    scale(factor, factor);
+    event->accept();
+}
+
+void TPlotView::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    if (!userZoomed_) {
+        const bool keep = userZoomed_;
+        ResetView();
+        userZoomed_ = keep;
+    }
+}
