@@ -77,7 +77,7 @@ class ArrayPanelTest : public QObject {
     void wennerThenDipoleDipoleUsesFirstSpacingOnly();
     void depthLevelButtons_data();
     void depthLevelButtons();
-    void channelEditFollowsLoweredChannelCount();
+    void channelEditKeepsTheUsersCountWhenTheStoreIsFull();
     void viewShowsTheCurrentList();
     void aboutShowsTheApplicationIcon();
     void saveAsStopsOnDuplicateBeforeAskingForAFile();
@@ -259,9 +259,10 @@ void ArrayPanelTest::depthLevelButtons() {
     QVERIFY(seam.messages.isEmpty());
 }
 
-void ArrayPanelTest::channelEditFollowsLoweredChannelCount() {
-    // 400 electrodes and 64 levels of dipole-dipole fill the store: the optimization gives up
-    // on several channels, and the edit must show the count that the next Compute uses.
+void ArrayPanelTest::channelEditKeepsTheUsersCountWhenTheStoreIsFull() {
+    // 400 electrodes and 64 levels of dipole-dipole fill the store: the optimization stops
+    // bridging near the capacity, but the instrument keeps its 10 channels, the injections are
+    // counted with them and the edit never changes by itself.
     SeamRecorder seam;
     MainWindowDriver d;
     PlaceLine(d, 400);
@@ -273,17 +274,16 @@ void ArrayPanelTest::channelEditFollowsLoweredChannelCount() {
         Cancel(dialog);
     });
     QCOMPARE(first[0], "16000");
-    QCOMPARE(first[5], "1");
-    QCOMPARE(d.frm->Sequence->NbChannels, 1);
-    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "1");
+    QCOMPARE(d.frm->Sequence->NbChannels, 10);
+    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "10");
+    QVERIFY(first[4].toInt() < first[3].toInt());  // not one injection per quadripole
 
     QStringList second;
     uitest::ComputeAnd(d, [&](QWidget* dialog) {
         second = uitest::Statistics(dialog);
         Cancel(dialog);
     });
-    QCOMPARE(second[2], "1");  // what the edit showed is what was used
-    QCOMPARE(second[1], "16000");
+    QCOMPARE(second, first);  // the next Compute uses the same channel count
     QCOMPARE(seam.beeps, 0);
 }
 
