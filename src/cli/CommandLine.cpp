@@ -203,7 +203,8 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     computeCmd->add_option("--spacing", spacings, "Up to three times: MULT:LEVELS, like 1:1-6")
         ->type_name("MULT:LEVELS")
         ->allow_extra_args(false);
-    computeCmd->add_option("--channels", compute.channels, "Receiver channels, 1 to 10");
+    CLI::Option* computeChannels =
+        computeCmd->add_option("--channels", compute.channels, "Receiver channels, 1 to 10");
     bool noOptimize = false;
     computeCmd->add_flag("--no-optimize", noOptimize, "Keep the computed order");
     computeCmd->add_option("-o,--output", compute.output, "The sequence text file to write");
@@ -216,7 +217,8 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     CLI::App* statsCmd =
         app.add_subcommand("stats", "Count the injections of a saved sequence as it stands");
     statsCmd->add_option("FILE", stats.file, "A sequence text file")->required();
-    statsCmd->add_option("--channels", stats.channels, "Receiver channels, 1 to 10");
+    CLI::Option* statsChannels =
+        statsCmd->add_option("--channels", stats.channels, "Receiver channels, 1 to 10");
     statsCmd->add_flag("--json", stats.json, "The statistics as one JSON object");
 
     CLI::App* helpCmd = app.add_subcommand("help", "Show this help");
@@ -227,17 +229,26 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     } catch (const CLI::CallForHelp&) {
         return {kShowText, {}, {}, app.help(), 0};
     } catch (const CLI::CallForAllHelp&) {
-        return {kShowText, {}, {}, app.help("", CLI::AppFormatMode::All), 0};
+        return {kShowText,
+                {},
+                {},
+                app.get_formatter()->make_help(&app, "rovorad", CLI::AppFormatMode::All),
+                0};
     } catch (const CLI::CallForVersion&) {
         return {kShowText, {}, {}, VersionText(), 0};
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what());
     }
 
-    if (helpCmd->parsed()) return {kShowText, {}, {}, app.help("", CLI::AppFormatMode::All), 0};
+    if (helpCmd->parsed())
+        return {kShowText,
+                {},
+                {},
+                app.get_formatter()->make_help(&app, "rovorad", CLI::AppFormatMode::All),
+                0};
 
     if (statsCmd->parsed()) {
-        if (stats.channels != 0 && (stats.channels < 1 || stats.channels > kMaxChannels))
+        if (statsChannels->count() > 0 && (stats.channels < 1 || stats.channels > kMaxChannels))
             return UsageError("--channels goes from 1 to " + std::to_string(kMaxChannels));
         Request request;
         request.verb = kStats;
@@ -246,6 +257,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     }
 
     compute.optimize = !noOptimize;
+    if (computeChannels->count() > 0 && compute.channels == 0) compute.channels = -1;
     std::vector<std::string> layouts;
     std::string problem;
     if (!electrodes.empty()) {
