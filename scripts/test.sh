@@ -43,5 +43,21 @@ build/fuzz/tests/fuzz/fuzz_electrode_table -seed="${FUZZ_SEED:-1}" -max_total_ti
 
 echo "== Benchmarks, one short run as a smoke test"
 build/release/bench/rovorad_bench --smoke
+bash scripts/cli-timing.sh build/release/src/cli/rovorad
+
+echo "== Debian package: built, and its contents list checked"
+(cd build/release && cpack -G DEB >/dev/null)
+deb=$(ls build/release/rovoradide_*.deb)
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/rovorad ./usr/bin/rovoradide ./usr/lib/rovoradide/rovoradide \
+    ./usr/lib/rovoradide/RovoradIDE.chm ./usr/share/doc/rovoradide/html/index.html \
+    ./usr/share/applications/rovoradide.desktop ./usr/share/man/man1/rovorad.1 \
+    ./usr/share/icons/hicolor/16x16/apps/rovoradide.png \
+    ./usr/share/icons/hicolor/48x48/apps/rovoradide.png \
+    ./usr/share/icons/hicolor/128x128/apps/rovoradide.png; do
+    grep -q " $path\( \|$\)" <<<"$contents" || { echo "missing from $deb: $path"; exit 1; }
+done
+dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "$deb: no Qt dependency"; exit 1; }
+echo "$deb: contents and dependencies as expected"
 
 echo "All tests passed."
