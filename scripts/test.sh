@@ -22,24 +22,48 @@ cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
-echo "== Fuzzing the sequence file reader (sanitizers on)"
+echo "== Fuzzing the file readers (sanitizers on)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
     -DROVORAD_BUILD_FUZZ=ON -DROVORAD_BUILD_UI=OFF -DROVORAD_BUILD_BENCH=OFF
-cmake --build build/fuzz -j "$jobs" --target fuzz_reader fuzz_roundtrip
-fresh=$(mktemp -d)
-freshTrip=$(mktemp -d)
-trap 'rm -rf "$fresh" "$freshTrip"' EXIT
-# New inputs go to a scratch folder; the checked-in corpus is read as seeds and regression cases.
-# A fixed seed and run count keep the run repeatable (about a minute here); the time limit bounds
-# it on a slower machine.
-build/fuzz/tests/fuzz/fuzz_reader -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:-70000}" \
-    -max_total_time=150 -max_len=4096 -print_final_stats=1 "$fresh" "$root/tests/fuzz/corpus"
-
-echo "== Fuzzing the sequence file round trip: read, write with every separator and decimal, read"
-build/fuzz/tests/fuzz/fuzz_roundtrip -seed="${FUZZ_SEED:-1}" -max_total_time=20 -max_len=4096 \
-    -print_final_stats=1 "$freshTrip" "$root/tests/fuzz/corpus"
+cmake --build build/fuzz -j "$jobs" --target fuzz_reader fuzz_roundtrip fuzz_electrode_table \
+    fuzz_interop
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# fuzz TARGET SECONDS CORPUS [libFuzzer flags]: new inputs go to a scratch folder; the checked-in
+# corpus is read as seeds and regression cases. A fixed seed keeps each run repeatable; the time
+# limit bounds it on a slower machine.
+fuzz() {
+    local target=$1 seconds=$2 corpus=$3
+    shift 3
+    echo "-- $target"
+    mkdir -p "$scratch/$target"
+    "build/fuzz/tests/fuzz/$target" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" \
+        -max_len=4096 -print_final_stats=1 "$@" "$scratch/$target" "$root/tests/fuzz/$corpus"
+}
+# The sequence file reader: a fixed run count (about a minute here).
+fuzz fuzz_reader 150 corpus -runs="${FUZZ_RUNS:-70000}"
+# Read, write with every separator under each decimal, read again: the same table.
+fuzz fuzz_roundtrip 20 corpus
+fuzz fuzz_electrode_table 15 corpus-electrodes
+fuzz fuzz_interop 20 interop-corpus
 
 echo "== Benchmarks, one short run as a smoke test"
 build/release/bench/rovorad_bench --smoke
+bash scripts/cli-timing.sh build/release/src/cli/rovorad
+
+echo "== Debian package: built, and its contents list checked"
+(cd build/release && cpack -G DEB >/dev/null)
+deb=$(ls build/release/rovoradide_*.deb)
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/rovorad ./usr/bin/rovoradide ./usr/lib/rovoradide/rovoradide \
+    ./usr/lib/rovoradide/RovoradIDE.chm ./usr/share/doc/rovoradide/html/index.html \
+    ./usr/share/applications/rovoradide.desktop ./usr/share/man/man1/rovorad.1 \
+    ./usr/share/icons/hicolor/16x16/apps/rovoradide.png \
+    ./usr/share/icons/hicolor/48x48/apps/rovoradide.png \
+    ./usr/share/icons/hicolor/128x128/apps/rovoradide.png; do
+    grep -q " $path\( \|$\)" <<<"$contents" || { echo "missing from $deb: $path"; exit 1; }
+done
+dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "$deb: no Qt dependency"; exit 1; }
+echo "$deb: contents and dependencies as expected"
 
 echo "All tests passed."
