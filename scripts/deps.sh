@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools                    # the desktop program
     fonts-dejavu-core                                  # text in offscreen renders
     fp-utils                                           # chmcmd, to build the help file
+    pybind11-dev python3-dev python3-numpy python3-pytest   # the Python module and its tests
 )
 
 missing=()
