@@ -1,0 +1,200 @@
+#pragma once
+// One survey being designed: the electrode layout, the node grid the user numbers, the array
+// settings and the computed quadripole list, with every operation a user performs on them. The
+// desktop window, the command line and the Python module are faces over this class: each asks in
+// its own way and shows the results and status values in its own way; the session itself never
+// shows anything, beeps or touches a cursor.
+//
+// Worked example (a 24-electrode dipole-dipole line, levels 1 to 6, 4 channels):
+//   TSurveySession session;
+//   session.SetLine(24, 1.0);                       // electrodes 1..24 at X = 0..23
+//   session.SetArrayType("dd");                     // or the window's caption "dipole-dipole"
+//   session.SetSpacing(0, 1, {1, 2, 3, 4, 5, 6});   // first spacing, levels 1 to 6
+//   session.SetChannels(4);
+//   const TComputeResult result = session.Compute();  // original and optimized statistics
+//   const TFileStatus saved = session.Save("line.txt", 3, ',', '.');
+//   if (!saved.ok) std::cerr << saved.Text() << '\n';
+//
+// The window's road goes through the node grid instead: DefineGrid (step 2), then PlaceText /
+// CheckCell / NumberRun / ClearRange / MoveRow / MoveColumn on Grid() (step 3), then Collect,
+// which makes the electrode table exactly what the cells show.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/FileStatus.h"
+#include "model/Sequence.h"
+#include "session/GridDefinition.h"
+#include "session/NodeGrid.h"
+#include "session/SessionStatus.h"
+
+// The figures of one quadripole list, as the statistics dialog shows them.
+struct TListStatistics {
+    int32_t quadripoles = 0;
+    int32_t injections = 0;
+    int32_t channelsUsed = 0;
+};
+
+// What Compute gives back.
+struct TComputeResult {
+    TListStatistics original;   // the list as the generator made it
+    TListStatistics optimized;  // after the multi-channel optimization (= original without it)
+    // original.injections / optimized.injections, as the statistics dialog shows it; 0 when the
+    // optimized list needs no injection.
+    double gain = 0.0;
+    // The computation stopped at the store's 16000 quadripoles.
+    bool full = false;
+    // Registered electrodes that no quadripole of the original list uses, in increasing order.
+    std::vector<int32_t> unmeasured;
+    // When full, one sentence for a line of its own, e.g. "The list is full: 16000 quadripoles;
+    // electrodes after 1612 are not measured"; empty otherwise.
+    std::string FullReport() const;
+};
+
+// The outcome of the cell check (what the window runs as the editor moves to another cell).
+struct TCellCheck {
+    enum Outcome {
+        kKept,       // the cell shows a usable electrode number, or was already empty
+        kEmptied,    // the cell held no electrode number and was emptied
+        kRefused,    // the cell held 2000 (beyond the table's lookups) and was emptied
+        kDuplicate,  // another cell shows the same number: the cell now shows `replacement`
+    };
+    Outcome outcome = kKept;
+    int32_t number = 0;       // the number the cell held
+    int32_t replacement = 0;  // kDuplicate: the next free number written into the cell
+    TSessionStatus status;    // the message to show for kRefused and kDuplicate
+};
+
+class TSurveySession {
+  public:
+    // A new survey: the sequence object's defaults, an empty electrode table, a surface layout,
+    // a 1 x 1 node grid.
+    TSurveySession();
+    ~TSurveySession();
+    TSurveySession(const TSurveySession&) = delete;
+    TSurveySession& operator=(const TSurveySession&) = delete;
+
+    // The sequence object (electrode table, array settings, quadripole list). Never replaced
+    // while the session lives, so a face may keep a pointer to it. Changes made through it
+    // directly (the depth level dialog edits the level flags) bypass the stale-list bookkeeping
+    // only for array settings, which never make the list stale.
+    TSequence& Sequence() { return *sequence_; }
+    const TSequence& Sequence() const { return *sequence_; }
+
+    // ---- Measurement type and grid definition ----
+
+    bool Borehole() const { return borehole_; }
+    void SetBorehole(bool borehole);
+
+    // The grid definition derived from the registered electrodes (smallest distance, origin and
+    // node count along each axis), as the window fills step 2 after step 1. Stored in the table.
+    TGridDefinition DeriveGrid();
+    // Validates the definition (see TGridDefinition::Check) and, when it is usable, stores it in
+    // the electrode table and rebuilds the node grid, filling each cell with the electrode that
+    // stands at its node. The electrode table is not changed. Failure: the message names the
+    // field, nothing changes.
+    TSessionStatus DefineGrid(const TGridDefinition& definition);
+    // The definition in force.
+    TGridDefinition Definition() const;
+
+    // ---- Node grid ----
+
+    TNodeGrid& Grid() { return grid_; }
+    const TNodeGrid& Grid() const { return grid_; }
+    // The lowest number from `from` (at least 1) to 1999 that no cell shows; `from` itself when
+    // every one is shown.
+    int32_t NextFree(int32_t from) const;
+    // The cell check of the node grid editor, run on the cell last edited when the editor moves
+    // on: a trimmed number 1..1999 is written back plainly and kept, unless another cell shows it
+    // too (kDuplicate: the cell gets NextFree(n), "Node < n > already defined !!!"); 2000 is
+    // refused with a message; any other text is emptied.
+    TCellCheck CheckCell(int32_t col, int32_t row);
+    // The grid function over the rectangle [left..right] x [top..bottom] (the window's mouse
+    // drag): starting from the cell (startCol, startRow) it writes s + step, s + 2 step, ...
+    // along X (alongX) or along the second axis; s is the start cell's number, or when the start
+    // cell is empty its outer neighbour's along the run (0 without one). The run goes away from
+    // the start cell's edge of the rectangle. Nothing is written when a number of the run would
+    // leave 1..1999 ("Node already defined !!!", detail: the range); the run stops at the first
+    // number another cell already shows ("Node already defined !!!"). Returns the status and
+    // leaves written cells in place.
+    TSessionStatus NumberRun(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                             int32_t startCol, int32_t startRow, bool alongX, int32_t step);
+    // Empties the rectangle's cells.
+    void ClearRange(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // Collects the grid into the electrode table: every slot 1..2000 is unregistered, then each
+    // cell showing 1..1999 registers that number at its node. Refused, the table unchanged, while
+    // two cells show the same number ("Node < n > already defined !!!").
+    TSessionStatus Collect();
+    // Unregisters every electrode and empties the grid's cells (the window's Clear).
+    void ClearElectrodes();
+
+    // ---- Electrodes set directly (command line, Python) ----
+
+    // Replaces the electrode table by the given electrodes (equal lengths; numbers 1..1999, each
+    // once; finite coordinates), derives the grid definition and fills the node grid. Y is used
+    // by surface layouts, Z by borehole layouts; both are stored.
+    TSessionStatus SetElectrodes(const std::vector<int32_t>& numbers, const std::vector<double>& x,
+                                 const std::vector<double>& y, const std::vector<double>& z);
+    // n electrodes 1..n at X = 0, dx, 2 dx, ... (surface).
+    TSessionStatus SetLine(int32_t n, double dx);
+    // A surface grid of nx by ny electrodes at X = i dx, Y = j dy, numbered along X first.
+    TSessionStatus SetSurfaceGrid(int32_t nx, int32_t ny, double dx, double dy);
+    // nb boreholes at X = 0, dx, ... with nz electrodes each at Z = 0, dz, ..., numbered down
+    // the first borehole, then the next (borehole measurement type).
+    TSessionStatus SetBoreholes(int32_t nb, int32_t nz, double dx, double dz);
+    // Number of registered electrodes.
+    int32_t ElectrodeCount() const;
+
+    // ---- Array settings ----
+
+    // The type index of the measurement type's list (surface 0..8, borehole 0..1).
+    TSessionStatus SetArrayType(int32_t index);
+    // A caption of the window's list or a command-line alias (see TArrayCatalog); an unknown name
+    // fails with the list of valid ones in the detail.
+    TSessionStatus SetArrayType(std::string_view name);
+    int32_t ArrayType() const;
+    // Spacing k (0..2): multiple 1 for the first, 0 (unused) or 2..12 for the second and third;
+    // levels are flags 1..64. An unused spacing has no level.
+    TSessionStatus SetSpacing(int32_t k, int32_t multiple, const std::vector<int32_t>& levels);
+    // 1..10 receiver channels.
+    TSessionStatus SetChannels(int32_t channels);
+
+    // ---- Compute ----
+
+    // Computes the list for the measurement type and array settings, then (when optimize is
+    // true) reorders it for the channel count. The list stays until the next Compute.
+    TComputeResult Compute(bool optimize = true);
+    // Statistics of the list as it stands (injections counted with the channel count in force).
+    TListStatistics Statistics();
+    // True when the electrode table changed after the last Compute (the list on hand was
+    // computed for other electrodes), or when there is a list but it was never computed here.
+    bool ListIsStale() const;
+
+    // ---- Files ----
+
+    // Reads the electrode section of a sequence text file into a scratch table; on success with
+    // at least one electrode, it replaces the electrode table (the list is then stale), derives
+    // the grid definition and fills the node grid. Otherwise nothing changes and the status
+    // says "Coordinate file error" with the line and what was wrong. decimalSeparator is the
+    // regional one, accepted besides the point.
+    TFileStatus Open(const std::string& fileName, char decimalSeparator);
+    // Writes the sequence text file (sections: bit 1 electrodes, bit 2 quadripoles; separator
+    // ',', ' ' or '\t'; decimalSeparator the regional one). Refused while two cells show the
+    // same number. The file is replaced only once fully written.
+    TFileStatus Save(const std::string& fileName, int32_t sections, char separator,
+                     char decimalSeparator);
+
+  private:
+    void TableChanged();
+    void FillGrid();
+
+    std::unique_ptr<TSequence> sequence_;
+    TNodeGrid grid_;
+    bool borehole_ = false;
+    uint64_t tableVersion_ = 0;
+    uint64_t computedVersion_ = 0;
+    bool computed_ = false;
+};
