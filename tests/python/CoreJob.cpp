@@ -58,8 +58,9 @@ bool Layout(TSequence& sequence, const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc < 8) {
-        std::fprintf(stderr, "usage: rovorad_core_job LAYOUT ARRAY BOREHOLE CHANNELS OPTIMIZE "
-                             "OUT SEP [MULT:LEVELS ...]\n");
+        std::fprintf(stderr,
+                     "usage: rovorad_core_job LAYOUT ARRAY BOREHOLE CHANNELS OPTIMIZE "
+                     "OUT SEP [MULT:LEVELS ...]\n");
         return 2;
     }
     const auto sequence = std::make_unique<TSequence>();
