@@ -20,7 +20,9 @@
 // bridging quadripole from prev's N to cur's M when the group has room. Pole measurements are
 // written (0, B, N, 0). A measurement already in the output is not listed again.
 // When the list comes within reach of the store's capacity (input count + output length - j
-// >= 16000), NbChannels is set to 1 and stays so; the pass ends when the output holds 16000.
+// >= 16000), the pass goes on as for one channel (no bridge, each quadripole opens its own group)
+// so that no bridge can overflow the store; the pass ends when the output holds 16000.
+// NbChannels keeps the user's value, and the final injection count uses it.
 // Nothing changes when NbChannels <= 1 or the list is empty.
 //
 // No record with A equal to B is ever written to the output: an empty first entry is passed
@@ -51,6 +53,8 @@ int32_t OptimizeSequence(TSequence& sequence, bool borehole, DuplicateTest& dupl
         return !duplicates.Holds(std::span<const Quadripole>(output), q) && append(q);
     };
 
+    // The channel count the pass works with; the capacity guard lowers it to 1.
+    int32_t channels = sequence.NbChannels;
     NormalizePole(input[0]);
     int32_t fill = 0;  // quadripoles of the output in the group being built
     if (!IsEmptyRecord(input[0]) && append(input[0])) fill = 1;
@@ -89,7 +93,7 @@ int32_t OptimizeSequence(TSequence& sequence, bool borehole, DuplicateTest& dupl
                 Quadripole& cur = input[j];
                 if (cur.N == prev.N) {
                     ReversePotential(cur);
-                } else if (fill < sequence.NbChannels - 1) {
+                } else if (fill < channels - 1) {
                     // Room for a bridge and for cur in the group.
                     if (cur.M == 0) {
                         if (append(Quadripole{cur.A, cur.B, prev.N, cur.N})) ++fill;
@@ -105,10 +109,10 @@ int32_t OptimizeSequence(TSequence& sequence, bool borehole, DuplicateTest& dupl
         }
 
         if (appendNew(input[j])) ++fill;
-        if (fill >= sequence.NbChannels) fill = 0;
+        if (fill >= channels) fill = 0;
 
         const int32_t length = static_cast<int32_t>(output.size());
-        if (n + length - j >= kMaxQuadripoles) sequence.NbChannels = 1;
+        if (n + length - j >= kMaxQuadripoles) channels = 1;
         if (length >= kMaxQuadripoles) break;
     }
 

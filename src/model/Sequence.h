@@ -73,7 +73,7 @@ public:
 
     // Reorders the list for a multi-channel instrument (chains dipoles, inserts bridging
     // quadripoles, drops repeated measurements) and returns CountInjections() of the result.
-    // May lower NbChannels to 1 when the list comes close to the store's capacity.
+    // Near the store's capacity the pass goes on as for one channel; NbChannels is kept.
     int32_t Optimize(bool borehole);
 
     // Geometric factor 2*pi / (1/AM - 1/AN - 1/BM + 1/BN) of entry index; a term with an absent

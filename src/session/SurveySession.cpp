@@ -1,0 +1,472 @@
+#include "session/SurveySession.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "compute/PositionIndex.h"
+#include "platform/Platform.h"
+#include "session/ArrayCatalog.h"
+
+namespace {
+
+constexpr const char* kGridFunctionFailure = "Node already defined !!!";
+constexpr const char* kCoordinateFileError = "Coordinate file error";
+
+std::string AlreadyDefined(int32_t n) {
+    return "Node < " + std::to_string(n) + " > already defined !!!";
+}
+
+bool IsUsableNumber(int64_t n) {
+    return n >= 1 && n <= kLastScannedSlot;
+}
+
+bool SameSlot(const Electrode& a, const Electrode& b) {
+    return a.Defined == b.Defined && a.X == b.X && a.Y == b.Y && a.Z == b.Z;
+}
+
+// Runs an operation of the sequence object that reports through the platform seam, catching its
+// message and answering the given decimal separator, so that the session shows nothing itself.
+template <typename Operation>
+std::string Quietly(char decimalSeparator, Operation operation) {
+    std::string caught;
+    platform::Hooks hooks;
+    hooks.message = [&caught](const std::string& text) { caught = text; };
+    hooks.decimalSeparator = [decimalSeparator] { return decimalSeparator; };
+    hooks.busyCursor = [](bool) {};
+    const platform::ScopedHooks scope(hooks);
+    operation();
+    return caught;
+}
+
+}  // namespace
+
+std::string TComputeResult::FullReport() const {
+    if (!full) return {};
+    std::string text = "The list is full: " + std::to_string(kMaxQuadripoles) + " quadripoles";
+    if (unmeasured.empty()) return text;
+    // Electrodes are dropped from the end of the scan: say so as one bound when they are the
+    // highest numbers, or list them otherwise.
+    const bool tail =
+        unmeasured.size() == 1 || std::is_sorted(unmeasured.begin(), unmeasured.end());
+    if (tail && unmeasured.front() > 1)
+        return text + "; electrodes after " + std::to_string(unmeasured.front() - 1) +
+               " are not measured";
+    text += "; electrodes not measured:";
+    for (const int32_t n : unmeasured) text += " " + std::to_string(n);
+    return text;
+}
+
+TSurveySession::TSurveySession() : sequence_(std::make_unique<TSequence>()) {
+    grid_.Reset(1, 1, 0.0f, 1.0f, 0.0f, 1.0f);
+}
+
+TSurveySession::~TSurveySession() = default;
+
+void TSurveySession::TableChanged() {
+    ++tableVersion_;
+}
+
+void TSurveySession::SetBorehole(bool borehole) {
+    borehole_ = borehole;
+}
+
+TGridDefinition TSurveySession::DeriveGrid() {
+    TCable& cable = sequence_->Cable;
+    cable.FindNbNodesX();
+    if (borehole_)
+        cable.FindNbNodesZ();
+    else
+        cable.FindNbNodesY();
+    return Definition();
+}
+
+TGridDefinition TSurveySession::Definition() const {
+    const TCable& cable = sequence_->Cable;
+    return {cable.SpacingX, cable.OriginX,   cable.NbNodesX, cable.SpacingYZ,
+            cable.OriginYZ, cable.NbNodesYZ, borehole_};
+}
+
+TSessionStatus TSurveySession::DefineGrid(const TGridDefinition& definition) {
+    const std::string problem = definition.Check();
+    if (!problem.empty()) return TSessionStatus::Failure(problem);
+    borehole_ = definition.borehole;
+    TCable& cable = sequence_->Cable;
+    cable.SpacingX = static_cast<float>(definition.spacingX);
+    cable.OriginX = static_cast<float>(definition.offsetX);
+    cable.NbNodesX = definition.sizeX;
+    cable.SpacingYZ = static_cast<float>(definition.spacingYZ);
+    cable.OriginYZ = static_cast<float>(definition.offsetYZ);
+    cable.NbNodesYZ = definition.sizeYZ;
+    FillGrid();
+    return TSessionStatus::Success();
+}
+
+void TSurveySession::FillGrid() {
+    const TCable& cable = sequence_->Cable;
+    grid_.Reset(cable.NbNodesX, cable.NbNodesYZ, cable.OriginX, cable.SpacingX, cable.OriginYZ,
+                cable.SpacingYZ);
+    const TPositionIndex index(cable, borehole_);
+    grid_.Fill([&index](float x, float yz) { return index.Find(x, yz); });
+}
+
+// ---- Node grid ----
+
+int32_t TSurveySession::NextFree(int32_t from) const {
+    for (int32_t m = std::max(from, 1); m <= kLastScannedSlot; ++m)
+        if (grid_.Shows(m) == 0) return m;
+    return from;
+}
+
+TCellCheck TSurveySession::CheckCell(int32_t col, int32_t row) {
+    TCellCheck check;
+    if (!grid_.IsNodeCell(col, row)) return check;
+    const int32_t n = grid_.TrimmedNumber(col, row);
+    check.number = n;
+    if (n == kMaxElectrodeNumber) {
+        grid_.SetText(col, row, std::string());
+        check.outcome = TCellCheck::kRefused;
+        check.status = TSessionStatus::Failure("Node < " + std::to_string(n) +
+                                                   " > refused: electrode numbers go from 1 to " +
+                                                   std::to_string(kLastScannedSlot),
+                                               {}, n);
+        return check;
+    }
+    if (!IsUsableNumber(n)) {
+        if (!grid_.Text(col, row).empty()) {
+            grid_.SetText(col, row, std::string());
+            check.outcome = TCellCheck::kEmptied;
+        }
+        return check;
+    }
+    // Written back plainly, so that what the cell shows is what is collected.
+    grid_.SetText(col, row, std::to_string(n));
+    if (grid_.Shows(n) > 1) {
+        check.outcome = TCellCheck::kDuplicate;
+        check.replacement = NextFree(n);
+        grid_.SetText(col, row, std::to_string(check.replacement));
+        check.status = TSessionStatus::Failure(AlreadyDefined(n), {}, n);
+    }
+    return check;
+}
+
+TSessionStatus TSurveySession::NumberRun(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                         int32_t startCol, int32_t startRow, bool alongX,
+                                         int32_t step) {
+    const bool startEmpty = grid_.Text(startCol, startRow).empty();
+    int64_t s = 0;
+    if (!startEmpty) {
+        s = grid_.TrimmedNumber(startCol, startRow);
+    } else if (right > left) {
+        const int32_t col = startCol == right ? startCol + 1 : startCol - 1;
+        if (grid_.IsNodeCell(col, startRow)) s = grid_.TrimmedNumber(col, startRow);
+    } else {
+        const int32_t row = startRow == bottom ? startRow + 1 : startRow - 1;
+        if (grid_.IsNodeCell(startCol, row)) s = grid_.TrimmedNumber(startCol, row);
+    }
+
+    std::vector<std::pair<int32_t, int32_t>> run;
+    if (alongX) {
+        if (startCol == right)
+            for (int32_t col = startCol; col >= left; --col) run.emplace_back(col, startRow);
+        else
+            for (int32_t col = left; col <= right; ++col) run.emplace_back(col, startRow);
+    } else {
+        if (startRow == bottom)
+            for (int32_t row = startRow; row >= top; --row) run.emplace_back(startCol, row);
+        else
+            for (int32_t row = top; row <= bottom; ++row) run.emplace_back(startCol, row);
+    }
+    if (!startEmpty) std::erase(run, std::make_pair(startCol, startRow));
+
+    // The run goes monotonically, so its two ends decide whether every number is usable.
+    const auto k = static_cast<int64_t>(run.size());
+    const int64_t first = s + step;
+    const int64_t last = s + static_cast<int64_t>(step) * k;
+    if (k > 0 && (!IsUsableNumber(first) || !IsUsableNumber(last))) {
+        const bool beyond = std::max(first, last) > kLastScannedSlot;
+        return TSessionStatus::Failure(
+            kGridFunctionFailure,
+            beyond ? "Electrode numbers go from 1 to " + std::to_string(kLastScannedSlot) : "");
+    }
+    for (const auto& [col, row] : run) {
+        s += step;
+        const auto number = static_cast<int32_t>(s);
+        // A number the cell itself already shows is not a duplicate of itself.
+        const int32_t own = grid_.Number(col, row) == number ? 1 : 0;
+        if (grid_.Shows(number) - own > 0)
+            return TSessionStatus::Failure(kGridFunctionFailure, {}, number);
+        grid_.SetText(col, row, std::to_string(number));
+    }
+    return TSessionStatus::Success();
+}
+
+void TSurveySession::ClearRange(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    grid_.ClearRange(left, top, right, bottom, nullptr);
+}
+
+TSessionStatus TSurveySession::Collect() {
+    if (const int32_t n = grid_.FirstDuplicate(); n != 0)
+        return TSessionStatus::Failure(AlreadyDefined(n), {}, n);
+    TCable& cable = sequence_->Cable;
+    Electrode collected[kMaxElectrodeNumber + 1] = {};
+    int32_t count = 0;
+    for (int32_t col = 1; col <= grid_.NodesX(); ++col) {
+        const float x = grid_.NodeX(col);
+        for (int32_t row = 1; row <= grid_.NodesYZ(); ++row) {
+            const int32_t n = grid_.Number(col, row);
+            if (!IsUsableNumber(n)) continue;
+            Electrode& slot = collected[n];
+            slot.Defined = n;
+            slot.X = x;
+            (borehole_ ? slot.Z : slot.Y) = grid_.NodeYZ(row);
+            ++count;
+        }
+    }
+    bool changed = cable.NbElectrodes != count;
+    for (int32_t n = 1; n <= kMaxElectrodeNumber; ++n) {
+        if (!SameSlot(cable.Electrodes[n], collected[n])) changed = true;
+        cable.Electrodes[n] = collected[n];
+    }
+    cable.NbElectrodes = count;
+    if (changed) TableChanged();
+    return TSessionStatus::Success();
+}
+
+void TSurveySession::ClearElectrodes() {
+    for (int32_t n = 0; n <= kMaxElectrodeNumber; ++n)
+        sequence_->Cable.Electrodes[n] = Electrode{0.0f, 0.0f, 0.0f, 0};
+    sequence_->Cable.NbElectrodes = 0;
+    grid_.ClearRange(1, 1, grid_.NodesX(), grid_.NodesYZ(), nullptr);
+    TableChanged();
+}
+
+// ---- Electrodes set directly ----
+
+TSessionStatus TSurveySession::SetElectrodes(const std::vector<int32_t>& numbers,
+                                             const std::vector<double>& x,
+                                             const std::vector<double>& y,
+                                             const std::vector<double>& z) {
+    if (x.size() != numbers.size() || y.size() != numbers.size() || z.size() != numbers.size())
+        return TSessionStatus::Failure("Electrode error",
+                                       "the numbers and coordinates differ in length");
+    if (numbers.empty()) return TSessionStatus::Failure("Electrode error", "no electrode");
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    std::vector<bool> seen(kMaxElectrodeNumber + 1, false);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int32_t n = numbers[i];
+        if (!IsUsableNumber(n))
+            return TSessionStatus::Failure("Electrode error",
+                                           "electrode " + std::to_string(n) +
+                                               ": numbers go from 1 to " +
+                                               std::to_string(kLastScannedSlot),
+                                           n);
+        if (seen[static_cast<size_t>(n)])
+            return TSessionStatus::Failure("Electrode error",
+                                           "electrode " + std::to_string(n) + " is given twice", n);
+        seen[static_cast<size_t>(n)] = true;
+        for (const double value : {x[i], y[i], z[i]})
+            if (!std::isfinite(value) || std::fabs(value) > kLargest)
+                return TSessionStatus::Failure(
+                    "Electrode error",
+                    "electrode " + std::to_string(n) + ": a coordinate is not a finite number", n);
+    }
+    TCable& cable = sequence_->Cable;
+    for (Electrode& slot : cable.Electrodes) slot = Electrode{0.0f, 0.0f, 0.0f, 0};
+    cable.Init();
+    for (size_t i = 0; i < numbers.size(); ++i)
+        cable.Electrodes[numbers[i]] = Electrode{static_cast<float>(x[i]), static_cast<float>(y[i]),
+                                                 static_cast<float>(z[i]), numbers[i]};
+    cable.NbElectrodes = static_cast<int32_t>(numbers.size());
+    TableChanged();
+    DeriveGrid();
+    FillGrid();
+    return TSessionStatus::Success();
+}
+
+TSessionStatus TSurveySession::SetLine(int32_t n, double dx) {
+    return SetSurfaceGrid(n, 1, dx, 1.0);
+}
+
+TSessionStatus TSurveySession::SetSurfaceGrid(int32_t nx, int32_t ny, double dx, double dy) {
+    if (nx < 1 || ny < 1 || static_cast<int64_t>(nx) * ny > kLastScannedSlot)
+        return TSessionStatus::Failure(
+            "Electrode error",
+            "the layout must hold 1 to " + std::to_string(kLastScannedSlot) + " electrodes");
+    std::vector<int32_t> numbers;
+    std::vector<double> x, y, z;
+    for (int32_t j = 0; j < ny; ++j)
+        for (int32_t i = 0; i < nx; ++i) {
+            numbers.push_back(j * nx + i + 1);
+            x.push_back(i * dx);
+            y.push_back(j * dy);
+            z.push_back(0.0);
+        }
+    borehole_ = false;
+    return SetElectrodes(numbers, x, y, z);
+}
+
+TSessionStatus TSurveySession::SetBoreholes(int32_t nb, int32_t nz, double dx, double dz) {
+    if (nb < 1 || nz < 1 || static_cast<int64_t>(nb) * nz > kLastScannedSlot)
+        return TSessionStatus::Failure(
+            "Electrode error",
+            "the layout must hold 1 to " + std::to_string(kLastScannedSlot) + " electrodes");
+    std::vector<int32_t> numbers;
+    std::vector<double> x, y, z;
+    for (int32_t b = 0; b < nb; ++b)
+        for (int32_t k = 0; k < nz; ++k) {
+            numbers.push_back(b * nz + k + 1);
+            x.push_back(b * dx);
+            y.push_back(0.0);
+            z.push_back(k * dz);
+        }
+    borehole_ = true;
+    return SetElectrodes(numbers, x, y, z);
+}
+
+int32_t TSurveySession::ElectrodeCount() const {
+    int32_t count = 0;
+    for (int32_t n = 1; n <= kMaxElectrodeNumber; ++n)
+        if (sequence_->Cable.Electrodes[n].Defined != 0) ++count;
+    return count;
+}
+
+// ---- Array settings ----
+
+TSessionStatus TSurveySession::SetArrayType(int32_t index) {
+    const auto& types = TArrayCatalog::Types(borehole_);
+    if (index < 0 || index >= static_cast<int32_t>(types.size()))
+        return TSessionStatus::Failure("Unknown array type", TArrayCatalog::Listing(borehole_));
+    (borehole_ ? sequence_->BoreholeArrayType : sequence_->SurfaceArrayType) = index;
+    // A type the window offers only the first spacing for leaves the others unused.
+    if (!types[static_cast<size_t>(index)].secondSpacing)
+        for (int32_t k = 1; k < kNbSpacings; ++k) {
+            sequence_->Spacings[k].Value = 1.0f;
+            sequence_->Spacings[k].SetLevels(0);
+        }
+    return TSessionStatus::Success();
+}
+
+TSessionStatus TSurveySession::SetArrayType(std::string_view name) {
+    const std::optional<int32_t> index = TArrayCatalog::Find(name, borehole_);
+    if (!index)
+        return TSessionStatus::Failure("Unknown array type \"" + std::string(name) + "\"",
+                                       TArrayCatalog::Listing(borehole_));
+    return SetArrayType(*index);
+}
+
+int32_t TSurveySession::ArrayType() const {
+    return borehole_ ? sequence_->BoreholeArrayType : sequence_->SurfaceArrayType;
+}
+
+TSessionStatus TSurveySession::SetSpacing(int32_t k, int32_t multiple,
+                                          const std::vector<int32_t>& levels) {
+    if (k < 0 || k >= kNbSpacings)
+        return TSessionStatus::Failure("Spacing error", "there are three spacings");
+    const bool unused = k > 0 && multiple <= 1;
+    if (k == 0 && multiple != 1)
+        return TSessionStatus::Failure("Spacing error", "the first spacing's multiple is 1");
+    if (!unused && k > 0) {
+        if (multiple > 12)
+            return TSessionStatus::Failure("Spacing error", "a multiple goes from 2 to 12");
+        if (borehole_ ||
+            !TArrayCatalog::Types(false)[static_cast<size_t>(sequence_->SurfaceArrayType)]
+                 .secondSpacing)
+            return TSessionStatus::Failure("Spacing error",
+                                           "this array type has only the first spacing");
+    }
+    for (const int32_t level : levels)
+        if (level < 1 || level > kNbLevels)
+            return TSessionStatus::Failure("Spacing error", "levels go from 1 to 64");
+    Spacing& spacing = sequence_->Spacings[k];
+    spacing.Value = unused ? 1.0f : static_cast<float>(multiple);
+    spacing.SetLevels(0);
+    if (!unused)
+        for (const int32_t level : levels) spacing.Levels[level - 1] = 1;
+    return TSessionStatus::Success();
+}
+
+TSessionStatus TSurveySession::SetChannels(int32_t channels) {
+    if (channels < 1 || channels > kMaxChannels)
+        return TSessionStatus::Failure("Channel error", "the channel count goes from 1 to 10");
+    sequence_->NbChannels = channels;
+    return TSessionStatus::Success();
+}
+
+// ---- Compute ----
+
+TComputeResult TSurveySession::Compute(bool optimize) {
+    TSequence& seq = *sequence_;
+    TComputeResult result;
+    const int32_t injections = seq.Compute(borehole_);
+    result.original = {seq.NbQuadripoles, injections, seq.NbChannelsUsed};
+    result.full = seq.NbQuadripoles >= kMaxQuadripoles;
+
+    std::vector<bool> used(kElectrodeSlots, false);
+    for (int32_t i = 0; i < seq.NbQuadripoles; ++i) {
+        const Quadripole& q = seq.Quadripoles[i];
+        for (const int32_t n : {q.A, q.B, q.M, q.N})
+            if (n > 0 && n < kElectrodeSlots) used[static_cast<size_t>(n)] = true;
+    }
+    for (int32_t n = 1; n <= kLastScannedSlot; ++n)
+        if (seq.Cable.Electrodes[n].Defined != 0 && !used[static_cast<size_t>(n)])
+            result.unmeasured.push_back(n);
+
+    if (optimize) {
+        const int32_t steps = seq.Optimize(borehole_);
+        result.optimized = {seq.NbQuadripoles, steps, seq.NbChannelsUsed};
+    } else {
+        result.optimized = result.original;
+    }
+    if (result.optimized.injections != 0)
+        result.gain = static_cast<double>(result.original.injections) /
+                      static_cast<double>(result.optimized.injections);
+    computedVersion_ = tableVersion_;
+    return result;
+}
+
+TListStatistics TSurveySession::Statistics() {
+    const int32_t injections = sequence_->CountInjections();
+    return {sequence_->NbQuadripoles, injections, sequence_->NbChannelsUsed};
+}
+
+bool TSurveySession::ListIsStale() const {
+    return sequence_->NbQuadripoles > 0 && computedVersion_ != tableVersion_;
+}
+
+// ---- Files ----
+
+TFileStatus TSurveySession::Open(const std::string& fileName, char decimalSeparator) {
+    const auto scratch = std::make_unique<TSequence>();
+    scratch->Cable.Init();
+    int32_t accepted = 0;
+    const std::string caught =
+        Quietly(decimalSeparator, [&] { accepted = scratch->LoadFromFile(fileName); });
+    if (!caught.empty())
+        return TFileStatus::Failure(kCoordinateFileError, fileName, 0,
+                                    "the file could not be read as a sequence text file");
+    std::error_code error;
+    if (!std::filesystem::exists(fileName, error))
+        return TFileStatus::Failure(kCoordinateFileError, fileName, 0, "the file does not exist");
+    if (accepted <= 0)
+        return TFileStatus::Failure(kCoordinateFileError, fileName, 0,
+                                    "no electrode line was found");
+    sequence_->Cable = scratch->Cable;
+    TableChanged();
+    DeriveGrid();
+    FillGrid();
+    return TFileStatus::Success(fileName);
+}
+
+TFileStatus TSurveySession::Save(const std::string& fileName, int32_t sections, char separator,
+                                 char decimalSeparator) {
+    if (const int32_t n = grid_.FirstDuplicate(); n != 0)
+        return TFileStatus::Failure(AlreadyDefined(n), fileName);
+    bool saved = false;
+    const std::string caught = Quietly(
+        decimalSeparator, [&] { saved = sequence_->SaveToFile(fileName, sections, separator); });
+    if (!saved)
+        return TFileStatus::Failure(caught.empty() ? "Cannot write " + fileName : caught, fileName);
+    return TFileStatus::Success(fileName);
+}
