@@ -28,7 +28,7 @@ Example:
     >>> s.line(48, spacing=1.0)
     >>> stats = s.compute("dipole-dipole", spacings=[(1, range(1, 7))], channels=8)
     >>> stats["original"]["quadripoles"], stats["optimized"]["injections"]
-    (255, 47)
+    (255, 45)
     >>> s.quadripoles[:2]
     array([[1, 2, 3, 4],
            [1, 2, 4, 5]], dtype=int32)
