@@ -119,8 +119,12 @@ void TPySession::Boreholes(int64_t nb, int64_t nz, double dx, double dz) {
     pyerr::ThrowIfFailed(session_.SetBoreholes(Narrow(nb, "nb"), Narrow(nz, "nz"), dx, dz));
 }
 
-void TPySession::SetElectrodes(const py::array& numbers, const py::array& xyz,
+void TPySession::SetElectrodes(const py::object& numbersArgument, const py::object& xyzArgument,
                                std::optional<bool> borehole) {
+    // Lists and other sequences go through NumPy as numpy.asarray takes them.
+    const py::object asarray = py::module_::import("numpy").attr("asarray");
+    const py::array numbers = asarray(numbersArgument);
+    const py::array xyz = asarray(xyzArgument);
     if (numbers.ndim() != 1)
         pyerr::RaiseValueError("numbers: a 1-D array expected, got " +
                                std::to_string(numbers.ndim()) + " dimensions");
@@ -267,13 +271,6 @@ void TPySession::SetArray(const py::object& array) {
             "index, expected; got " +
             py::repr(array).cast<std::string>());
     }
-    // The window offers the second and third spacings only for some surface types, and empties
-    // them when another is picked.
-    const bool borehole = session_.Borehole();
-    if (!borehole && !TArrayCatalog::Types(false)[session_.ArrayType()].secondSpacing) {
-        for (int32_t k = 1; k < kNbSpacings; ++k)
-            pyerr::ThrowIfFailed(session_.SetSpacing(k, 0, {}));
-    }
 }
 
 void TPySession::SetChannels(int64_t channels) {
@@ -317,6 +314,11 @@ void TPySession::SetSpacings(const py::object& spacings) {
         const py::sequence p = pair.cast<py::sequence>();
         wanted.push_back({Narrow(p[0].cast<int64_t>(), "spacing multiple"), ParseLevels(p[1])});
     }
+    for (size_t k = 1; k < wanted.size(); ++k)
+        if (wanted[k].multiple < 2 && !wanted[k].levels.empty())
+            pyerr::RaiseValueError(
+                "spacings: the multiple of the second and third spacing goes "
+                "from 2 to 12 (0 leaves it unused)");
     if (wanted[0].levels.empty())
         pyerr::RaiseValueError("spacings: the first spacing needs at least one level");
     const bool extraOffered =

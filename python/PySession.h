@@ -26,7 +26,7 @@ class TPySession {
     void Line(int64_t n, double spacing);
     void Grid(int64_t nx, int64_t ny, double dx, double dy);
     void Boreholes(int64_t nb, int64_t nz, double dx, double dz);
-    void SetElectrodes(const pybind11::array& numbers, const pybind11::array& xyz,
+    void SetElectrodes(const pybind11::object& numbers, const pybind11::object& xyz,
                        std::optional<bool> borehole);
     // The electrodes of a sequence text file; returns how many were read.
     int32_t Load(const pybind11::object& path);
