@@ -68,9 +68,7 @@ PYBIND11_MODULE(rovorad, m) {
             return out;
         },
         py::arg("borehole") = false,
-        R"doc(array_types(borehole=False) -> list of (name, alias)
-
-The array types of the surface (or borehole) measurement type, in the order of
+        R"doc(The array types of the surface (or borehole) measurement type, in the order of
 the desktop program's list: the list index is the type index that compute()
 also accepts. Either the name or the alias selects the type.
 
@@ -78,52 +76,39 @@ also accepts. Either the name or the alias selects the type.
     [('dipole-dipole equatorial', 'dde'), ('dipole-dipole diagonal', 'ddd')])doc");
 
     py::class_<TPySession>(m, "Session", kSessionDoc)
-        .def(py::init<>(), "Session()\n\nA new survey with the desktop program's defaults.")
+        .def(py::init<>(), "A new survey with the desktop program's defaults.")
         .def("line", &TPySession::Line, py::arg("n"), py::arg("spacing") = 1.0,
-             R"doc(line(n, spacing=1.0)
-
-Replaces the electrodes by n electrodes numbered 1..n along X at 0, spacing,
+             R"doc(Replaces the electrodes by n electrodes numbered 1..n along X at 0, spacing,
 2*spacing, ... (Y = Z = 0) and chooses the surface measurement type. The grid
 definition is derived from them as the desktop program derives it after Open.
 ValueError for n outside 1..1999 or a spacing that is not a positive number.)doc")
         .def("grid", &TPySession::Grid, py::arg("nx"), py::arg("ny"), py::arg("dx") = 1.0,
              py::arg("dy") = 1.0,
-             R"doc(grid(nx, ny, dx=1.0, dy=1.0)
-
-Replaces the electrodes by a surface grid of nx by ny electrodes at
+             R"doc(Replaces the electrodes by a surface grid of nx by ny electrodes at
 X = i*dx, Y = j*dy, numbered along X first, then the next row (surface type).)doc")
         .def("boreholes", &TPySession::Boreholes, py::arg("nb"), py::arg("nz"), py::arg("dx") = 1.0,
              py::arg("dz") = 1.0,
-             R"doc(boreholes(nb, nz, dx=1.0, dz=1.0)
-
-Replaces the electrodes by nb boreholes at X = 0, dx, ... with nz electrodes
+             R"doc(Replaces the electrodes by nb boreholes at X = 0, dx, ... with nz electrodes
 each at Z = 0, dz, 2*dz, ..., numbered down the first borehole, then the next,
 and chooses the borehole measurement type.)doc")
         .def("set_electrodes", &TPySession::SetElectrodes, py::arg("numbers"), py::arg("xyz"),
              py::arg("borehole") = py::none(),
-             R"doc(set_electrodes(numbers, xyz, borehole=None)
-
-Replaces the electrodes. numbers: integer array of shape (n,), each 1..1999 and
+             R"doc(Replaces the electrodes. numbers: integer array of shape (n,), each 1..1999 and
 used once; xyz: real array of shape (n, 3), one row X, Y, Z per electrode (a
 surface layout uses X and Y, a borehole layout X and Z). borehole, when given,
 sets the measurement type first. The grid definition is derived from the
 electrodes; the electrodes must stand on a regular grid of nodes (within 0.001)
 to be found by the array generators. ValueError for bad shapes or numbers.)doc")
         .def("load", &TPySession::Load, py::arg("path"),
-             R"doc(load(path) -> int
-
-Reads the electrodes of a sequence text file (its electrode section, as the
+             R"doc(Reads the electrodes of a sequence text file (its electrode section, as the
 desktop program's Open reads it; point decimals) and returns how many were
 read. The quadripole list is kept until the next compute(). OSError with the
 file name when the file is missing, unreadable or not a sequence file; the
 electrodes are then unchanged.)doc")
-        .def(
-            "compute", &TPySession::Compute, py::arg("array") = py::none(),
-            py::arg("spacings") = py::none(), py::arg("channels") = py::none(),
-            py::arg("borehole") = py::none(), py::arg("optimize") = true,
-            R"doc(compute(array=None, spacings=None, channels=None, borehole=None, optimize=True) -> dict
-
-Computes the quadripole list and, with optimize, reorders it for the channel
+        .def("compute", &TPySession::Compute, py::arg("array") = py::none(),
+             py::arg("spacings") = py::none(), py::arg("channels") = py::none(),
+             py::arg("borehole") = py::none(), py::arg("optimize") = true,
+             R"doc(Computes the quadripole list and, with optimize, reorders it for the channel
 count; arguments left as None keep the session's settings.
 
 array     a name of the desktop program's list or its alias ("dipole-dipole",
@@ -144,9 +129,7 @@ Returns the statistics:
 Without optimize, "optimized" repeats "original". ValueError for a bad
 argument; the settings are then left as they were.)doc")
         .def("statistics", &TPySession::Statistics,
-             R"doc(statistics() -> dict
-
-{"quadripoles", "injections", "channels_used"} of the list as it stands, the
+             R"doc({"quadripoles", "injections", "channels_used"} of the list as it stands, the
 injections counted with the session's channel count.)doc")
         .def_property_readonly(
             "quadripoles", &TPySession::Quadripoles,
@@ -158,17 +141,13 @@ measurement order; 0 stands for the remote electrode.)doc")
 numpy int32 array (n,) in increasing number and a float64 array (n, 3) of
 X, Y, Z.)doc")
         .def("geometric_factors", &TPySession::GeometricFactors,
-             R"doc(geometric_factors() -> numpy.ndarray
-
-The geometric factor of every quadripole as the desktop program's sequence view
+             R"doc(The geometric factor of every quadripole as the desktop program's sequence view
 shows it, float64 of shape (n,): 2*pi / (1/AM - 1/AN - 1/BM + 1/BN) from the
 electrode coordinates, a term with an absent electrode left out; 1 where the
 denominator is 0.)doc")
         .def("save", &TPySession::Save, py::arg("path"), py::arg("separator") = ",",
              py::arg("electrodes") = true, py::arg("quadripoles") = true,
-             R"doc(save(path, separator=",", electrodes=True, quadripoles=True)
-
-Writes the sequence text file byte for byte as the desktop program's Save as
+             R"doc(Writes the sequence text file byte for byte as the desktop program's Save as
 does: CR LF lines, the electrode section "#,X,Y,Z" with two-decimal
 coordinates (point decimals) and the quadripole section "#,A,B,M,N".
 separator: "," " " "\t" (or "comma", "space", "tab"). An existing file is
