@@ -217,15 +217,17 @@ List DistinctAfter(List head, int32_t count) {
     return head;
 }
 
-TEST(OptimizeCapacityTest, FullStoreFallsBackToOneChannelAfterTheFirstStep) {
+// From the guard on the pass works as for one channel, so the list is unchanged; the instrument
+// still has 10 channels, and the count of the 16000 chained quadripoles says so: 1600 injections.
+TEST(OptimizeCapacityTest, FullStoreKeepsTheChannelCountForTheInjectionCount) {
     const auto sequence = std::make_unique<TSequence>();
     List chained;
     for (int32_t i = 0; i < kMaxQuadripoles; ++i) chained.push_back({1, 2, 3 + i, 4 + i});
     Load(*sequence, chained, 10);
 
-    EXPECT_EQ(sequence->Optimize(false), kMaxQuadripoles);
-    EXPECT_EQ(sequence->NbChannels, 1);
-    EXPECT_EQ(sequence->NbChannelsUsed, 1);
+    EXPECT_EQ(sequence->Optimize(false), kMaxQuadripoles / 10);
+    EXPECT_EQ(sequence->NbChannels, 10);
+    EXPECT_EQ(sequence->NbChannelsUsed, 10);
     EXPECT_EQ(Listed(*sequence), chained);
 }
 
@@ -236,10 +238,11 @@ TEST(OptimizeCapacityTest, PassEndsWhenTheOutputIsFull) {
     const List input = DistinctAfter({{1, 2, 3, 4}, {1, 2, 5, 6}}, kMaxQuadripoles);
     Load(*sequence, input, 10);
 
-    EXPECT_EQ(sequence->Optimize(false), kMaxQuadripoles);
+    // The first three chain in one injection, each of the others has its own.
+    EXPECT_EQ(sequence->Optimize(false), kMaxQuadripoles - 2);
 
     ASSERT_EQ(sequence->NbQuadripoles, kMaxQuadripoles);
-    EXPECT_EQ(sequence->NbChannels, 1);
+    EXPECT_EQ(sequence->NbChannels, 10);
     const List output = Listed(*sequence);
     EXPECT_EQ(Text({output[0], output[1], output[2]}), "(1,2,3,4)(1,2,4,5)(1,2,5,6)");
     EXPECT_EQ(output.back(), input[kMaxQuadripoles - 2]);
@@ -254,10 +257,13 @@ TEST(OptimizeCapacityTest, BridgingStopsWhenTheListNearsTheCapacity) {
     for (int32_t i = 0; i < kCount; ++i) poles.push_back({0, 1, 0, 2 + i});
     Load(*sequence, poles, 10);
 
-    EXPECT_EQ(sequence->Optimize(false), 15999);
+    const int32_t injections = sequence->Optimize(false);
 
     EXPECT_EQ(sequence->NbQuadripoles, 15999);
-    EXPECT_EQ(sequence->NbChannels, 1);
+    EXPECT_EQ(sequence->NbChannels, 10);
+    // Counted with the instrument's 10 channels, not one injection per quadripole.
+    EXPECT_LT(injections, 15999);
+    EXPECT_EQ(injections, sequence->CountInjections());
     const List output = Listed(*sequence);
     EXPECT_EQ(Text({output[0], output[1], output[2], output[3]}),
               "(0,1,2,0)(0,1,0,3)(0,1,3,4)(0,1,4,0)");

@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "session/SurveySession.h"
+
+namespace {
+
+// A session whose node grid is a surface line of `nodes` nodes at X = 0, 1, ...
+void LineGrid(TSurveySession& session, int32_t nodes, double spacing = 1.0) {
+    TGridDefinition definition;
+    definition.sizeX = nodes;
+    definition.spacingX = spacing;
+    ASSERT_TRUE(session.DefineGrid(definition).ok);
+}
+
+std::vector<int32_t> Registered(const TSurveySession& session) {
+    std::vector<int32_t> numbers;
+    for (int32_t n = 0; n < kElectrodeSlots; ++n)
+        if (session.Sequence().Cable.Electrodes[n].Defined != 0) numbers.push_back(n);
+    return numbers;
+}
+
+// ---- Grid definition ----
+
+struct DefinitionCase {
+    const char* name;
+    TGridDefinition definition;
+    const char* problem;  // the message's beginning; empty when usable
+};
+
+class GridDefinitionTest : public ::testing::TestWithParam<DefinitionCase> {};
+
+TEST_P(GridDefinitionTest, RefusesNamingTheField) {
+    const DefinitionCase& c = GetParam();
+    const std::string problem = c.definition.Check();
+    EXPECT_EQ(problem.substr(0, std::string(c.problem).size()), c.problem) << problem;
+    EXPECT_EQ(problem.empty(), std::string(c.problem).empty()) << problem;
+    TSurveySession session;
+    EXPECT_EQ(session.DefineGrid(c.definition).ok, problem.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridDefinitionTest,
+    ::testing::Values(
+        DefinitionCase{"Line", {1.0, 0.0, 24, 1.0, 0.0, 1, false}, ""},
+        DefinitionCase{"ZeroSpacingOneNode", {0.0, 0.0, 1, 0.0, 0.0, 1, false}, ""},
+        DefinitionCase{"ZeroXSpacing", {0.0, 0.0, 24, 1.0, 0.0, 1, false}, "X grid spacing"},
+        DefinitionCase{"ZeroYSpacing", {1.0, 0.0, 4, 0.0, 0.0, 3, false}, "Y grid spacing"},
+        DefinitionCase{"ZeroZSpacing", {1.0, 0.0, 4, 0.0, 0.0, 3, true}, "Z grid spacing"},
+        DefinitionCase{"NodesBeyondFloat", {3e38, 0.0, 3, 1.0, 0.0, 1, false}, "X grid spacing"},
+        DefinitionCase{"OffsetBeyondFloat", {1.0, 0.0, 3, 1.0, -1e39, 1, true}, "Z grid offset"},
+        DefinitionCase{"NotANumber", {1.0, 0.0, 3, std::nan(""), 0.0, 1, false}, "Y grid spacing"},
+        DefinitionCase{"SizeAbove2000", {1.0, 0.0, 2001, 1.0, 0.0, 1, false}, "X grid size"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Node grid roads: the electrode table is exactly what the cells show ----
+
+TEST(SurveySessionGridTest, CollectRegistersExactlyTheCellsShown) {
+    TSurveySession session;
+    LineGrid(session, 24);
+    for (int32_t col = 1; col <= 12; ++col) session.Grid().SetText(col, 1, std::to_string(col));
+    // The editor suggested 13 in cell 13 and the user pressed Escape: nothing is written, the
+    // grid function then numbers 13..24 from cell 12.
+    EXPECT_EQ(session.NextFree(13), 13);
+    ASSERT_TRUE(session.NumberRun(12, 1, 24, 1, 12, 1, true, 1).ok);
+    ASSERT_TRUE(session.Collect().ok);
+    std::vector<int32_t> expected;
+    for (int32_t n = 1; n <= 24; ++n) expected.push_back(n);
+    EXPECT_EQ(Registered(session), expected);
+    for (int32_t n = 1; n <= 24; ++n)
+        EXPECT_EQ(session.Sequence().Cable.Electrodes[n].X, static_cast<float>(n - 1));
+}
+
+TEST(SurveySessionGridTest, ChangedSpacingDropsElectrodesNoCellShows) {
+    TSurveySession session;
+    ASSERT_TRUE(session.SetLine(24, 1.0).ok);
+    LineGrid(session, 12, 2.0);  // nodes at 0, 2, ..., 22: the odd X positions are not shown
+    EXPECT_EQ(session.Grid().CountShown(), 12);
+    ASSERT_TRUE(session.Collect().ok);
+    EXPECT_EQ(session.ElectrodeCount(), 12);
+    EXPECT_EQ(session.Sequence().Cable.NbElectrodes, 12);
+}
+
+struct CellCase {
+    const char* name;
+    std::vector<std::string> cells;  // a line grid's cells
+    int32_t checked;                 // the column checked
+    TCellCheck::Outcome outcome;
+    std::string shownAfter;
+    const char* message;
+};
+
+class CellCheckTest : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(CellCheckTest, Road) {
+    const CellCase& c = GetParam();
+    TSurveySession session;
+    LineGrid(session, static_cast<int32_t>(c.cells.size()));
+    for (size_t i = 0; i < c.cells.size(); ++i)
+        session.Grid().SetText(static_cast<int32_t>(i) + 1, 1, c.cells[i]);
+    const TCellCheck check = session.CheckCell(c.checked, 1);
+    EXPECT_EQ(check.outcome, c.outcome);
+    EXPECT_EQ(session.Grid().Text(c.checked, 1), c.shownAfter);
+    EXPECT_EQ(check.status.message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CellCheckTest,
+    ::testing::Values(
+        CellCase{"Plain", {"1", "2", ""}, 2, TCellCheck::kKept, "2", ""},
+        CellCase{"BlanksWrittenBackPlainly", {"1", " 2 ", ""}, 2, TCellCheck::kKept, "2", ""},
+        CellCase{"Duplicate",
+                 {"1", "2", "2"},
+                 3,
+                 TCellCheck::kDuplicate,
+                 "3",
+                 "Node < 2 > already defined !!!"},
+        CellCase{"DuplicateSkipsShownNumbers",
+                 {"5", "6", "5"},
+                 3,
+                 TCellCheck::kDuplicate,
+                 "7",
+                 "Node < 5 > already defined !!!"},
+        CellCase{"Letters", {"1", "ab", ""}, 2, TCellCheck::kEmptied, "", ""},
+        CellCase{"Zero", {"1", "0", ""}, 2, TCellCheck::kEmptied, "", ""},
+        CellCase{"BeyondTheTable", {"1", "2001", ""}, 2, TCellCheck::kEmptied, "", ""},
+        CellCase{"TwoThousandRefused",
+                 {"1", "2000", ""},
+                 2,
+                 TCellCheck::kRefused,
+                 "",
+                 "Node < 2000 > refused: electrode numbers go from 1 to 1999"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RunCase {
+    const char* name;
+    std::vector<std::string> cells;  // a line grid's cells
+    int32_t left, right, start, step;
+    std::vector<std::string> after;
+    bool ok;
+};
+
+class NumberRunTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(NumberRunTest, Road) {
+    const RunCase& c = GetParam();
+    TSurveySession session;
+    LineGrid(session, static_cast<int32_t>(c.cells.size()));
+    for (size_t i = 0; i < c.cells.size(); ++i)
+        session.Grid().SetText(static_cast<int32_t>(i) + 1, 1, c.cells[i]);
+    EXPECT_EQ(session.NumberRun(c.left, 1, c.right, 1, c.start, 1, true, c.step).ok, c.ok);
+    std::vector<std::string> after;
+    for (size_t i = 0; i < c.cells.size(); ++i)
+        after.push_back(session.Grid().Text(static_cast<int32_t>(i) + 1, 1));
+    EXPECT_EQ(after, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberRunTest,
+    ::testing::Values(
+        RunCase{"FromFilledStart", {"1", "", "", ""}, 1, 4, 1, 1, {"1", "2", "3", "4"}, true},
+        RunCase{
+            "EmptyStartTakesNeighbour", {"7", "", "", ""}, 2, 4, 2, 1, {"7", "8", "9", "10"}, true},
+        RunCase{"FromTheRightEdge", {"", "", "", "10"}, 1, 4, 4, 2, {"16", "14", "12", "10"}, true},
+        RunCase{"SameNumbersAgainAreNoDuplicates",
+                {"1", "2", "3", "4"},
+                1,
+                4,
+                1,
+                1,
+                {"1", "2", "3", "4"},
+                true},
+        RunCase{"StopsAtANumberShownElsewhere",
+                {"1", "", "", "3"},
+                1,
+                3,
+                1,
+                1,
+                {"1", "2", "", "3"},
+                false},
+        RunCase{
+            "TwoThousandRefused", {"1997", "", "", ""}, 1, 4, 1, 1, {"1997", "", "", ""}, false},
+        RunCase{"BelowOneRefused", {"2", "", "", ""}, 1, 4, 1, -1, {"2", "", "", ""}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SurveySessionGridTest, DuplicateBlocksCollectAndSave) {
+    TSurveySession session;
+    LineGrid(session, 3);
+    session.Grid().SetText(1, 1, "25");
+    session.Grid().SetText(3, 1, "25");
+    const TSessionStatus collected = session.Collect();
+    EXPECT_FALSE(collected.ok);
+    EXPECT_EQ(collected.message, "Node < 25 > already defined !!!");
+    EXPECT_TRUE(Registered(session).empty());
+    const std::string path = ::testing::TempDir() + "/duplicate.txt";
+    std::remove(path.c_str());
+    EXPECT_FALSE(session.Save(path, 3, ',', '.').ok);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(SurveySessionGridTest, MovesCarryNumbersToOtherNodes) {
+    TSurveySession session;
+    LineGrid(session, 3);
+    session.Grid().SetText(1, 1, "1");
+    session.Grid().SetText(2, 1, "2");
+    session.Grid().MoveColumn(1, 3);  // 2, "", 1
+    ASSERT_TRUE(session.Collect().ok);
+    EXPECT_EQ(session.Sequence().Cable.Electrodes[1].X, 2.0f);
+    EXPECT_EQ(session.Sequence().Cable.Electrodes[2].X, 0.0f);
+}
+
+// ---- Layouts ----
+
+struct LayoutCase {
+    const char* name;
+    int kind;  // 0 line, 1 surface grid, 2 boreholes
+    int32_t a, b;
+    double da, db;
+    int32_t number;  // an electrode to look at
+    float x, yz;
+    bool borehole;
+};
+
+class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutTest, NumbersAndCoordinates) {
+    const LayoutCase& c = GetParam();
+    TSurveySession session;
+    const TSessionStatus status = c.kind == 0   ? session.SetLine(c.a, c.da)
+                                  : c.kind == 1 ? session.SetSurfaceGrid(c.a, c.b, c.da, c.db)
+                                                : session.SetBoreholes(c.a, c.b, c.da, c.db);
+    ASSERT_TRUE(status.ok) << status.Text();
+    EXPECT_EQ(session.Borehole(), c.borehole);
+    EXPECT_EQ(session.ElectrodeCount(), c.kind == 0 ? c.a : c.a * c.b);
+    const Electrode& e = session.Sequence().Cable.Electrodes[c.number];
+    EXPECT_EQ(e.X, c.x);
+    EXPECT_EQ(c.borehole ? e.Z : e.Y, c.yz);
+    // The node grid shows every electrode.
+    EXPECT_EQ(session.Grid().CountShown(), session.ElectrodeCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutTest,
+    ::testing::Values(LayoutCase{"Line", 0, 48, 0, 2.0, 0, 48, 94.0f, 0.0f, false},
+                      LayoutCase{"GridAlongXFirst", 1, 4, 3, 1.0, 5.0, 6, 1.0f, 5.0f, false},
+                      LayoutCase{"BoreholesDownFirst", 2, 2, 8, 10.0, 1.0, 9, 10.0f, 0.0f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SurveySessionLayoutTest, RefusesBadElectrodes) {
+    TSurveySession session;
+    EXPECT_FALSE(session.SetElectrodes({1, 1}, {0, 1}, {0, 0}, {0, 0}).ok);
+    EXPECT_FALSE(session.SetElectrodes({2000}, {0}, {0}, {0}).ok);
+    EXPECT_FALSE(session.SetElectrodes({1}, {1e39}, {0}, {0}).ok);
+    EXPECT_FALSE(session.SetLine(2000, 1.0).ok);
+    EXPECT_EQ(session.ElectrodeCount(), 0);
+}
+
+// ---- Compute, stale list, full list ----
+
+TEST(SurveySessionComputeTest, TextbookDipoleDipoleLine) {
+    TSurveySession session;
+    ASSERT_TRUE(session.SetLine(24, 1.0).ok);
+    ASSERT_TRUE(session.SetArrayType("dd").ok);
+    ASSERT_TRUE(session.SetSpacing(0, 1, {1, 2, 3, 4, 5, 6}).ok);
+    const TComputeResult result = session.Compute();
+    EXPECT_EQ(result.original.quadripoles, 111);
+    EXPECT_FALSE(result.full);
+    EXPECT_TRUE(result.FullReport().empty());
+    EXPECT_TRUE(result.unmeasured.empty());
+    EXPECT_DOUBLE_EQ(result.gain,
+                     static_cast<double>(result.original.injections) / result.optimized.injections);
+    EXPECT_FALSE(session.ListIsStale());
+}
+
+TEST(SurveySessionComputeTest, ListTurnsStaleWhenTheTableChanges) {
+    TSurveySession session;
+    ASSERT_TRUE(session.SetLine(10, 1.0).ok);
+    session.Compute();
+    ASSERT_GT(session.Sequence().NbQuadripoles, 0);
+    LineGrid(session, 10);
+    ASSERT_TRUE(session.Collect().ok);  // the same electrodes: still fresh
+    EXPECT_FALSE(session.ListIsStale());
+    session.Grid().SetText(10, 1, "");
+    ASSERT_TRUE(session.Collect().ok);
+    EXPECT_TRUE(session.ListIsStale());
+    session.Compute();
+    EXPECT_FALSE(session.ListIsStale());
+    session.ClearElectrodes();
+    EXPECT_TRUE(session.ListIsStale());
+}
+
+TEST(SurveySessionComputeTest, FullListSaysWhichElectrodesAreNotMeasured) {
+    TSurveySession session;
+    ASSERT_TRUE(session.SetLine(1999, 1.0).ok);
+    ASSERT_TRUE(session.SetArrayType("dipole-dipole").ok);
+    ASSERT_TRUE(session.SetSpacing(0, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}).ok);
+    ASSERT_TRUE(session.SetChannels(4).ok);
+    const TComputeResult result = session.Compute();
+    EXPECT_TRUE(result.full);
+    ASSERT_FALSE(result.unmeasured.empty());
+    EXPECT_EQ(result.unmeasured.back(), 1999);
+    EXPECT_EQ(result.FullReport(), "The list is full: 16000 quadripoles; electrodes after " +
+                                       std::to_string(result.unmeasured.front() - 1) +
+                                       " are not measured");
+    EXPECT_EQ(session.Sequence().NbChannels, 4);
+}
+
+TEST(SurveySessionComputeTest, CoincidentElectrodesGiveNoQuadripole) {
+    TSurveySession session;
+    // Four electrodes at one place: every candidate repeats an electrode through the lookups.
+    ASSERT_TRUE(session.SetElectrodes({1, 2, 3, 4}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}).ok);
+    session.Compute();
+    const TSequence& seq = session.Sequence();
+    for (int32_t i = 0; i < seq.NbQuadripoles; ++i) {
+        const Quadripole& q = seq.Quadripoles[i];
+        const int32_t e[4] = {q.A, q.B, q.M, q.N};
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b)
+                EXPECT_TRUE(e[a] == 0 || e[a] != e[b]) << "quadripole " << i;
+    }
+}
+
+// ---- Array settings ----
+
+TEST(SurveySessionSettingsTest, RefusesWhatTheWindowDoesNotOffer) {
+    TSurveySession session;
+    EXPECT_FALSE(session.SetArrayType("no such array").ok);
+    EXPECT_FALSE(session.SetChannels(0).ok);
+    EXPECT_FALSE(session.SetChannels(11).ok);
+    ASSERT_TRUE(session.SetArrayType("w").ok);
+    EXPECT_FALSE(session.SetSpacing(1, 2, {1}).ok);  // Wenner has the first spacing only
+    ASSERT_TRUE(session.SetArrayType("dd").ok);
+    EXPECT_TRUE(session.SetSpacing(1, 2, {1, 3}).ok);
+    EXPECT_EQ(session.Sequence().Spacings[1].CountLevels(), 2);
+    EXPECT_FALSE(session.SetSpacing(0, 1, {65}).ok);
+}
+
+// ---- Files ----
+
+struct OpenCase {
+    const char* name;
+    const char* text;  // nullptr: no file
+    const char* detail;
+};
+
+class OpenTest : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenTest, FailedOpenKeepsTheLayout) {
+    const OpenCase& c = GetParam();
+    TSurveySession session;
+    ASSERT_TRUE(session.SetLine(5, 1.0).ok);
+    const std::string path = ::testing::TempDir() + "/open-" + c.name + ".txt";
+    std::remove(path.c_str());
+    if (c.text != nullptr) std::ofstream(path, std::ios::binary) << c.text;
+    const TFileStatus status = session.Open(path, '.');
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, "Coordinate file error");
+    EXPECT_EQ(status.detail, c.detail);
+    EXPECT_EQ(session.ElectrodeCount(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenTest,
+    ::testing::Values(OpenCase{"Missing", nullptr, "the file does not exist"},
+                      OpenCase{"Empty", "", "the file could not be read as a sequence text file"},
+                      OpenCase{"BadCoordinate", "#,X,Y,Z\r\n1,0.00,abc,0.00\r\n",
+                               "the file could not be read as a sequence text file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SurveySessionFileTest, SaveAndOpenRoundTrip) {
+    TSurveySession session;
+    ASSERT_TRUE(session.SetBoreholes(2, 4, 5.0, 1.0).ok);
+    session.Compute();
+    const std::string path = ::testing::TempDir() + "/roundtrip.txt";
+    ASSERT_TRUE(session.Save(path, 3, '\t', ',').ok);
+    TSurveySession other;
+    other.SetBorehole(true);
+    const TFileStatus opened = other.Open(path, ',');
+    ASSERT_TRUE(opened.ok) << opened.Text();
+    EXPECT_EQ(Registered(other), Registered(session));
+    EXPECT_EQ(other.Sequence().Cable.Electrodes[8].X, 5.0f);
+    EXPECT_EQ(other.Sequence().Cable.Electrodes[8].Z, 3.0f);
+}
+
+}  // namespace
