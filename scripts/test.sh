@@ -34,6 +34,13 @@ trap 'rm -rf "$fresh"' EXIT
 build/fuzz/tests/fuzz/fuzz_reader -seed="${FUZZ_SEED:-1}" -runs="${FUZZ_RUNS:-70000}" \
     -max_total_time=150 -max_len=4096 -print_final_stats=1 "$fresh" "$root/tests/fuzz/corpus"
 
+echo "== Fuzzing the electrode table reader (about 15 s)"
+cmake --build build/fuzz -j "$jobs" --target fuzz_electrode_table
+fresh_table=$(mktemp -d)
+trap 'rm -rf "$fresh" "$fresh_table"' EXIT
+build/fuzz/tests/fuzz/fuzz_electrode_table -seed="${FUZZ_SEED:-1}" -max_total_time=15 \
+    -max_len=4096 -print_final_stats=1 "$fresh_table" "$root/tests/fuzz/corpus-electrodes"
+
 echo "== Benchmarks, one short run as a smoke test"
 build/release/bench/rovorad_bench --smoke
 

@@ -1,0 +1,281 @@
+#include "cli/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "platform/VersionInfo.h"
+#include "session/ArrayCatalog.h"
+
+namespace {
+
+constexpr int32_t kMaxLevel = 64;
+constexpr int32_t kMaxMultiple = 12;
+constexpr int32_t kMaxChannels = 10;
+constexpr int32_t kMaxElectrodes = 1999;
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    while (true) {
+        const auto end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+
+bool ToInt(const std::string& text, int32_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+bool ToStep(const std::string& text, double& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
+           std::isfinite(value) && value > 0.0 && value < 1e6;
+}
+
+std::string CheckCount(const TLayoutRequest& layout) {
+    if (static_cast<int64_t>(layout.count1) * layout.count2 > kMaxElectrodes)
+        return "at most " + std::to_string(kMaxElectrodes) + " electrodes";
+    return {};
+}
+
+TCommandLine::Request UsageError(const std::string& message) {
+    TCommandLine::Request request;
+    request.verb = TCommandLine::kUsageError;
+    request.exitCode = TCommandLine::kUsageExit;
+    request.text = "rovorad: " + message + "\n" + TCommandLine::kUsage + "\n";
+    return request;
+}
+
+std::string VersionText() {
+    return "rovorad " + platform::FormatVersion(platform::ProgramVersion()) + "\n";
+}
+
+// The rules between options that CLI11 does not know; empty when the job is sound.
+std::string CheckCompute(TComputeJob& job, const std::vector<std::string>& layouts,
+                         const std::vector<std::string>& spacings, const std::string& separator,
+                         const std::string& sections) {
+    if (layouts.size() != 1)
+        return "give exactly one layout: --electrodes, --line, --grid or --boreholes";
+    if (job.borehole &&
+        (job.layout.kind == TLayoutRequest::kLine || job.layout.kind == TLayoutRequest::kGrid))
+        return "--borehole goes with --boreholes or --electrodes, not with " + layouts[0];
+    if (job.layout.kind == TLayoutRequest::kBoreholes) job.borehole = true;
+
+    int32_t arrayType = job.borehole ? 0 : 2;
+    if (!job.arrayName.empty()) {
+        const auto found = TArrayCatalog::Find(job.arrayName, job.borehole);
+        if (!found)
+            return "unknown " + std::string(job.borehole ? "borehole" : "surface") +
+                   " array type \"" + job.arrayName + "\"; the valid ones are:\n" +
+                   TArrayCatalog::Listing(job.borehole);
+        arrayType = *found;
+    }
+    if (spacings.size() > 3) return "--spacing may be given at most three times";
+    for (size_t k = 0; k < spacings.size(); ++k) {
+        TSpacingRequest spacing;
+        const std::string problem = TCommandLine::ParseSpacing(spacings[k], spacing);
+        if (!problem.empty()) return "--spacing " + spacings[k] + ": " + problem;
+        if (k == 0 && spacing.multiple != 1)
+            return "--spacing " + spacings[k] + ": the first spacing's multiple is 1";
+        if (k > 0 && (spacing.multiple < 2 || spacing.multiple > kMaxMultiple))
+            return "--spacing " + spacings[k] + ": the second and third multiples go from 2 to " +
+                   std::to_string(kMaxMultiple);
+        job.spacings.push_back(spacing);
+    }
+    const auto& entry = TArrayCatalog::Types(job.borehole)[static_cast<size_t>(arrayType)];
+    if (spacings.size() > 1 && !entry.secondSpacing)
+        return std::string("the array type \"") + entry.name + "\" has only the first spacing";
+
+    if (job.channels != 0 && (job.channels < 1 || job.channels > kMaxChannels))
+        return "--channels goes from 1 to " + std::to_string(kMaxChannels);
+
+    if (separator == "comma")
+        job.separator = ',';
+    else if (separator == "space")
+        job.separator = ' ';
+    else if (separator == "tab")
+        job.separator = '\t';
+    else
+        return "--separator is comma, space or tab";
+
+    job.sections = 0;
+    for (const std::string& part : Split(sections, ',')) {
+        if (part == "electrodes")
+            job.sections |= 1;
+        else if (part == "quadripoles")
+            job.sections |= 2;
+        else
+            return "--sections lists electrodes, quadripoles or both, separated by a comma";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string TCommandLine::ParseLine(const std::string& value, TLayoutRequest& layout) {
+    const std::vector<std::string> parts = Split(value, ':');
+    if (parts.size() > 2) return "expected N or N:DX";
+    if (!ToInt(parts[0], layout.count1) || layout.count1 < 1)
+        return "the electrode count \"" + parts[0] + "\" is not a whole number from 1";
+    layout.count2 = 1;
+    layout.step1 = 1.0;
+    if (parts.size() == 2 && !ToStep(parts[1], layout.step1))
+        return "the step \"" + parts[1] + "\" is not a positive number";
+    return CheckCount(layout);
+}
+
+std::string TCommandLine::ParsePair(const std::string& value, TLayoutRequest& layout) {
+    const std::vector<std::string> parts = Split(value, ':');
+    if (parts.size() > 2) return "expected N1,N2 or N1,N2:D1 or N1,N2:D1,D2";
+    const std::vector<std::string> counts = Split(parts[0], ',');
+    if (counts.size() != 2) return "expected two counts N1,N2";
+    if (!ToInt(counts[0], layout.count1) || layout.count1 < 1 || !ToInt(counts[1], layout.count2) ||
+        layout.count2 < 1)
+        return "the counts \"" + parts[0] + "\" are not whole numbers from 1";
+    layout.step1 = 1.0;
+    layout.step2 = 1.0;
+    if (parts.size() == 2) {
+        const std::vector<std::string> steps = Split(parts[1], ',');
+        if (steps.size() > 2 || !ToStep(steps[0], layout.step1) ||
+            (steps.size() == 2 && !ToStep(steps[1], layout.step2)))
+            return "the steps \"" + parts[1] + "\" are not one or two positive numbers";
+        if (steps.size() == 1) layout.step2 = layout.step1;
+    }
+    return CheckCount(layout);
+}
+
+std::string TCommandLine::ParseSpacing(const std::string& value, TSpacingRequest& spacing) {
+    const auto colon = value.find(':');
+    if (colon == std::string::npos) return "expected MULT:LEVELS, like 1:1-6";
+    if (!ToInt(value.substr(0, colon), spacing.multiple))
+        return "the multiple is not a whole number";
+    std::vector<bool> chosen(kMaxLevel + 1, false);
+    for (const std::string& part : Split(value.substr(colon + 1), ',')) {
+        const auto dash = part.find('-');
+        int32_t first = 0;
+        int32_t last = 0;
+        const bool ok = dash == std::string::npos ? ToInt(part, first) && (last = first, true)
+                                                  : ToInt(part.substr(0, dash), first) &&
+                                                        ToInt(part.substr(dash + 1), last);
+        if (!ok || first < 1 || last > kMaxLevel || first > last)
+            return "the levels \"" + part + "\" are not a level or range within 1 to 64";
+        for (int32_t level = first; level <= last; ++level)
+            chosen[static_cast<size_t>(level)] = true;
+    }
+    spacing.levels.clear();
+    for (int32_t level = 1; level <= kMaxLevel; ++level)
+        if (chosen[static_cast<size_t>(level)]) spacing.levels.push_back(level);
+    return {};
+}
+
+TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& arguments) {
+    CLI::App app{"Designs the measurement sequences of multi-electrode resistivity surveys.",
+                 "rovorad"};
+    app.set_version_flag("--version", VersionText());
+    app.require_subcommand(1, 1);
+
+    TComputeJob compute;
+    std::string electrodes, line, grid, boreholes;
+    std::vector<std::string> spacings;
+    std::string separator = "comma";
+    std::string sections = "electrodes,quadripoles";
+    CLI::App* computeCmd =
+        app.add_subcommand("compute", "Compute a sequence and write it, with its statistics");
+    computeCmd->add_option("--electrodes", electrodes,
+                           "A sequence text file or an n,x,y,z table (a header line allowed)");
+    computeCmd->add_option("--line", line, "N electrodes along X, DX apart (default 1)")
+        ->type_name("N[:DX]");
+    computeCmd->add_option("--grid", grid, "A surface grid, numbered along X first")
+        ->type_name("NX,NY[:DX[,DY]]");
+    computeCmd
+        ->add_option("--boreholes", boreholes,
+                     "NB boreholes DX apart with NZ electrodes each, DZ apart")
+        ->type_name("NB,NZ[:DX[,DZ]]");
+    computeCmd->add_flag("--borehole", compute.borehole, "The borehole measurement type");
+    computeCmd->add_option("--array", compute.arrayName, "The array type, by name or alias");
+    computeCmd->add_option("--spacing", spacings, "Up to three times: MULT:LEVELS, like 1:1-6")
+        ->type_name("MULT:LEVELS")
+        ->allow_extra_args(false);
+    computeCmd->add_option("--channels", compute.channels, "Receiver channels, 1 to 10");
+    bool noOptimize = false;
+    computeCmd->add_flag("--no-optimize", noOptimize, "Keep the computed order");
+    computeCmd->add_option("-o,--output", compute.output, "The sequence text file to write");
+    computeCmd->add_option("--separator", separator, "comma, space or tab (default comma)");
+    computeCmd->add_option("--sections", sections,
+                           "electrodes, quadripoles or both (default both)");
+    computeCmd->add_flag("--json", compute.json, "The statistics as one JSON object");
+
+    TStatsJob stats;
+    CLI::App* statsCmd =
+        app.add_subcommand("stats", "Count the injections of a saved sequence as it stands");
+    statsCmd->add_option("FILE", stats.file, "A sequence text file")->required();
+    statsCmd->add_option("--channels", stats.channels, "Receiver channels, 1 to 10");
+    statsCmd->add_flag("--json", stats.json, "The statistics as one JSON object");
+
+    CLI::App* helpCmd = app.add_subcommand("help", "Show this help");
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return {kShowText, {}, {}, app.help(), 0};
+    } catch (const CLI::CallForAllHelp&) {
+        return {kShowText, {}, {}, app.help("", CLI::AppFormatMode::All), 0};
+    } catch (const CLI::CallForVersion&) {
+        return {kShowText, {}, {}, VersionText(), 0};
+    } catch (const CLI::ParseError& error) {
+        return UsageError(error.what());
+    }
+
+    if (helpCmd->parsed()) return {kShowText, {}, {}, app.help("", CLI::AppFormatMode::All), 0};
+
+    if (statsCmd->parsed()) {
+        if (stats.channels != 0 && (stats.channels < 1 || stats.channels > kMaxChannels))
+            return UsageError("--channels goes from 1 to " + std::to_string(kMaxChannels));
+        Request request;
+        request.verb = kStats;
+        request.stats = stats;
+        return request;
+    }
+
+    compute.optimize = !noOptimize;
+    std::vector<std::string> layouts;
+    std::string problem;
+    if (!electrodes.empty()) {
+        layouts.push_back("--electrodes");
+        compute.layout.kind = TLayoutRequest::kFile;
+        compute.layout.file = electrodes;
+    }
+    if (!line.empty()) {
+        layouts.push_back("--line");
+        compute.layout.kind = TLayoutRequest::kLine;
+        if (const std::string p = ParseLine(line, compute.layout); !p.empty())
+            problem = "--line " + line + ": " + p;
+    }
+    if (!grid.empty()) {
+        layouts.push_back("--grid");
+        compute.layout.kind = TLayoutRequest::kGrid;
+        if (const std::string p = ParsePair(grid, compute.layout); !p.empty())
+            problem = "--grid " + grid + ": " + p;
+    }
+    if (!boreholes.empty()) {
+        layouts.push_back("--boreholes");
+        compute.layout.kind = TLayoutRequest::kBoreholes;
+        if (const std::string p = ParsePair(boreholes, compute.layout); !p.empty())
+            problem = "--boreholes " + boreholes + ": " + p;
+    }
+    if (layouts.size() == 1 && !problem.empty()) return UsageError(problem);
+    problem = CheckCompute(compute, layouts, spacings, separator, sections);
+    if (!problem.empty()) return UsageError(problem);
+    Request request;
+    request.verb = kCompute;
+    request.compute = compute;
+    return request;
+}

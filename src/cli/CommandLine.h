@@ -1,0 +1,52 @@
+#pragma once
+// The options of the rovorad command line: parsed into a job description, or into the text and
+// exit status of a usage error, help or version request. No file is touched here.
+//
+// Example:
+//   const TCommandLine::Request request = TCommandLine::Parse({"compute", "--line", "48"});
+//   request.verb == TCommandLine::kCompute, request.compute.layout.count1 == 48.
+//   TCommandLine::Parse({"compute"}) gives kUsageError, exitCode 2 and the usage line in text.
+//
+// A new verb adds its job to Request, a kind to Verb and its options in CommandLine.cpp.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/CliJob.h"
+
+class TCommandLine {
+  public:
+    enum Verb { kCompute, kStats, kShowText, kUsageError };
+
+    struct Request {
+        Verb verb = kUsageError;
+        TComputeJob compute;
+        TStatsJob stats;
+        // kShowText: the help or version text for standard output (exit 0); kUsageError: the
+        // message and the usage line for standard error (exit 2).
+        std::string text;
+        int exitCode = 0;
+    };
+
+    static constexpr int kUsageExit = 2;
+    static constexpr const char* kUsage =
+        "Usage: rovorad compute (--electrodes FILE | --line N[:DX] | --grid NX,NY[:DX[,DY]] | "
+        "--boreholes NB,NZ[:DX[,DZ]]) [--borehole] [--array NAME] [--spacing MULT:LEVELS]... "
+        "[--channels K] [--no-optimize] [-o FILE] [--separator comma|space|tab] "
+        "[--sections electrodes,quadripoles] [--json]\n"
+        "       rovorad stats FILE [--channels K] [--json]\n"
+        "       rovorad --version | help";
+
+    // The arguments after the program name.
+    static Request Parse(const std::vector<std::string>& arguments);
+
+    // The parts of the option values, exposed for their own tests. Each returns an empty string
+    // on success and otherwise what is wrong with the value.
+    // "48" or "48:0.5" into count1 and step1.
+    static std::string ParseLine(const std::string& value, TLayoutRequest& layout);
+    // "NX,NY" with an optional ":DX" or ":DX,DY" (grid and boreholes).
+    static std::string ParsePair(const std::string& value, TLayoutRequest& layout);
+    // "MULT:LEVELS", LEVELS like 1-6 or 1,3,5 or 1-3,7.
+    static std::string ParseSpacing(const std::string& value, TSpacingRequest& spacing);
+};

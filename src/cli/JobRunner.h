@@ -1,0 +1,20 @@
+#pragma once
+// Carries out a parsed command-line job on a survey session and reports on two streams: the
+// statistics (a short table, or one JSON object) on `out`, errors on `err`. Returns the exit
+// status: 0 done, 1 an input or output error (the message names the file, the line and what was
+// wrong; no file is written and an existing output file stays as it was).
+//
+// Example: Run of the job "compute --line 48 --array dd --spacing 1:1-6 -o line.txt" writes
+// line.txt as the window saves that layout and prints the original and optimized statistics.
+
+#include <iosfwd>
+
+#include "cli/CliJob.h"
+
+class TJobRunner {
+  public:
+    static constexpr int kInputOutputExit = 1;
+
+    static int RunCompute(const TComputeJob& job, std::ostream& out, std::ostream& err);
+    static int RunStats(const TStatsJob& job, std::ostream& out, std::ostream& err);
+};
