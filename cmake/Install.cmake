@@ -28,8 +28,7 @@ if(TARGET rovoradide)
     install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 endif()
 
-# The Python module over the session, once it exists, installs here:
-#   ${CMAKE_INSTALL_LIBDIR}/python3/dist-packages (a component "python" of the same package).
+# The Python module installs itself (python/CMakeLists.txt) into lib/python3/dist-packages.
 
 set(CPACK_PACKAGE_NAME rovoradide)
 set(CPACK_PACKAGE_VENDOR "RovoradIDE developers")
@@ -44,5 +43,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window needs a platform plugin at run time, which no library links.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The Python module is loaded by Debian's python3 and hands out NumPy arrays.
+if(ROVORAD_WITH_PYTHON)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", python3, python3-numpy")
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -15,6 +15,8 @@ function(rovorad_add_library folder)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
     add_library(rovorad_${folder} STATIC ${sources})
+    # Position-independent, so that a shared module (the Python extension) can link the core.
+    set_target_properties(rovorad_${folder} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     target_include_directories(rovorad_${folder} PUBLIC ${root})
     target_link_libraries(rovorad_${folder} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()

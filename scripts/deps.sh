@@ -10,6 +10,7 @@ packages=(
     qt6-svg-dev                                        # SVG export of the plot
     fonts-dejavu-core                                  # text in offscreen renders
     fp-utils                                           # chmcmd, to build the help file
+    pybind11-dev python3-dev python3-numpy python3-pytest   # the Python module and its tests
     libcli11-dev                                       # the command line's options
 )
 

@@ -63,6 +63,8 @@ for path in ./usr/bin/rovorad ./usr/bin/rovoradide ./usr/lib/rovoradide/rovoradi
     ./usr/share/icons/hicolor/128x128/apps/rovoradide.png; do
     grep -q " $path\( \|$\)" <<<"$contents" || { echo "missing from $deb: $path"; exit 1; }
 done
+grep -q " ./usr/lib/python3/dist-packages/rovorad\.cpython-[^ ]*\.so$" <<<"$contents" ||
+    { echo "missing from $deb: the Python module"; exit 1; }
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "$deb: no Qt dependency"; exit 1; }
 echo "$deb: contents and dependencies as expected"
 

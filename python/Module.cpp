@@ -1,0 +1,172 @@
+// The Python module rovorad: the survey session of the desktop program for Python scripts.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include "PySession.h"
+#include "model/Sequence.h"
+#include "platform/VersionInfo.h"
+#include "session/ArrayCatalog.h"
+
+namespace py = pybind11;
+
+namespace {
+
+const char* const kModuleDoc =
+    R"doc(Design the measurement sequences of multi-electrode resistivity surveys.
+
+A Session holds one survey: the electrodes, the array settings and the list of
+quadripoles (A, B: current electrodes; M, N: potential electrodes; 0 stands for
+the remote electrode of the pole arrays). It computes the list for an array
+type, reorders it so that a multi-channel instrument needs few current
+injections, and writes the sequence text file of the desktop program.
+
+Example:
+    >>> import rovorad
+    >>> s = rovorad.Session()
+    >>> s.line(48, spacing=1.0)
+    >>> stats = s.compute("dipole-dipole", spacings=[(1, range(1, 7))], channels=8)
+    >>> stats["original"]["quadripoles"], stats["optimized"]["injections"]
+    (255, 45)
+    >>> s.quadripoles[:2]
+    array([[1, 2, 3, 4],
+           [1, 2, 4, 5]], dtype=int32)
+    >>> s.save("line48.txt")
+
+Bad arguments raise ValueError; files that cannot be read or written raise
+OSError (FileNotFoundError, PermissionError, ...) whose filename is the file
+and whose strerror is the program's message.)doc";
+
+const char* const kSessionDoc =
+    R"doc(One survey: electrodes, array settings and the computed quadripole list.
+
+A new session has the desktop program's defaults: no electrode, a surface
+layout, the dipole-dipole array, the first spacing with level 1 and 10
+receiver channels. Set the electrodes with line(), grid(), boreholes(),
+set_electrodes() or load(); then compute() and read quadripoles,
+geometric_factors() and electrodes, or save() the sequence file.
+
+The settings (borehole, array, spacings, channels) are also attributes; the
+list stays as computed until the next compute().)doc";
+
+}  // namespace
+
+PYBIND11_MODULE(rovorad, m) {
+    m.doc() = kModuleDoc;
+    const platform::VersionInfo version = platform::ProgramVersion();
+    m.attr("__version__") = std::to_string(version.major) + "." + std::to_string(version.minor) +
+                            "." + std::to_string(version.patch);
+    m.attr("MAX_QUADRIPOLES") = kMaxQuadripoles;
+
+    m.def(
+        "array_types",
+        [](bool borehole) {
+            py::list out;
+            for (const TArrayCatalog::Entry& e : TArrayCatalog::Types(borehole))
+                out.append(py::make_tuple(e.name, e.alias));
+            return out;
+        },
+        py::arg("borehole") = false,
+        R"doc(The array types of the surface (or borehole) measurement type, in the order of
+the desktop program's list: the list index is the type index that compute()
+also accepts. Either the name or the alias selects the type.
+
+    >>> rovorad.array_types(borehole=True)
+    [('dipole-dipole equatorial', 'dde'), ('dipole-dipole diagonal', 'ddd')])doc");
+
+    py::class_<TPySession>(m, "Session", kSessionDoc)
+        .def(py::init<>(), "A new survey with the desktop program's defaults.")
+        .def("line", &TPySession::Line, py::arg("n"), py::arg("spacing") = 1.0,
+             R"doc(Replaces the electrodes by n electrodes numbered 1..n along X at 0, spacing,
+2*spacing, ... (Y = Z = 0) and chooses the surface measurement type. The grid
+definition is derived from them as the desktop program derives it after Open.
+ValueError for n outside 1..1999 or a spacing that is not a positive number.)doc")
+        .def("grid", &TPySession::Grid, py::arg("nx"), py::arg("ny"), py::arg("dx") = 1.0,
+             py::arg("dy") = 1.0,
+             R"doc(Replaces the electrodes by a surface grid of nx by ny electrodes at
+X = i*dx, Y = j*dy, numbered along X first, then the next row (surface type).)doc")
+        .def("boreholes", &TPySession::Boreholes, py::arg("nb"), py::arg("nz"), py::arg("dx") = 1.0,
+             py::arg("dz") = 1.0,
+             R"doc(Replaces the electrodes by nb boreholes at X = 0, dx, ... with nz electrodes
+each at Z = 0, dz, 2*dz, ..., numbered down the first borehole, then the next,
+and chooses the borehole measurement type.)doc")
+        .def("set_electrodes", &TPySession::SetElectrodes, py::arg("numbers"), py::arg("xyz"),
+             py::arg("borehole") = py::none(),
+             R"doc(Replaces the electrodes. numbers: integer array of shape (n,), each 1..1999 and
+used once; xyz: real array of shape (n, 3), one row X, Y, Z per electrode (a
+surface layout uses X and Y, a borehole layout X and Z). borehole, when given,
+sets the measurement type first. The grid definition is derived from the
+electrodes; the electrodes must stand on a regular grid of nodes (within 0.001)
+to be found by the array generators. ValueError for bad shapes or numbers.)doc")
+        .def("load", &TPySession::Load, py::arg("path"),
+             R"doc(Reads the electrodes of a sequence text file (its electrode section, as the
+desktop program's Open reads it; point decimals) and returns how many were
+read. The quadripole list is kept until the next compute(). OSError with the
+file name when the file is missing, unreadable or not a sequence file; the
+electrodes are then unchanged.)doc")
+        .def("compute", &TPySession::Compute, py::arg("array") = py::none(),
+             py::arg("spacings") = py::none(), py::arg("channels") = py::none(),
+             py::arg("borehole") = py::none(), py::arg("optimize") = true,
+             R"doc(Computes the quadripole list and, with optimize, reorders it for the channel
+count; arguments left as None keep the session's settings.
+
+array     a name of the desktop program's list or its alias ("dipole-dipole",
+          "dd", "Wenner", "w", ...; see array_types()) or a type index
+spacings  up to three (multiple, levels) pairs: multiple 1 for the first,
+          2..12 for the second and third (only where the array type offers
+          them); levels 1..64 as an iterable (range(1, 7)) or a text "1-6,8".
+          Spacings not given become unused.
+channels  receiver channels, 1..10
+borehole  the borehole measurement type (array names then refer to its list)
+
+Returns the statistics:
+    {"electrodes": n,
+     "original":  {"quadripoles": q, "injections": i, "channels_used": c},
+     "optimized": {"quadripoles": q, "injections": i, "channels_used": c},
+     "gain": original injections / optimized injections (None when 0),
+     "full": True when the list stopped at 16000 quadripoles}
+Without optimize, "optimized" repeats "original". ValueError for a bad
+argument; the settings are then left as they were.)doc")
+        .def("statistics", &TPySession::Statistics,
+             R"doc({"quadripoles", "injections", "channels_used"} of the list as it stands, the
+injections counted with the session's channel count.)doc")
+        .def_property_readonly(
+            "quadripoles", &TPySession::Quadripoles,
+            R"doc(The list: a new numpy int32 array of shape (n, 4), columns A, B, M, N in
+measurement order; 0 stands for the remote electrode.)doc")
+        .def_property_readonly(
+            "electrodes", &TPySession::Electrodes,
+            R"doc(The electrodes as the sequence file lists them: a tuple (numbers, xyz) of a
+numpy int32 array (n,) in increasing number and a float64 array (n, 3) of
+X, Y, Z.)doc")
+        .def("geometric_factors", &TPySession::GeometricFactors,
+             R"doc(The geometric factor of every quadripole as the desktop program's sequence view
+shows it, float64 of shape (n,): 2*pi / (1/AM - 1/AN - 1/BM + 1/BN) from the
+electrode coordinates, a term with an absent electrode left out; 1 where the
+denominator is 0.)doc")
+        .def("save", &TPySession::Save, py::arg("path"), py::arg("separator") = ",",
+             py::arg("electrodes") = true, py::arg("quadripoles") = true,
+             R"doc(Writes the sequence text file byte for byte as the desktop program's Save as
+does: CR LF lines, the electrode section "#,X,Y,Z" with two-decimal
+coordinates (point decimals) and the quadripole section "#,A,B,M,N".
+separator: "," " " "\t" (or "comma", "space", "tab"). An existing file is
+replaced only once the new one is fully written. OSError with the file name
+when it cannot be written; ValueError for another separator.)doc")
+        .def_property("borehole", &TPySession::Borehole, &TPySession::SetBorehole,
+                      "The measurement type: False for a surface layout (X, Y), True for a "
+                      "borehole layout (X, Z).")
+        .def_property("array", &TPySession::ArrayName, &TPySession::SetArray,
+                      "The array type, by the name of the desktop program's list; set it by "
+                      "name, alias or index.")
+        .def_property("channels", &TPySession::Channels, &TPySession::SetChannels,
+                      "Receiver channels of the instrument, 1..10 (the optimization may lower "
+                      "it to 1 for a list close to 16000 quadripoles).")
+        .def_property("spacings", &TPySession::Spacings, &TPySession::SetSpacings,
+                      "The three spacings as (multiple, [levels]) pairs; an unused second or "
+                      "third spacing reads (0, []). Set it as compute()'s spacings argument.")
+        .def_property_readonly("grid_definition", &TPySession::Definition,
+                               "The grid of nodes derived from the electrodes: spacing_x, "
+                               "offset_x, size_x, spacing_yz, offset_yz, size_yz, borehole.")
+        .def("__repr__", &TPySession::Repr);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The Python face of one survey session: converts Python and NumPy arguments for the session,
+// turns its status values into exceptions and its results into dicts and NumPy arrays. Arrays
+// leave as one block copy each, never one Python object per element.
+//
+// Example (what rovorad.Session() does from Python):
+//   TPySession s;
+//   s.Line(48, 1.0);
+//   py::dict stats = s.Compute(py::str("dd"), levels_1_to_6, 8, std::nullopt, true);
+//   py::array_t<int32_t> q = s.Quadripoles();   // shape (n, 4): A, B, M, N
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "session/SurveySession.h"
+
+class TPySession {
+  public:
+    TPySession() = default;
+
+    // Layouts; each replaces the electrode table and derives the grid definition from it.
+    void Line(int64_t n, double spacing);
+    void Grid(int64_t nx, int64_t ny, double dx, double dy);
+    void Boreholes(int64_t nb, int64_t nz, double dx, double dz);
+    void SetElectrodes(const pybind11::object& numbers, const pybind11::object& xyz,
+                       std::optional<bool> borehole);
+    // The electrodes of a sequence text file; returns how many were read.
+    int32_t Load(const pybind11::object& path);
+
+    // Sets what is given (array type name or index, spacings, channel count, measurement type),
+    // computes, optimizes when asked and returns the statistics. A refused argument changes none
+    // of the settings.
+    pybind11::dict Compute(const pybind11::object& array, const pybind11::object& spacings,
+                           std::optional<int64_t> channels, std::optional<bool> borehole,
+                           bool optimize);
+    // The list as it stands: injections counted with the channel count in force.
+    pybind11::dict Statistics();
+
+    pybind11::array_t<int32_t> Quadripoles() const;
+    pybind11::tuple Electrodes() const;
+    pybind11::array_t<double> GeometricFactors() const;
+    void Save(const pybind11::object& path, const std::string& separator, bool electrodes,
+              bool quadripoles);
+
+    // Settings, readable and writable one by one.
+    bool Borehole() const { return session_.Borehole(); }
+    void SetBorehole(bool borehole) { session_.SetBorehole(borehole); }
+    std::string ArrayName() const;
+    void SetArray(const pybind11::object& array);
+    int32_t Channels() const { return session_.Sequence().NbChannels; }
+    void SetChannels(int64_t channels);
+    pybind11::list Spacings() const;
+    void SetSpacings(const pybind11::object& spacings);
+    pybind11::dict Definition() const;
+    int32_t ElectrodeCount() const { return session_.ElectrodeCount(); }
+    std::string Repr() const;
+
+  private:
+    TSurveySession session_;
+};
