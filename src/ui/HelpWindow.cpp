@@ -51,7 +51,7 @@ THelpWindow::THelpWindow(const QString& pagesFolder, QWidget* owner)
 
     back_ = NavigationButton("HelpBackBtn", tr("Back"), QStyle::SP_ArrowBack, this);
     forward_ = NavigationButton("HelpForwardBtn", tr("Forward"), QStyle::SP_ArrowForward, this);
-    home_ = NavigationButton("HelpHomeBtn", tr("Contents"), QStyle::SP_DirHomeIcon, this);
+    home_ = NavigationButton("HelpHomeBtn", tr("Home"), QStyle::SP_DirHomeIcon, this);
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(back_);
     buttons->addWidget(forward_);
