@@ -105,8 +105,11 @@ THelpWindow::THelpWindow(const QString& pagesFolder, QWidget* owner)
 }
 
 QString THelpWindow::FindPages(const QString& programFolder) {
+    // Beside the program as built; then the installed layouts (program in <prefix>/bin or in
+    // <prefix>/lib/rovoradide, pages under <prefix>/share).
     for (const QString& candidate :
-         {programFolder + "/help", programFolder + "/../share/rovoradide/help"}) {
+         {programFolder + "/help", programFolder + "/../share/rovoradide/help",
+          programFolder + "/../../share/doc/rovoradide/html"}) {
         if (QFileInfo(candidate + "/" + kDefaultTopic).isFile())
             return QDir::cleanPath(QFileInfo(candidate).absoluteFilePath());
     }

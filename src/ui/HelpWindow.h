@@ -32,8 +32,8 @@ class THelpWindow : public QWidget {
     THelpWindow(const QString& pagesFolder, QWidget* owner);
 
     // The folder that holds the help pages for a program living in programFolder: its "help"
-    // sub-folder, else "../share/rovoradide/help" from it; empty when neither holds the default
-    // topic.
+    // sub-folder, else "../share/rovoradide/help", else "../../share/doc/rovoradide/html" from
+    // it; empty when none holds the default topic.
     static QString FindPages(const QString& programFolder);
 
     // Shows and raises the owner's help window on the default topic, creating it the first time;

@@ -310,6 +310,8 @@ class HelpWindowTest : public QObject {
                                             << "bin";
         QTest::newRow("installed layout") << "share/rovoradide/help"
                                           << "bin";
+        QTest::newRow("installed under lib") << "share/doc/rovoradide/html"
+                                             << "lib/rovoradide";
         QTest::newRow("none") << ""
                               << "bin";
     }
