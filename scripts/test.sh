@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the core and desktop tests, the core tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the file reader's fuzzer for about a minute and
-# the file round trip's fuzzer for about 20 seconds, and one short run of the benchmarks.
+# Builds everything and runs every test: the core, desktop, command-line and Python tests, the
+# core and desktop tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the file
+# readers' fuzzers for about two minutes, one short run of the benchmarks, and the Debian
+# package's contents.
 # Usage: scripts/test.sh   (installs missing Debian packages first; safe to run again)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,12 +16,14 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/release --output-on-failure -j "$jobs"
 
-echo "== Core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== Core and desktop tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+sanitize_start=$(date +%s)
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROVORAD_SANITIZE=ON \
-    -DROVORAD_BUILD_UI=OFF -DROVORAD_BUILD_BENCH=OFF
+    -DROVORAD_BUILD_UI=ON -DROVORAD_BUILD_BENCH=OFF
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+    QT_QPA_PLATFORM=offscreen ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+echo "Sanitizer stage: $(($(date +%s) - sanitize_start)) s"
 
 echo "== Fuzzing the file readers (sanitizers on)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \

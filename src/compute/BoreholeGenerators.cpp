@@ -104,13 +104,3 @@ int32_t GenerateBoreholeEquatorial(TSequence& sequence, const TElectrodeLocator&
 int32_t GenerateBoreholeDiagonal(TSequence& sequence, const TElectrodeLocator& locate) {
     return Generate<true>(sequence, locate);
 }
-
-int32_t GenerateBoreholeEquatorial(TSequence& sequence) {
-    const TElectrodeLocator locate(sequence.Cable, true, LookupMode::Indexed);
-    return GenerateBoreholeEquatorial(sequence, locate);
-}
-
-int32_t GenerateBoreholeDiagonal(TSequence& sequence) {
-    const TElectrodeLocator locate(sequence.Cable, true, LookupMode::Indexed);
-    return GenerateBoreholeDiagonal(sequence, locate);
-}

@@ -82,13 +82,3 @@ int32_t GenerateDipoleDipoleEquatorial(TSequence& sequence, const TElectrodeLoca
     });
     return store.Count();
 }
-
-int32_t GenerateDipoleDipole(TSequence& sequence) {
-    const TElectrodeLocator locate(sequence.Cable, false, LookupMode::Indexed);
-    return GenerateDipoleDipole(sequence, locate);
-}
-
-int32_t GenerateDipoleDipoleEquatorial(TSequence& sequence) {
-    const TElectrodeLocator locate(sequence.Cable, false, LookupMode::Indexed);
-    return GenerateDipoleDipoleEquatorial(sequence, locate);
-}

@@ -52,13 +52,3 @@ int32_t GeneratePoleDipoleForward(TSequence& sequence, const TElectrodeLocator& 
 int32_t GeneratePoleDipoleReverse(TSequence& sequence, const TElectrodeLocator& locate) {
     return Generate(sequence, locate, NodeOrder::FromLast, -1.0);
 }
-
-int32_t GeneratePoleDipoleForward(TSequence& sequence) {
-    const TElectrodeLocator locate(sequence.Cable, false, LookupMode::Indexed);
-    return GeneratePoleDipoleForward(sequence, locate);
-}
-
-int32_t GeneratePoleDipoleReverse(TSequence& sequence) {
-    const TElectrodeLocator locate(sequence.Cable, false, LookupMode::Indexed);
-    return GeneratePoleDipoleReverse(sequence, locate);
-}

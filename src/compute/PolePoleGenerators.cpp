@@ -19,6 +19,18 @@ int32_t GenerateCompletePolePole(TSequence& sequence, const TElectrodeLocator& l
     const auto add = [&](int32_t B, int32_t N) {
         return N == 0 || N == B || store.Add(0, B, 0, N);
     };
+    // Visits the Y of every offset along Y that the levels give (active spacings in order, their
+    // levels in plan order); stops and answers false as soon as visit does (the store is full).
+    const auto forEachYOffset = [&](float y, const auto& visit) {
+        for (int32_t l = 0; l < kNbSpacings; ++l) {
+            const TLevelPlan::Entry& sl = plan[l];
+            if (!sl.active) continue;
+            const float ayl = DipoleLength(sl.value, cable.SpacingYZ);
+            for (int32_t v = 0; v < sl.count; ++v)
+                if (!visit(Shift(y, LevelDistance(sl.t[v], ayl, sl.value)))) return false;
+        }
+        return true;
+    };
 
     ForEachElectrodeNode(cable, locate, NodeOrder::FromFirst, [&](float x, float y, int32_t B) {
         for (int32_t k = 0; k < kNbSpacings; ++k) {
@@ -26,17 +38,9 @@ int32_t GenerateCompletePolePole(TSequence& sequence, const TElectrodeLocator& l
             if (!sk.active) continue;
             const float axk = DipoleLength(sk.value, cable.SpacingX);
             // Offsets along Y only, when level 1 of spacing k is selected.
-            if (sk.firstLevel) {
-                for (int32_t l = 0; l < kNbSpacings; ++l) {
-                    const TLevelPlan::Entry& sl = plan[l];
-                    if (!sl.active) continue;
-                    const float ayl = DipoleLength(sl.value, cable.SpacingYZ);
-                    for (int32_t v = 0; v < sl.count; ++v) {
-                        const float yN = Shift(y, LevelDistance(sl.t[v], ayl, sl.value));
-                        if (!add(B, locate.At(x, yN))) return false;
-                    }
-                }
-            }
+            if (sk.firstLevel &&
+                !forEachYOffset(y, [&](float yN) { return add(B, locate.At(x, yN)); }))
+                return false;
             // Offsets along X only, once per spacing l whose level 1 is selected.
             for (int32_t u = 0; u < sk.count; ++u) {
                 const float xN = Shift(x, LevelDistance(sk.t[u], axk, sk.value));
@@ -49,15 +53,8 @@ int32_t GenerateCompletePolePole(TSequence& sequence, const TElectrodeLocator& l
             // Offsets along both axes.
             for (int32_t u = 0; u < sk.count; ++u) {
                 const float xN = Shift(x, LevelDistance(sk.t[u], axk, sk.value));
-                for (int32_t l = 0; l < kNbSpacings; ++l) {
-                    const TLevelPlan::Entry& sl = plan[l];
-                    if (!sl.active) continue;
-                    const float ayl = DipoleLength(sl.value, cable.SpacingYZ);
-                    for (int32_t v = 0; v < sl.count; ++v) {
-                        const float yN = Shift(y, LevelDistance(sl.t[v], ayl, sl.value));
-                        if (!add(B, locate.At(xN, yN))) return false;
-                    }
-                }
+                if (!forEachYOffset(y, [&](float yN) { return add(B, locate.At(xN, yN)); }))
+                    return false;
             }
         }
         return true;
@@ -93,14 +90,4 @@ int32_t GenerateCrossDiagonalPolePole(TSequence& sequence, const TElectrodeLocat
         return true;
     });
     return store.Count();
-}
-
-int32_t GenerateCompletePolePole(TSequence& sequence) {
-    const TElectrodeLocator locate(sequence.Cable, false, LookupMode::Indexed);
-    return GenerateCompletePolePole(sequence, locate);
-}
-
-int32_t GenerateCrossDiagonalPolePole(TSequence& sequence) {
-    const TElectrodeLocator locate(sequence.Cable, false, LookupMode::Indexed);
-    return GenerateCrossDiagonalPolePole(sequence, locate);
 }

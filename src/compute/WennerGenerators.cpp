@@ -86,18 +86,3 @@ int32_t GenerateWennerSchlumberger(TSequence& sequence, const TElectrodeLocator&
 int32_t GenerateSchlumbergerReciprocal(TSequence& sequence, const TElectrodeLocator& locate) {
     return Generate<Family::SchlumbergerReciprocal>(sequence, locate);
 }
-
-int32_t GenerateWenner(TSequence& sequence) {
-    const TElectrodeLocator locate(sequence.Cable, false, LookupMode::Indexed);
-    return GenerateWenner(sequence, locate);
-}
-
-int32_t GenerateWennerSchlumberger(TSequence& sequence) {
-    const TElectrodeLocator locate(sequence.Cable, false, LookupMode::Indexed);
-    return GenerateWennerSchlumberger(sequence, locate);
-}
-
-int32_t GenerateSchlumbergerReciprocal(TSequence& sequence) {
-    const TElectrodeLocator locate(sequence.Cable, false, LookupMode::Indexed);
-    return GenerateSchlumbergerReciprocal(sequence, locate);
-}

@@ -39,8 +39,9 @@ TEditLevelFrm::TEditLevelFrm(QWidget* owner, int spacingIndex, TSequence* sequen
       multiple_(MultipleOf(sequence->Spacings[spacingIndex_].Value)) {
     setObjectName("EditLevelFrm");
     setWindowTitle("Edit level");
-    // A tool window with a title but no title-bar button: the dialog ends through OK only.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A tool window whose only title-bar button is the close button, which cancels.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(495, 331);
     if (owner != nullptr) setFont(owner->font());
 
@@ -63,6 +64,7 @@ TEditLevelFrm::TEditLevelFrm(QWidget* owner, int spacingIndex, TSequence* sequen
     checkListBox1_->setGridSize(QSize((kListWidth - frame) / kColumns, kItemHeight));
 
     const Spacing& spacing = sequence_->Spacings[spacingIndex_];
+    std::copy(std::begin(spacing.Levels), std::end(spacing.Levels), openingLevels_.begin());
     for (int i = 0; i < kNbLevels; ++i) {
         auto* item = new QListWidgetItem(LevelText(i + 1, multiple_), checkListBox1_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -92,7 +94,11 @@ void TEditLevelFrm::BitBtn1Click() {
     accept();
 }
 
-void TEditLevelFrm::reject() {}
+void TEditLevelFrm::reject() {
+    Spacing& spacing = sequence_->Spacings[spacingIndex_];
+    std::copy(openingLevels_.begin(), openingLevels_.end(), std::begin(spacing.Levels));
+    QDialog::reject();
+}
 
 void TEditLevelFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

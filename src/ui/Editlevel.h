@@ -3,10 +3,14 @@
 
 #include <QDialog>
 
+#include <array>
+#include <cstdint>
+
+#include "model/Sequence.h"
+
 class QListWidget;
 class QPushButton;
 class QShowEvent;
-class TSequence;
 
 class TEditLevelFrm : public QDialog {
     Q_OBJECT
@@ -18,7 +22,9 @@ class TEditLevelFrm : public QDialog {
     // multiple is 1 and the first spacing is left without a level ("Select at least one level").
     void BitBtn1Click();
 
-    // The dialog ends through OK only: Escape and the window's close request are ignored.
+    // Cancel (Escape or the close button): puts back the level flags the spacing had when the
+    // dialog opened, also after an OK that was refused, and closes with Cancel.
+    // Example: first spacing {1}; uncheck all, OK (refused), Escape -> levels {1}, Rejected.
     void reject() override;
 
     // The spacing's multiple as the list shows it: Value with its fraction dropped, at least 1.
@@ -32,6 +38,7 @@ class TEditLevelFrm : public QDialog {
     TSequence* sequence_;
     int spacingIndex_;
     int multiple_;
+    std::array<uint8_t, kNbLevels> openingLevels_;
     QListWidget* checkListBox1_;
     QPushButton* bitBtn1_;
 };

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -36,6 +37,7 @@
 #include "ui/ApplicationIcon.h"
 #include "ui/Editlevel.h"
 #include "ui/Editsequence.h"
+#include "ui/HelpLauncher.h"
 #include "ui/Incgrid.h"
 #include "ui/Links.h"
 #include "ui/NodeGridDelegate.h"
@@ -219,13 +221,16 @@ void TMainFrm::BuildMenu() {
     file->setObjectName("File1");
     QAction* open = file->addAction("Open...", this, &TMainFrm::Open1Click);
     open->setObjectName("Open1");
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     QAction* saveAs = file->addAction("Save as...", this, &TMainFrm::Saveas1Click);
     saveAs->setObjectName("Saveas1");
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
     QMenu* help = menuBar()->addMenu("Help");
     help->setObjectName("Voir1");
-    help->addAction("Help topics", this, &TMainFrm::Rubriquedaide1Click)
-        ->setObjectName("Rubriquedaide1");
+    QAction* helpTopics = help->addAction("Help topics", this, &TMainFrm::Rubriquedaide1Click);
+    helpTopics->setObjectName("Rubriquedaide1");
+    helpTopics->setShortcut(QKeySequence(Qt::Key_F1));
     help->addSeparator()->setObjectName("N1");
     QMenu* web = help->addMenu("Viro Rizoruduzer on the web");
     web->setObjectName("ZuviRodudoravuvontheweb1");
@@ -484,6 +489,9 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     ComputeBtn =
         new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), "Compute", QuadripolePanel1);
     ComputeBtn->setObjectName("ComputeBtn");
+    // A window-wide key that works only while the array panel (and so the button) is shown.
+    ComputeBtn->setShortcut(QKeySequence(Qt::Key_F9));
+    ComputeBtn->setToolTip(tr("Compute (F9)"));
     ViewBtn = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), "View",
                               QuadripolePanel1);
     ViewBtn->setObjectName("ViewBtn");
@@ -999,9 +1007,11 @@ void TMainFrm::ChannelEdnExit() {
     if (count >= 1 && count <= kMaxChannels) {
         Sequence->NbChannels = count;
     } else {
+        // Back to the last valid count, the one the sequence holds.
         platform::Beep();
-        ChannelEdn->setText("10");
-        Sequence->NbChannels = 10;
+        const int32_t last = Sequence->NbChannels;
+        Sequence->NbChannels = last >= 1 && last <= kMaxChannels ? last : kMaxChannels;
+        ChannelEdn->setText(QString::number(Sequence->NbChannels));
     }
 }
 
@@ -1077,8 +1087,7 @@ void TMainFrm::Apropos1Click() {
 // ---- Help menu ----
 
 void TMainFrm::ShowHelp() {
-    platform::OpenDocument(
-        (QCoreApplication::applicationDirPath() + "/" + links::kHelpFile).toStdString());
+    THelpLauncher::Show(this, QCoreApplication::applicationDirPath(), ChmViewerRegistered);
 }
 
 void TMainFrm::Rubriquedaide1Click() {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "model/Sequence.h"
+#include "ui/HelpLauncher.h"
 
 class QAction;
 class QComboBox;
@@ -126,8 +127,11 @@ class TMainFrm : public QMainWindow {
     void Lastupdate1Click();
     // The About box, modal.
     void Apropos1Click();
-    // Opens "RovoradIDE.chm" from the program's folder.
+    // Opens "RovoradIDE.chm" from the program's folder where ChmViewerRegistered answers true,
+    // otherwise the same pages in the program's own help window (THelpLauncher).
     void ShowHelp();
+    // Whether the desktop shows .chm files; tests replace it.
+    std::function<bool()> ChmViewerRegistered = [] { return THelpLauncher::DesktopOpensChm(); };
 
     // The node grid's cells (grid numbering: column and row 0 are the headers).
     TNodeGridModel* GridModel() const { return gridModel_; }

@@ -1,19 +1,25 @@
 #include "ui/NodeGridView.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 
 #include "ui/NodeGridDelegate.h"
+
+namespace {
+constexpr int kDefaultColumnWidth = 44;
+}  // namespace
 
 TNodeGridView::TNodeGridView(QWidget* parent)
     : QTableView(parent), delegate_(new TNodeGridDelegate(this)), corner_(new QLabel(this)) {
     setItemDelegate(delegate_);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    horizontalHeader()->setDefaultSectionSize(44);
+    horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
     horizontalHeader()->setMinimumSectionSize(20);
     verticalHeader()->setDefaultSectionSize(22);
     horizontalHeader()->setSectionsMovable(true);
@@ -37,6 +43,50 @@ TNodeGridView::TNodeGridView(QWidget* parent)
             [this](int, int oldVisual, int newVisual) {
                 SectionMoved(Qt::Vertical, oldVisual, newVisual);
             });
+}
+
+void TNodeGridView::setModel(QAbstractItemModel* model) {
+    if (QAbstractItemModel* previous = this->model()) disconnect(previous, nullptr, this, nullptr);
+    QTableView::setModel(model);
+    if (model == nullptr) return;
+    connect(model, &QAbstractItemModel::modelReset, this, &TNodeGridView::FitColumnsToHeaders);
+    connect(model, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation) {
+                if (orientation == Qt::Horizontal) FitColumnsToHeaders();
+            });
+    FitColumnsToHeaders();
+}
+
+void TNodeGridView::FitColumnsToHeaders() {
+    const QAbstractItemModel* const grid = model();
+    if (grid == nullptr) return;
+    QHeaderView* const header = horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    QString widest;
+    int widestAdvance = -1;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        const QString text = grid->headerData(column, Qt::Horizontal).toString();
+        const int advance = metrics.horizontalAdvance(text);
+        if (advance > widestAdvance) {
+            widestAdvance = advance;
+            widest = text;
+        }
+    }
+    // The size the style gives a header section holding that text, as the header measures it.
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.text = widest;
+    option.fontMetrics = metrics;
+    const QSize needed =
+        header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header);
+    const int width = std::max(kDefaultColumnWidth, needed.width());
+    if (width != header->defaultSectionSize()) header->setDefaultSectionSize(width);
+}
+
+void TNodeGridView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitColumnsToHeaders();
 }
 
 void TNodeGridView::SetCellEditing(bool on) {

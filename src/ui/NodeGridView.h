@@ -47,12 +47,20 @@ class TNodeGridView : public QTableView {
 
     void SetCornerText(const QString& text);
 
+    // Every column is as wide as the widest column header needs (at least the default width of
+    // 44), so that coordinates such as "-1973.50" show whole. Runs by itself whenever the model
+    // is reset or its column headers change, and when the font changes.
+    void FitColumnsToHeaders();
+
+    void setModel(QAbstractItemModel* model) override;
+
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void updateGeometries() override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void SectionMoved(Qt::Orientation orientation, int oldVisual, int newVisual);

@@ -121,9 +121,9 @@ void ArrayPanelTest::channelCountReachesCompute_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("0") << "0" << 10 << 1;
-    QTest::newRow("11") << "11" << 10 << 1;
-    QTest::newRow("ab") << "ab" << 10 << 1;
+    QTest::newRow("0") << "0" << 4 << 1;
+    QTest::newRow("11") << "11" << 4 << 1;
+    QTest::newRow("ab") << "ab" << 4 << 1;
     QTest::newRow("7") << "7" << 7 << 0;
     QTest::newRow("2") << "2" << 2 << 0;
 }
@@ -137,7 +137,7 @@ void ArrayPanelTest::channelCountReachesCompute() {
     PlaceLine(d, 16);
     d.frm->Sequence->Spacings[0].SetLevels(6);
     GoToPanel(d);
-    d.frm->Sequence->NbChannels = 4;  // neither the typed nor the replaced count
+    d.frm->Sequence->NbChannels = 4;  // the last valid count, which a bad one goes back to
     auto expected = Copy(*d.frm->Sequence);
     expected->NbChannels = channels;
 
@@ -168,8 +168,8 @@ void ArrayPanelTest::channelCountTypedBeforeTheMenu() {
     QCOMPARE(d.frm->Sequence->NbChannels, 5);
     d.Type("ChannelEdn", "12");
     d.frm->findChild<QAction*>("Saveas1")->trigger();
-    QCOMPARE(d.frm->Sequence->NbChannels, 10);
-    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "10");
+    QCOMPARE(d.frm->Sequence->NbChannels, 5);
+    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "5");
     d.W<QComboBox>("Spacing2CB")->setFocus();  // leaving the edit afterwards beeps no more
     QCOMPARE(seam.beeps, 1);
 }

@@ -1,9 +1,10 @@
-// The depth level dialog: item texts, check marks, OK and the first spacing's rule.
+// The depth level dialog: item texts, check marks, OK, Cancel and the first spacing's rule.
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "model/Sequence.h"
@@ -123,9 +124,6 @@ class EditLevelTest : public QObject {
             CheckOnly(List(d), {});
             QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
             stayedOpen = d->isVisible();
-            // Escape does not end it either: the dialog ends through OK only.
-            QTest::keyClick(d, Qt::Key_Escape);
-            stayedOpen = stayedOpen && d->isVisible();
             CheckOnly(List(d), {4});
             QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
         });
@@ -133,6 +131,47 @@ class EditLevelTest : public QObject {
         QVERIFY(stayedOpen);
         QCOMPARE(recorder.messages, QStringList{"Select at least one level"});
         ExpectFlags(0, {4});
+    }
+
+    // Escape and the close button cancel: the spacing keeps the levels it had when the dialog
+    // opened, also after an OK that was refused had already copied the check marks.
+    void cancelKeepsTheLevels_data() {
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<bool>("closeButton");
+        QTest::addColumn<bool>("refusedOkFirst");
+        QTest::newRow("Escape") << 0 << false << false;
+        QTest::newRow("close button") << 0 << true << false;
+        QTest::newRow("Escape after a refused OK") << 0 << false << true;
+        QTest::newRow("close after a refused OK") << 0 << true << true;
+        QTest::newRow("second spacing, Escape") << 1 << false << false;
+    }
+    void cancelKeepsTheLevels() {
+        QFETCH(int, spacing);
+        QFETCH(bool, closeButton);
+        QFETCH(bool, refusedOkFirst);
+        uitest::MessageRecorder recorder;
+        seq->Spacings[0].SetLevels(3);
+        seq->Spacings[1].Value = 2;
+        seq->Spacings[1].SetLevels(5);
+        const Spacing before = seq->Spacings[spacing];
+        TEditLevelFrm dialog(nullptr, spacing, seq.get());
+        QVERIFY(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        uitest::OnNextModal([&](QWidget* d) {
+            CheckOnly(List(d), {});
+            if (refusedOkFirst)
+                QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
+            else
+                CheckOnly(List(d), {7, 9});
+            if (closeButton)
+                d->close();
+            else
+                QTest::keyClick(List(d), Qt::Key_Escape);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QVERIFY(std::equal(std::begin(before.Levels), std::end(before.Levels),
+                           std::begin(seq->Spacings[spacing].Levels)));
+        QCOMPARE(recorder.messages.size(), refusedOkFirst ? 1 : 0);
+        QCOMPARE(seq->Spacings[1 - spacing].CountLevels(), spacing == 0 ? 5 : 3);
     }
 
     void enterActsAsOk() {

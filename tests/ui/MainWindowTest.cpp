@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -336,10 +337,12 @@ void MainWindowTest::channelEdit_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("channels");
     QTest::addColumn<bool>("beep");
-    QTest::newRow("zero") << "0" << 10 << true;
-    QTest::newRow("eleven") << "11" << 10 << true;
-    QTest::newRow("letters") << "ab" << 10 << true;
-    QTest::newRow("empty") << "" << 10 << true;
+    // A bad count goes back to the last valid one (4, set before typing).
+    QTest::newRow("zero") << "0" << 4 << true;
+    QTest::newRow("eleven") << "11" << 4 << true;
+    QTest::newRow("letters") << "ab" << 4 << true;
+    QTest::newRow("empty") << "" << 4 << true;
+    QTest::newRow("digit and letter") << "3x" << 4 << true;
     QTest::newRow("seven") << "7" << 7 << false;
     QTest::newRow("one") << "1" << 1 << false;
 }
@@ -355,7 +358,7 @@ void MainWindowTest::channelEdit() {
     d.Type("ChannelEdn", typed);
     d.W<QComboBox>("Spacing2CB")->setFocus();  // leaving the edit
     QCOMPARE(d.frm->Sequence->NbChannels, channels);
-    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), beep ? "10" : typed);
+    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), beep ? QString::number(channels) : typed);
     QCOMPARE(recorder.beeps, beep ? 1 : 0);
     QVERIFY(recorder.messages.isEmpty());
 }
@@ -391,9 +394,15 @@ void MainWindowTest::helpAndWebItems() {
         opened << QString::fromStdString(target);
     };
     platform::ScopedHooks scope(hooks);
+    // The compiled help beside the program and a desktop that shows it: the file is opened.
+    QFile compiled(QCoreApplication::applicationDirPath() + "/RovoradIDE.chm");
+    QVERIFY(compiled.open(QIODevice::WriteOnly));
+    compiled.close();
     MainWindowDriver d;
+    d.frm->ChmViewerRegistered = [] { return true; };
     for (const char* item : {"Rubriquedaide1", "Homepage1", "Productsupport1", "Lastupdate1"})
         d.frm->findChild<QAction*>(item)->trigger();
+    QVERIFY(compiled.remove());
     QCOMPARE(opened, (QStringList{QCoreApplication::applicationDirPath() + "/RovoradIDE.chm",
                                   links::kHomePage, links::kSupportPage, links::kDownloadPage}));
     QVERIFY(opened[2].endsWith("/Support/support.html"));
