@@ -4,6 +4,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <memory>
+
 #include "PySession.h"
 #include "model/Sequence.h"
 #include "platform/VersionInfo.h"
@@ -108,6 +110,8 @@ electrodes are then unchanged.)doc")
         .def("compute", &TPySession::Compute, py::arg("array") = py::none(),
              py::arg("spacings") = py::none(), py::arg("channels") = py::none(),
              py::arg("borehole") = py::none(), py::arg("optimize") = true,
+             py::arg("append") = false, py::arg("reciprocals") = false,
+             py::arg("max_k") = py::none(),
              R"doc(Computes the quadripole list and, with optimize, reorders it for the channel
 count; arguments left as None keep the session's settings.
 
@@ -127,7 +131,16 @@ Returns the statistics:
      "gain": original injections / optimized injections (None when 0),
      "full": True when the list stopped at 16000 quadripoles}
 Without optimize, "optimized" repeats "original". ValueError for a bad
-argument; the settings are then left as they were.)doc")
+argument; the settings are then left as they were.
+
+append       add the computed group to the list on hand (mixed arrays),
+             dropping measurements already listed, up to 16000
+reciprocals  then add the reciprocal (M, N, A, B) of every quadripole
+max_k        drop quadripoles whose |k| (export_factors()) exceeds it
+With any of these the dict also holds "appended", "duplicates",
+"dropped_max_k", "reciprocals_added", "reciprocals_skipped", "bridges",
+"left_out" and "scheduled"; an appended list, or one that gained
+reciprocals, is scheduled (see schedule()) instead of optimized.)doc")
         .def("statistics", &TPySession::Statistics,
              R"doc({"quadripoles", "injections", "channels_used"} of the list as it stands, the
 injections counted with the session's channel count.)doc")
@@ -168,5 +181,68 @@ when it cannot be written; ValueError for another separator.)doc")
         .def_property_readonly("grid_definition", &TPySession::Definition,
                                "The grid of nodes derived from the electrodes: spacing_x, "
                                "offset_x, size_x, spacing_yz, offset_yz, size_yz, borehole.")
-        .def("__repr__", &TPySession::Repr);
+        .def("__repr__", &TPySession::Repr)
+        .def("export", &TPySession::Export, py::arg("path"), py::arg("format") = "native",
+             py::arg("remote") = py::none(), py::arg("separator") = ",",
+             R"doc(Writes the electrodes and quadripoles for another program; returns the number
+the remote electrode got when it was written as one, else None.
+
+format  "native"  the sequence text file, as save() writes it (separator)
+        "pygimli" pyGIMLi/BERT unified data format: positions, then
+                  "# a b m n k" rows, indices 1-based, 0 for the remote
+        "r2"      R2 protocol.dat "j a b m n"; "r3t" the 3-D form with a
+                  string number before each electrode
+        "csv"     "a,b,m,n,k" rows, with the electrodes "n,x,y,z" in
+                  <name>.electrodes.csv beside it (r2 and r3t get it too)
+Electrodes are renumbered 1..n in the order of their numbers where the
+format needs consecutive indices. k is computed in double precision (see
+export_factors()). r2 and r3t have no remote electrode: a pole quadripole
+raises ValueError unless remote=(x, z) places it as an extra electrode.
+Files are replaced only once fully written; OSError for a file that cannot
+be written.)doc")
+        .def("read", &TPySession::Read, py::arg("path"), py::arg("format") = py::none(),
+             R"doc(Replaces electrodes and quadripoles by those of a file in any format export()
+writes (format None: detected from the content). For csv, r2 and r3t the
+positions come from <name>.electrodes.csv when it exists; otherwise the
+quadripoles must name electrodes the session has. OSError naming the file
+and line for a bad row, an electrode without position or a quadripole that
+repeats an electrode; nothing changes then.)doc")
+        .def("schedule", &TPySession::Schedule, py::arg("channels") = py::none(),
+             R"doc(Reorders the list on hand for a multi-channel instrument: grouped by current
+pair in order of first appearance, potential dipoles chained (reversed where
+that chains), bridging measurements added where they cost no injection.
+Never loses or changes a measurement and never needs more injections than
+before. channels (1..10) becomes the session's channel count. Returns the
+statistics as compute() does, plus "bridges", the measurements added.)doc")
+        .def("add_reciprocals", &TPySession::AddReciprocals,
+             R"doc(Appends the reciprocal (M, N, A, B) of every quadripole not yet listed, up to
+16000. Pole quadripoles have none in the same wiring and are skipped.
+Returns {"added", "skipped", "left_out"}. Call schedule() afterwards.)doc")
+        .def("drop_large_k", &TPySession::DropLargeK, py::arg("kmax"),
+             R"doc(Removes the quadripoles whose |k| exceeds kmax (and those without a finite k),
+keeping the order of the others; returns how many were removed. ValueError
+for a kmax that is not a positive number.)doc")
+        .def("export_factors", &TPySession::ExportFactors,
+             R"doc(The geometric factor of every quadripole as the exports write it, float64 (n,):
+k = 2*pi / (1/AM - 1/AN - 1/BM + 1/BN) for a surface layout, and for a
+borehole layout the half-space with image sources mirrored in Z = 0,
+k = 4*pi / (1/AM + 1/AM' - 1/AN - 1/AN' - 1/BM - 1/BM' + 1/BN + 1/BN').
+Positive for a normal array; NaN where no finite factor exists.)doc")
+        .def_property_readonly("list_origin", &TPySession::ListOrigin,
+                               "Where the list comes from: \"computed\", \"imported\" or "
+                               "\"appended\".");
+
+    m.def(
+        "read",
+        [](const py::object& path, const std::optional<std::string>& format) {
+            auto session = std::make_unique<TPySession>();
+            session->Read(path, format);
+            return session;
+        },
+        py::arg("path"), py::arg("format") = py::none(),
+        R"doc(A new Session holding the electrodes and quadripoles of a file in any format
+Session.export() writes (detected from the content unless format is given).
+
+    >>> s = rovorad.read("scheme.shm")
+    >>> s.schedule(8)["optimized"]["injections"])doc");
 }

@@ -1,5 +1,6 @@
 #include "PySession.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -172,7 +173,10 @@ int32_t TPySession::Load(const py::object& path) {
 
 py::dict TPySession::Compute(const py::object& array, const py::object& spacings,
                              std::optional<int64_t> channels, std::optional<bool> borehole,
-                             bool optimize) {
+                             bool optimize, bool append, bool reciprocals,
+                             std::optional<double> maxK) {
+    if (maxK && !(std::isfinite(*maxK) && *maxK > 0.0))
+        pyerr::RaiseValueError("max_k: the largest |k| must be a positive number");
     const TSettings before = Snapshot(session_);
     try {
         if (borehole) session_.SetBorehole(*borehole);
@@ -183,7 +187,12 @@ py::dict TPySession::Compute(const py::object& array, const py::object& spacings
         Restore(session_, before);
         throw;
     }
-    const TComputeResult result = session_.Compute(optimize);
+    TListOptions options;
+    options.append = append;
+    options.reciprocals = reciprocals;
+    options.maxK = maxK.value_or(0.0);
+    const TListResult listed = session_.ComputeList(options, optimize);
+    const TComputeResult& result = listed.statistics;
     py::dict d;
     d["electrodes"] = session_.ElectrodeCount();
     d["original"] = StatisticsDict(result.original);
@@ -191,6 +200,17 @@ py::dict TPySession::Compute(const py::object& array, const py::object& spacings
     d["gain"] = result.optimized.injections == 0 ? py::object(py::none())
                                                  : py::object(py::float_(result.gain));
     d["full"] = result.full;
+    if (append || reciprocals || maxK) {
+        const TListCounts& c = listed.counts;
+        d["appended"] = c.appended;
+        d["duplicates"] = c.duplicates;
+        d["dropped_max_k"] = c.droppedByK;
+        d["reciprocals_added"] = c.reciprocalsAdded;
+        d["reciprocals_skipped"] = c.reciprocalsSkipped;
+        d["bridges"] = c.bridges;
+        d["left_out"] = c.leftOut;
+        d["scheduled"] = c.scheduled;
+    }
     return d;
 }
 

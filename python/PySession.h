@@ -34,9 +34,11 @@ class TPySession {
     // Sets what is given (array type name or index, spacings, channel count, measurement type),
     // computes, optimizes when asked and returns the statistics. A refused argument changes none
     // of the settings.
+    // append, reciprocals and maxK as TListOptions; the dict then also holds their counts.
     pybind11::dict Compute(const pybind11::object& array, const pybind11::object& spacings,
                            std::optional<int64_t> channels, std::optional<bool> borehole,
-                           bool optimize);
+                           bool optimize, bool append, bool reciprocals,
+                           std::optional<double> maxK);
     // The list as it stands: injections counted with the channel count in force.
     pybind11::dict Statistics();
 
@@ -58,6 +60,20 @@ class TPySession {
     pybind11::dict Definition() const;
     int32_t ElectrodeCount() const { return session_.ElectrodeCount(); }
     std::string Repr() const;
+
+    // ---- Interchange (PySessionInterop.cpp) ----
+
+    // Writes the survey in a format; returns the remote electrode's number when it was written
+    // as an electrode (r2, r3t with remote), None otherwise.
+    pybind11::object Export(const pybind11::object& path, const std::string& format,
+                            const pybind11::object& remote, const std::string& separator);
+    // Replaces electrodes and list by a file's (format None: detected).
+    void Read(const pybind11::object& path, const std::optional<std::string>& format);
+    pybind11::dict Schedule(std::optional<int64_t> channels);
+    pybind11::dict AddReciprocals();
+    int32_t DropLargeK(double maxK);
+    pybind11::array_t<double> ExportFactors() const;
+    std::string ListOrigin() const;
 
   private:
     TSurveySession session_;

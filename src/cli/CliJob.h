@@ -23,6 +23,21 @@ struct TSpacingRequest {
     std::vector<int32_t> levels;
 };
 
+// One more array group of a compute job (mixed arrays): each --array after the first opens one,
+// the --spacing options after it belong to it.
+struct TArrayGroup {
+    std::string arrayName;
+    std::vector<TSpacingRequest> spacings;  // empty: the first spacing at level 1
+};
+
+// Where an exported file goes and how (compute --format, convert, schedule).
+struct TExportRequest {
+    std::string format;  // native, pygimli, r2, r3t or csv; empty: native
+    bool hasRemote = false;
+    double remoteX = 0.0;  // --remote X,Z: the remote electrode's place for r2 and r3t
+    double remoteZ = 0.0;
+};
+
 // rovorad compute ...
 // Example: "compute --line 48 --array dd --spacing 1:1-6 -o line.txt" gives layout {kLine, 48},
 // arrayName "dd", spacings {{1, {1..6}}}, output "line.txt".
@@ -36,6 +51,39 @@ struct TComputeJob {
     std::string output;  // empty: no file written
     char separator = ',';
     int32_t sections = 3;  // bit 1 electrodes, bit 2 quadripoles
+    bool json = false;
+
+    // Beyond the one computed list (the output is then scheduled rather than optimized when
+    // groups or reciprocals are asked for).
+    std::vector<TArrayGroup> groups;  // the groups after the first, in the given order
+    TExportRequest exportAs;
+    bool reciprocals = false;
+    double maxK = 0.0;  // 0: no limit
+
+    // True when the job asks for more than the single computed list.
+    bool Extended() const {
+        return !groups.empty() || reciprocals || maxK > 0.0 || !exportAs.format.empty() ||
+               exportAs.hasRemote;
+    }
+};
+
+// rovorad convert IN -o OUT --format F [--from F] [--remote X,Z]
+struct TConvertJob {
+    std::string input;
+    std::string from;  // empty: detected from the content
+    std::string output;
+    char separator = ',';  // of the native format
+    TExportRequest exportAs;
+};
+
+// rovorad schedule IN --channels K [-o OUT] [--format F] [--json]
+struct TScheduleJob {
+    std::string input;
+    std::string from;
+    int32_t channels = 0;  // 0: the session's default
+    std::string output;    // empty: statistics only
+    char separator = ',';
+    TExportRequest exportAs;
     bool json = false;
 };
 

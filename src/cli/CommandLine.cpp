@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "io/InteropFormat.h"
 #include "platform/VersionInfo.h"
 #include "session/ArrayCatalog.h"
 
@@ -53,14 +54,120 @@ TCommandLine::Request UsageError(const std::string& message) {
     return request;
 }
 
+TCommandLine::Request ShowText(std::string text) {
+    TCommandLine::Request request;
+    request.verb = TCommandLine::kShowText;
+    request.text = std::move(text);
+    return request;
+}
+
 std::string VersionText() {
     return "rovorad " + platform::FormatVersion(platform::ProgramVersion()) + "\n";
 }
 
+// The --spacing values of one array group, checked against its type; empty when sound.
+std::string CheckSpacings(const std::vector<std::string>& spacings, bool borehole,
+                          int32_t arrayType, std::vector<TSpacingRequest>& parsed) {
+    if (spacings.size() > 3) return "--spacing may be given at most three times";
+    for (size_t k = 0; k < spacings.size(); ++k) {
+        TSpacingRequest spacing;
+        const std::string problem = TCommandLine::ParseSpacing(spacings[k], spacing);
+        if (!problem.empty()) return "--spacing " + spacings[k] + ": " + problem;
+        if (k == 0 && spacing.multiple != 1)
+            return "--spacing " + spacings[k] + ": the first spacing's multiple is 1";
+        if (k > 0 && (spacing.multiple < 2 || spacing.multiple > kMaxMultiple))
+            return "--spacing " + spacings[k] + ": the second and third multiples go from 2 to " +
+                   std::to_string(kMaxMultiple);
+        parsed.push_back(spacing);
+    }
+    const auto& entry = TArrayCatalog::Types(borehole)[static_cast<size_t>(arrayType)];
+    if (spacings.size() > 1 && !entry.secondSpacing)
+        return std::string("the array type \"") + entry.name + "\" has only the first spacing";
+    return {};
+}
+
+using GroupArguments = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+// The array groups after the first: from the second --array on, each --array NAME opens a group
+// and the --spacing values after it belong to it; every other argument stays for CLI11. With one
+// --array or none the arguments are left as they are. Empty when sound.
+std::string SplitGroups(std::vector<std::string>& arguments, GroupArguments& groups) {
+    const auto valueOf = [](const std::string& arg, const char* option, bool& joined) {
+        const std::string prefix = std::string(option) + "=";
+        joined = arg.rfind(prefix, 0) == 0;
+        return joined || arg == option;
+    };
+    int arrays = 0;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        bool joined = false;
+        if (arg == "--") {
+            rest.insert(rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                        arguments.end());
+            break;
+        }
+        const bool array = valueOf(arg, "--array", joined);
+        if (array && ++arrays >= 2) {
+            std::string name = joined ? arg.substr(8) : std::string();
+            if (!joined) {
+                if (i + 1 >= arguments.size()) return "--array needs an array type";
+                name = arguments[++i];
+            }
+            groups.emplace_back(name, std::vector<std::string>{});
+            continue;
+        }
+        if (!groups.empty() && valueOf(arg, "--spacing", joined)) {
+            std::string value = joined ? arg.substr(10) : std::string();
+            if (!joined) {
+                if (i + 1 >= arguments.size()) return "--spacing needs MULT:LEVELS";
+                value = arguments[++i];
+            }
+            groups.back().second.push_back(value);
+            continue;
+        }
+        rest.push_back(arg);
+    }
+    arguments = rest;
+    return {};
+}
+
+// "X,Z": the remote electrode's place.
+std::string ParseRemote(const std::string& value, TExportRequest& request) {
+    const std::vector<std::string> parts = Split(value, ',');
+    const auto number = [](const std::string& text, double& v) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+        return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
+               std::isfinite(v);
+    };
+    if (parts.size() != 2 || !number(parts[0], request.remoteX) ||
+        !number(parts[1], request.remoteZ))
+        return "--remote " + value + ": expected two numbers X,Z";
+    request.hasRemote = true;
+    return {};
+}
+
+std::string CheckFormat(const std::string& format, const char* option) {
+    if (format.empty() || TInteropFormats::FromName(format)) return {};
+    return std::string(option) + " " + format + ": the formats are native, pygimli, r2, r3t, csv";
+}
+
+std::string CheckSeparator(const std::string& separator, char& parsed) {
+    if (separator == "comma")
+        parsed = ',';
+    else if (separator == "space")
+        parsed = ' ';
+    else if (separator == "tab")
+        parsed = '\t';
+    else
+        return "--separator is comma, space or tab";
+    return {};
+}
+
 // The rules between options that CLI11 does not know; empty when the job is sound.
 std::string CheckCompute(TComputeJob& job, const std::vector<std::string>& layouts,
-                         const std::vector<std::string>& spacings, const std::string& separator,
-                         const std::string& sections) {
+                         const std::vector<std::string>& spacings, const GroupArguments& groups,
+                         const std::string& separator, const std::string& sections) {
     if (layouts.size() != 1)
         return "give exactly one layout: --electrodes, --line, --grid or --boreholes";
     if (job.borehole &&
@@ -77,21 +184,23 @@ std::string CheckCompute(TComputeJob& job, const std::vector<std::string>& layou
                    TArrayCatalog::Listing(job.borehole);
         arrayType = *found;
     }
-    if (spacings.size() > 3) return "--spacing may be given at most three times";
-    for (size_t k = 0; k < spacings.size(); ++k) {
-        TSpacingRequest spacing;
-        const std::string problem = TCommandLine::ParseSpacing(spacings[k], spacing);
-        if (!problem.empty()) return "--spacing " + spacings[k] + ": " + problem;
-        if (k == 0 && spacing.multiple != 1)
-            return "--spacing " + spacings[k] + ": the first spacing's multiple is 1";
-        if (k > 0 && (spacing.multiple < 2 || spacing.multiple > kMaxMultiple))
-            return "--spacing " + spacings[k] + ": the second and third multiples go from 2 to " +
-                   std::to_string(kMaxMultiple);
-        job.spacings.push_back(spacing);
+    if (const std::string p = CheckSpacings(spacings, job.borehole, arrayType, job.spacings);
+        !p.empty())
+        return p;
+    for (const auto& [name, groupSpacings] : groups) {
+        const auto found = TArrayCatalog::Find(name, job.borehole);
+        if (!found)
+            return "unknown " + std::string(job.borehole ? "borehole" : "surface") +
+                   " array type \"" + name + "\"; the valid ones are:\n" +
+                   TArrayCatalog::Listing(job.borehole);
+        TArrayGroup group;
+        group.arrayName = name;
+        if (const std::string p =
+                CheckSpacings(groupSpacings, job.borehole, *found, group.spacings);
+            !p.empty())
+            return p;
+        job.groups.push_back(group);
     }
-    const auto& entry = TArrayCatalog::Types(job.borehole)[static_cast<size_t>(arrayType)];
-    if (spacings.size() > 1 && !entry.secondSpacing)
-        return std::string("the array type \"") + entry.name + "\" has only the first spacing";
 
     if (job.channels != 0 && (job.channels < 1 || job.channels > kMaxChannels))
         return "--channels goes from 1 to " + std::to_string(kMaxChannels);
@@ -212,6 +321,45 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     computeCmd->add_option("--sections", sections,
                            "electrodes, quadripoles or both (default both)");
     computeCmd->add_flag("--json", compute.json, "The statistics as one JSON object");
+    std::string computeFormat, computeRemote;
+    CLI::Option* maxK = nullptr;
+    computeCmd->add_option("--format", computeFormat,
+                           "Output format: native, pygimli, r2, r3t or csv (default native)");
+    computeCmd->add_flag("--reciprocals", compute.reciprocals,
+                         "Append the reciprocal of every quadripole, then schedule");
+    maxK = computeCmd->add_option("--max-k", compute.maxK,
+                                  "Drop quadripoles whose |k| exceeds VALUE, before optimizing");
+    computeCmd
+        ->add_option("--remote", computeRemote, "Where the remote electrode stands, for r2 and r3t")
+        ->type_name("X,Z");
+
+    TConvertJob convert;
+    std::string convertSeparator = "comma", convertRemote;
+    CLI::App* convertCmd = app.add_subcommand("convert", "Convert a sequence between file formats");
+    convertCmd->add_option("IN", convert.input, "A file in any importable format")->required();
+    convertCmd->add_option("-o,--output", convert.output, "The file to write")->required();
+    convertCmd->add_option("--format", convert.exportAs.format, "native, pygimli, r2, r3t or csv")
+        ->required();
+    convertCmd->add_option("--from", convert.from, "The input format (default: detected)");
+    convertCmd->add_option("--remote", convertRemote, "Where the remote electrode stands")
+        ->type_name("X,Z");
+    convertCmd->add_option("--separator", convertSeparator, "native format: comma, space or tab");
+
+    TScheduleJob schedule;
+    std::string scheduleSeparator = "comma", scheduleRemote;
+    CLI::App* scheduleCmd = app.add_subcommand(
+        "schedule", "Schedule any quadripole list for a multi-channel instrument");
+    scheduleCmd->add_option("IN", schedule.input, "A file in any importable format")->required();
+    CLI::Option* scheduleChannels =
+        scheduleCmd->add_option("--channels", schedule.channels, "Receiver channels, 1 to 10");
+    scheduleCmd->add_option("-o,--output", schedule.output, "The scheduled list's file");
+    scheduleCmd->add_option("--format", schedule.exportAs.format,
+                            "native, pygimli, r2, r3t or csv (default native)");
+    scheduleCmd->add_option("--from", schedule.from, "The input format (default: detected)");
+    scheduleCmd->add_option("--remote", scheduleRemote, "Where the remote electrode stands")
+        ->type_name("X,Z");
+    scheduleCmd->add_option("--separator", scheduleSeparator, "native format: comma, space or tab");
+    scheduleCmd->add_flag("--json", schedule.json, "The statistics as one JSON object");
 
     TStatsJob stats;
     CLI::App* statsCmd =
@@ -223,29 +371,26 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
 
     CLI::App* helpCmd = app.add_subcommand("help", "Show this help");
 
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    std::vector<std::string> remaining = arguments;
+    GroupArguments groups;
+    if (!remaining.empty() && remaining[0] == "compute") {
+        if (const std::string p = SplitGroups(remaining, groups); !p.empty()) return UsageError(p);
+    }
+    std::vector<std::string> reversed(remaining.rbegin(), remaining.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        return {kShowText, {}, {}, app.help(), 0};
+        return ShowText(app.help());
     } catch (const CLI::CallForAllHelp&) {
-        return {kShowText,
-                {},
-                {},
-                app.get_formatter()->make_help(&app, "rovorad", CLI::AppFormatMode::All),
-                0};
+        return ShowText(app.get_formatter()->make_help(&app, "rovorad", CLI::AppFormatMode::All));
     } catch (const CLI::CallForVersion&) {
-        return {kShowText, {}, {}, VersionText(), 0};
+        return ShowText(VersionText());
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what());
     }
 
     if (helpCmd->parsed())
-        return {kShowText,
-                {},
-                {},
-                app.get_formatter()->make_help(&app, "rovorad", CLI::AppFormatMode::All),
-                0};
+        return ShowText(app.get_formatter()->make_help(&app, "rovorad", CLI::AppFormatMode::All));
 
     if (statsCmd->parsed()) {
         if (statsChannels->count() > 0 && (stats.channels < 1 || stats.channels > kMaxChannels))
@@ -256,6 +401,43 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         return request;
     }
 
+    if (convertCmd->parsed()) {
+        std::string p = CheckFormat(convert.exportAs.format, "--format");
+        if (p.empty()) p = CheckFormat(convert.from, "--from");
+        if (p.empty() && !convertRemote.empty()) p = ParseRemote(convertRemote, convert.exportAs);
+        if (p.empty()) p = CheckSeparator(convertSeparator, convert.separator);
+        if (!p.empty()) return UsageError(p);
+        Request request;
+        request.verb = kConvert;
+        request.convert = convert;
+        return request;
+    }
+
+    if (scheduleCmd->parsed()) {
+        std::string p = CheckFormat(schedule.exportAs.format, "--format");
+        if (p.empty()) p = CheckFormat(schedule.from, "--from");
+        if (p.empty() && !scheduleRemote.empty())
+            p = ParseRemote(scheduleRemote, schedule.exportAs);
+        if (p.empty()) p = CheckSeparator(scheduleSeparator, schedule.separator);
+        if (p.empty() && scheduleChannels->count() > 0 &&
+            (schedule.channels < 1 || schedule.channels > kMaxChannels))
+            p = "--channels goes from 1 to " + std::to_string(kMaxChannels);
+        if (!p.empty()) return UsageError(p);
+        Request request;
+        request.verb = kSchedule;
+        request.schedule = schedule;
+        return request;
+    }
+
+    compute.exportAs.format = computeFormat;
+    if (const std::string p = CheckFormat(computeFormat, "--format"); !p.empty())
+        return UsageError(p);
+    if (!computeRemote.empty()) {
+        if (const std::string p = ParseRemote(computeRemote, compute.exportAs); !p.empty())
+            return UsageError(p);
+    }
+    if (maxK->count() > 0 && !(std::isfinite(compute.maxK) && compute.maxK > 0.0))
+        return UsageError("--max-k takes a positive number");
     compute.optimize = !noOptimize;
     if (computeChannels->count() > 0 && compute.channels == 0) compute.channels = -1;
     std::vector<std::string> layouts;
@@ -284,7 +466,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
             problem = "--boreholes " + boreholes + ": " + p;
     }
     if (layouts.size() == 1 && !problem.empty()) return UsageError(problem);
-    problem = CheckCompute(compute, layouts, spacings, separator, sections);
+    problem = CheckCompute(compute, layouts, spacings, groups, separator, sections);
     if (!problem.empty()) return UsageError(problem);
     Request request;
     request.verb = kCompute;

@@ -17,12 +17,14 @@
 
 class TCommandLine {
   public:
-    enum Verb { kCompute, kStats, kShowText, kUsageError };
+    enum Verb { kCompute, kStats, kConvert, kSchedule, kShowText, kUsageError };
 
     struct Request {
         Verb verb = kUsageError;
         TComputeJob compute;
         TStatsJob stats;
+        TConvertJob convert;
+        TScheduleJob schedule;
         // kShowText: the help or version text for standard output (exit 0); kUsageError: the
         // message and the usage line for standard error (exit 2).
         std::string text;
@@ -35,6 +37,12 @@ class TCommandLine {
         "--boreholes NB,NZ[:DX[,DZ]]) [--borehole] [--array NAME] [--spacing MULT:LEVELS]... "
         "[--channels K] [--no-optimize] [-o FILE] [--separator comma|space|tab] "
         "[--sections electrodes,quadripoles] [--json]\n"
+        "                       [--array NAME [--spacing MULT:LEVELS]...]... [--format FORMAT] "
+        "[--reciprocals] [--max-k VALUE] [--remote X,Z]\n"
+        "       rovorad convert IN -o OUT --format native|pygimli|r2|r3t|csv [--from FORMAT] "
+        "[--remote X,Z] [--separator comma|space|tab]\n"
+        "       rovorad schedule IN --channels K [-o OUT] [--format FORMAT] [--from FORMAT] "
+        "[--remote X,Z] [--json]\n"
         "       rovorad stats FILE [--channels K] [--json]\n"
         "       rovorad --version | help";
 

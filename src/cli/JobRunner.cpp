@@ -1,12 +1,8 @@
 #include "cli/JobRunner.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -14,31 +10,13 @@
 
 #include "io/ElectrodeTableReader.h"
 #include "io/QuadripoleListReader.h"
+#include "io/TextFile.h"
 #include "model/NumberFormat.h"
 #include "session/SurveySession.h"
 
 namespace {
 
-// Files the command line reads are small text files; anything larger is refused.
-constexpr std::streamoff kLargestInput = 64 * 1024 * 1024;
-
-// Reads a whole regular file; on failure the status names the file and the reason.
-TFileStatus ReadText(const std::string& fileName, std::string& text) {
-    struct stat info {};
-    if (::stat(fileName.c_str(), &info) != 0)
-        return TFileStatus::Failure("Cannot read the file", fileName, 0, std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        return TFileStatus::Failure("Cannot read the file", fileName, 0, "not a regular file");
-    if (info.st_size > kLargestInput)
-        return TFileStatus::Failure("Cannot read the file", fileName, 0, "the file is too large");
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return TFileStatus::Failure("Cannot read the file", fileName, 0, std::strerror(errno));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return TFileStatus::Failure("Cannot read the file", fileName, 0, "a read failed");
-    text = buffer.str();
-    return TFileStatus::Success(fileName);
-}
+constexpr const char* kReadFailure = "Cannot read the file";
 
 int Report(const TFileStatus& status, std::ostream& err) {
     err << "rovorad: " << status.fileName << ": " << status.message;
@@ -87,8 +65,9 @@ TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySessi
             placed = session.SetBoreholes(layout.count1, layout.count2, layout.step1, layout.step2);
             break;
         case TLayoutRequest::kFile: {
-            std::string text;
-            if (const TFileStatus read = ReadText(layout.file, text); !read.ok) return read;
+            const TTextFile::Result read = TTextFile::Read(layout.file, kReadFailure);
+            if (!read.status.ok) return read.status;
+            const std::string& text = read.text;
             if (TElectrodeTableReader::IsSequenceText(text)) return session.Open(layout.file, '.');
             std::vector<TElectrodePoint> points;
             if (const TFileStatus parsed = TElectrodeTableReader::Parse(text, layout.file, points);
@@ -112,7 +91,156 @@ TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySessi
     return TFileStatus::Success(layout.file);
 }
 
+// The counts of a list beyond one computation, as JSON members following the existing ones.
+std::string JsonCounts(const TListCounts& c) {
+    return ",\"appended\":" + std::to_string(c.appended) +
+           ",\"duplicates\":" + std::to_string(c.duplicates) +
+           ",\"dropped_max_k\":" + std::to_string(c.droppedByK) +
+           ",\"reciprocals_added\":" + std::to_string(c.reciprocalsAdded) +
+           ",\"reciprocals_skipped\":" + std::to_string(c.reciprocalsSkipped) +
+           ",\"bridges\":" + std::to_string(c.bridges) +
+           ",\"left_out\":" + std::to_string(c.leftOut) +
+           ",\"scheduled\":" + (c.scheduled ? "true" : "false");
+}
+
+void PrintCounts(std::ostream& out, const TListCounts& c) {
+    if (c.appended != 0 || c.duplicates != 0)
+        out << "Appended groups: " << c.appended << " quadripoles added, " << c.duplicates
+            << " already listed\n";
+    out << "Dropped by --max-k: " << c.droppedByK << "\n";
+    if (c.reciprocalsAdded != 0 || c.reciprocalsSkipped != 0)
+        out << "Reciprocals: " << c.reciprocalsAdded << " added, " << c.reciprocalsSkipped
+            << " pole quadripoles skipped\n";
+    if (c.leftOut != 0) out << "Left out at the capacity: " << c.leftOut << "\n";
+    if (c.scheduled) out << "Scheduled, bridges added: " << c.bridges << "\n";
+}
+
+// The array settings of one more group; the spacings not given are unused, the first one at
+// level 1 when none is given.
+TSessionStatus SetGroup(TSurveySession& session, const TArrayGroup& group) {
+    TSessionStatus status = session.SetArrayType(group.arrayName);
+    if (!status.ok) return status;
+    status = session.SetSpacing(
+        0, 1, group.spacings.empty() ? std::vector<int32_t>{1} : group.spacings[0].levels);
+    for (int32_t k = 1; status.ok && k < 3; ++k) {
+        const auto index = static_cast<size_t>(k);
+        if (index < group.spacings.size())
+            status =
+                session.SetSpacing(k, group.spacings[index].multiple, group.spacings[index].levels);
+        else if (session.Sequence().Spacings[k].CountLevels() != 0)
+            status = session.SetSpacing(k, 0, {});
+    }
+    return status;
+}
+
+// Every group computed and appended in the given order, then the limit, the reciprocals and the
+// optimization step of the whole list.
+TSessionStatus ComputeGroups(const TComputeJob& job, TSurveySession& session, TListResult& result) {
+    TListOptions last;
+    last.reciprocals = job.reciprocals;
+    last.maxK = job.maxK;
+    if (job.groups.empty()) {
+        result = session.ComputeList(last, job.optimize);
+        return TSessionStatus::Success();
+    }
+    const TListResult first = session.ComputeList({}, false);
+    int32_t appended = 0, duplicates = 0, leftOut = 0;
+    bool full = first.statistics.full;
+    for (size_t i = 0; i < job.groups.size(); ++i) {
+        if (const TSessionStatus set = SetGroup(session, job.groups[i]); !set.ok) return set;
+        const bool final = i + 1 == job.groups.size();
+        TListOptions options = final ? last : TListOptions{};
+        options.append = true;
+        result = session.ComputeList(options, final && job.optimize);
+        appended += result.counts.appended;
+        duplicates += result.counts.duplicates;
+        leftOut += result.counts.leftOut;
+        full = full || result.statistics.full;
+    }
+    result.counts.appended = appended;
+    result.counts.duplicates = duplicates;
+    result.counts.leftOut = leftOut;
+    result.statistics.full = full;
+    return TSessionStatus::Success();
+}
+
+// Writes the list on hand: the sequence text file as today, or an export format.
+TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
+                        const TExportRequest& request, int32_t sections, char separator,
+                        int32_t& remote) {
+    remote = 0;
+    const std::optional<TInteropFormat> format =
+        request.format.empty() ? TInteropFormat::Native : TInteropFormats::FromName(request.format);
+    if (!format || *format == TInteropFormat::Native)
+        return session.Save(fileName, sections, separator, '.');
+    TExportOptions options;
+    options.nativeSeparator = separator;
+    if (request.hasRemote)
+        options.remote = TSurveyElectrode{0, request.remoteX, 0.0, request.remoteZ};
+    return session.Export(fileName, *format, options, &remote);
+}
+
+std::optional<TInteropFormat> FormatNamed(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    return TInteropFormats::FromName(name);
+}
+
 }  // namespace
+
+int TJobRunner::RunConvert(const TConvertJob& job, std::ostream& out, std::ostream& err) {
+    TSurveySession session;
+    if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
+        return Report(read, err);
+    int32_t remote = 0;
+    if (const TFileStatus written =
+            WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote);
+        !written.ok)
+        return Report(written, err);
+    out << "Electrodes: " << session.ElectrodeCount()
+        << "\nQuadripoles: " << session.Sequence().NbQuadripoles << "\n";
+    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    return 0;
+}
+
+int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ostream& err) {
+    TSurveySession session;
+    if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
+        return Report(read, err);
+    TListResult result;
+    const int32_t channels = job.channels != 0 ? job.channels : session.Sequence().NbChannels;
+    if (const TSessionStatus scheduled = session.Schedule(channels, result); !scheduled.ok)
+        return Report(scheduled, err);
+    int32_t remote = 0;
+    if (!job.output.empty()) {
+        if (const TFileStatus written =
+                WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote);
+            !written.ok)
+            return Report(written, err);
+    }
+    const TComputeResult& s = result.statistics;
+    const int32_t electrodes = session.ElectrodeCount();
+    if (job.json) {
+        out << "{\"electrodes\":" << electrodes << ",\"original\":" << JsonStatistics(s.original)
+            << ",\"optimized\":" << JsonStatistics(s.optimized)
+            << ",\"gain\":" << (s.optimized.injections != 0 ? JsonNumber(s.gain) : "null")
+            << ",\"full\":" << (s.full ? "true" : "false")
+            << ",\"bridges\":" << result.counts.bridges;
+        if (remote != 0) out << ",\"remote_electrode\":" << remote;
+        out << "}\n";
+        return 0;
+    }
+    out << "Electrodes: " << electrodes << "\n";
+    out << std::left << std::setw(11) << "" << std::right << std::setw(12) << "quadripoles"
+        << std::setw(12) << "injections" << std::setw(15) << "channels used"
+        << "\n";
+    PrintRow(out, "original", s.original);
+    PrintRow(out, "scheduled", s.optimized);
+    out << "Optimization gain: "
+        << (s.optimized.injections != 0 ? numfmt::FormatGeneral(s.gain, 2, '.') : "") << "\n";
+    out << "Bridges added: " << result.counts.bridges << "\n";
+    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    return 0;
+}
 
 int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
@@ -129,9 +257,19 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     if (status.ok && job.channels != 0) status = session.SetChannels(job.channels);
     if (!status.ok) return Report(status, err);
 
-    const TComputeResult result = session.Compute(job.optimize);
+    const bool listOptions = !job.groups.empty() || job.reciprocals || job.maxK > 0.0;
+    TListResult listed;
+    if (listOptions) {
+        status = ComputeGroups(job, session, listed);
+        if (!status.ok) return Report(status, err);
+    } else {
+        listed.statistics = session.Compute(job.optimize);
+    }
+    const TComputeResult& result = listed.statistics;
+    int32_t remote = 0;
     if (!job.output.empty()) {
-        const TFileStatus saved = session.Save(job.output, job.sections, job.separator, '.');
+        const TFileStatus saved =
+            WriteOutput(session, job.output, job.exportAs, job.sections, job.separator, remote);
         if (!saved.ok) return Report(saved, err);
     }
 
@@ -141,7 +279,10 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
             << ",\"original\":" << JsonStatistics(result.original)
             << ",\"optimized\":" << JsonStatistics(result.optimized)
             << ",\"gain\":" << (result.optimized.injections != 0 ? JsonNumber(result.gain) : "null")
-            << ",\"full\":" << (result.full ? "true" : "false") << "}\n";
+            << ",\"full\":" << (result.full ? "true" : "false");
+        if (listOptions) out << JsonCounts(listed.counts);
+        if (remote != 0) out << ",\"remote_electrode\":" << remote;
+        out << "}\n";
         return 0;
     }
     out << "Electrodes: " << electrodes << "\n";
@@ -154,12 +295,15 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
         << (result.optimized.injections != 0 ? numfmt::FormatGeneral(result.gain, 2, '.') : "")
         << "\n";
     if (result.full) out << result.FullReport() << "\n";
+    if (listOptions) PrintCounts(out, listed.counts);
+    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
     return 0;
 }
 
 int TJobRunner::RunStats(const TStatsJob& job, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (const TFileStatus read = ReadText(job.file, text); !read.ok) return Report(read, err);
+    const TTextFile::Result read = TTextFile::Read(job.file, kReadFailure);
+    if (!read.status.ok) return Report(read.status, err);
+    const std::string& text = read.text;
     std::vector<Quadripole> list;
     if (const TFileStatus parsed = TQuadripoleListReader::Parse(text, job.file, list); !parsed.ok)
         return Report(parsed, err);

@@ -17,4 +17,9 @@ class TJobRunner {
 
     static int RunCompute(const TComputeJob& job, std::ostream& out, std::ostream& err);
     static int RunStats(const TStatsJob& job, std::ostream& out, std::ostream& err);
+    // Imports IN (format detected unless given) and writes it in the requested format.
+    static int RunConvert(const TConvertJob& job, std::ostream& out, std::ostream& err);
+    // Imports IN, schedules its list for the channel count, writes it when -o is given; the
+    // statistics as compute prints them, with the bridges added.
+    static int RunSchedule(const TScheduleJob& job, std::ostream& out, std::ostream& err);
 };

@@ -254,13 +254,21 @@ TFileStatus TSequenceFileIO::Write(const TSequence& seq, const std::string& file
         if (!refused.empty())
             return TFileStatus::Failure("Cannot write file \"" + fileName + "\".", fileName, 0,
                                         refused);
-        const SaveFailure failure =
-            ReplaceFile(fileName, Format(seq, sections, separator, decimalSeparator));
+        return WriteText(fileName, Format(seq, sections, separator, decimalSeparator));
+    } catch (const std::exception&) {
+        // Only memory can run out here; the old file is untouched (the rename is the last step).
+        return TFileStatus::Failure("Cannot write file \"" + fileName + "\".", fileName, 0,
+                                    "Not enough memory");
+    }
+}
+
+TFileStatus TSequenceFileIO::WriteText(const std::string& fileName, const std::string& text) {
+    try {
+        const SaveFailure failure = ReplaceFile(fileName, text);
         if (failure.what == nullptr) return TFileStatus::Success(fileName);
         return TFileStatus::Failure(std::string(failure.what) + " \"" + fileName + "\".", fileName,
                                     0, failure.reason);
     } catch (const std::exception&) {
-        // Only memory can run out here; the old file is untouched (the rename is the last step).
         return TFileStatus::Failure("Cannot write file \"" + fileName + "\".", fileName, 0,
                                     "Not enough memory");
     }

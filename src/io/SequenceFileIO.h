@@ -66,4 +66,11 @@ class TSequenceFileIO {
     // refuses them before calling this.
     static std::string Format(const TSequence& seq, int32_t sections, char separator,
                               char decimalSeparator);
+
+    // Writes any text to fileName with the same atomic replacement and the same failure
+    // statuses as Write: every exported file goes through here, so a failed export leaves the
+    // old file as it was.
+    // Example: WriteText("scheme.shm", "4\n# x y z\n...") replaces scheme.shm only once the whole
+    // text is on disk.
+    static TFileStatus WriteText(const std::string& fileName, const std::string& text);
 };

@@ -402,16 +402,8 @@ TComputeResult TSurveySession::Compute(bool optimize) {
     const int32_t injections = seq.Compute(borehole_);
     result.original = {seq.NbQuadripoles, injections, seq.NbChannelsUsed};
     result.full = seq.NbQuadripoles >= kMaxQuadripoles;
-
-    std::vector<bool> used(kElectrodeSlots, false);
-    for (int32_t i = 0; i < seq.NbQuadripoles; ++i) {
-        const Quadripole& q = seq.Quadripoles[i];
-        for (const int32_t n : {q.A, q.B, q.M, q.N})
-            if (n > 0 && n < kElectrodeSlots) used[static_cast<size_t>(n)] = true;
-    }
-    for (int32_t n = 1; n <= kLastScannedSlot; ++n)
-        if (seq.Cable.Electrodes[n].Defined != 0 && !used[static_cast<size_t>(n)])
-            result.unmeasured.push_back(n);
+    result.unmeasured = Unmeasured();
+    origin_ = TListOrigin::kComputed;
 
     if (optimize) {
         const int32_t steps = seq.Optimize(borehole_);
@@ -424,6 +416,21 @@ TComputeResult TSurveySession::Compute(bool optimize) {
                       static_cast<double>(result.optimized.injections);
     computedVersion_ = tableVersion_;
     return result;
+}
+
+std::vector<int32_t> TSurveySession::Unmeasured() const {
+    const TSequence& seq = *sequence_;
+    std::vector<bool> used(kElectrodeSlots, false);
+    for (int32_t i = 0; i < seq.NbQuadripoles; ++i) {
+        const Quadripole& q = seq.Quadripoles[i];
+        for (const int32_t n : {q.A, q.B, q.M, q.N})
+            if (n > 0 && n < kElectrodeSlots) used[static_cast<size_t>(n)] = true;
+    }
+    std::vector<int32_t> unmeasured;
+    for (int32_t n = 1; n <= kLastScannedSlot; ++n)
+        if (seq.Cable.Electrodes[n].Defined != 0 && !used[static_cast<size_t>(n)])
+            unmeasured.push_back(n);
+    return unmeasured;
 }
 
 TListStatistics TSurveySession::Statistics() {

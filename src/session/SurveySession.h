@@ -21,11 +21,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "io/FileStatus.h"
+#include "io/InteropFormat.h"
+#include "io/SurveyExport.h"
 #include "model/Sequence.h"
 #include "session/GridDefinition.h"
 #include "session/NodeGrid.h"
@@ -52,6 +55,39 @@ struct TComputeResult {
     // When full, one sentence for a line of its own, e.g. "The list is full: 16000 quadripoles;
     // electrodes after 1612 are not measured"; empty otherwise.
     std::string FullReport() const;
+};
+
+// Where the quadripole list on hand comes from. A computed list goes through the multi-channel
+// optimization; an imported or appended one (or one that gained reciprocals) is scheduled.
+enum class TListOrigin { kComputed, kImported, kAppended };
+
+// What ComputeList does beyond Compute, and what it did.
+struct TListOptions {
+    // Append the computed group to the list on hand (mixed arrays) instead of replacing it.
+    bool append = false;
+    // Append the reciprocal (M, N, A, B) of every quadripole not yet listed.
+    bool reciprocals = false;
+    // Drop the quadripoles whose |k| exceeds this value, before the optimization; 0: keep all.
+    double maxK = 0.0;
+};
+
+struct TListCounts {
+    int32_t appended = 0;            // quadripoles of the group that joined the list
+    int32_t duplicates = 0;          // of the group, already listed
+    int32_t droppedByK = 0;          // |k| above the limit, or no finite k
+    int32_t reciprocalsAdded = 0;    //
+    int32_t reciprocalsSkipped = 0;  // pole quadripoles: no reciprocal in the same wiring
+    int32_t bridges = 0;             // bridging quadripoles the schedule added
+    int32_t leftOut = 0;             // left out at the 16000 capacity
+    bool scheduled = false;          // the list was scheduled, not optimized
+};
+
+// Example: a 48-electrode line holding a dipole-dipole list; ComputeList({append = true}) with
+// Wenner settings gives counts {appended 345, duplicates 0, scheduled true} and the statistics of
+// the combined list before and after the schedule.
+struct TListResult {
+    TComputeResult statistics;  // original: the list before its optimization step
+    TListCounts counts;
 };
 
 // The outcome of the cell check (what the window runs as the editor moves to another cell).
@@ -187,7 +223,62 @@ class TSurveySession {
     TFileStatus Save(const std::string& fileName, int32_t sections, char separator,
                      char decimalSeparator);
 
+    // ---- Interchange: other programs' formats, mixed lists, reciprocals, scheduling ----
+
+    // Where the list on hand comes from (kComputed also before the first Compute).
+    TListOrigin ListOrigin() const { return origin_; }
+
+    // Compute with the options: a new list (or, with append and a list on hand, the computed
+    // group appended to it, dropping measurements already listed, up to 16000), then the
+    // quadripoles above maxK dropped, then the reciprocals appended; then the optimization step:
+    // the multi-channel optimization for a computed list, the schedule (TScheduler) for an
+    // appended one or one that gained reciprocals. Without options this is Compute() exactly.
+    TListResult ComputeList(const TListOptions& options, bool optimize = true);
+
+    // Schedules the list on hand for `channels` (1..10, stored as the channel count): grouped by
+    // current pair, dipoles chained, bridges added where they cost no injection. Statistics
+    // before and after as Compute gives them; counts.bridges the bridges added.
+    // Failure: a channel count outside 1..10, nothing changes.
+    TSessionStatus Schedule(int32_t channels, TListResult& result);
+
+    // Appends the reciprocals of the list on hand (see TListOperations::AppendReciprocals); the
+    // list then counts as appended. Returns the counts (added, skipped poles, left out).
+    TListCounts AddReciprocals();
+
+    // Drops the quadripoles whose |k| (the exports' double-precision factor) exceeds maxK, or
+    // that have no finite k; keeps the order of the others. Returns how many were dropped.
+    // Failure: maxK not a positive finite number.
+    TSessionStatus DropLargeK(double maxK, int32_t& dropped);
+
+    // The exports' geometric factor of every quadripole on hand, in double precision from the
+    // coordinates (half-space with image sources for a borehole layout); nullopt where none is
+    // finite. The View keeps its own factor (TSequence::KFactor).
+    std::vector<std::optional<double>> ExportFactors() const;
+
+    // Writes the electrodes and quadripoles on hand in `format`; a companion electrode file
+    // beside the main one for csv, r2 and r3t. Every file is replaced atomically, and nothing is
+    // written when the format refuses the survey (status.message "Cannot export as r2", ...).
+    // Native writes the sequence text file as Save does, both sections, with options'
+    // nativeSeparator. remoteNumber receives the number the remote electrode got (r2, r3t with
+    // options.remote), 0 otherwise.
+    TFileStatus Export(const std::string& fileName, TInteropFormat format,
+                       const TExportOptions& options, int32_t* remoteNumber = nullptr);
+
+    // Reads electrodes and quadripoles from a file in `format` (nullopt: detected from its
+    // content) and replaces the electrode table and the list, which then counts as imported. A
+    // companion electrode file beside it (csv, r2, r3t) gives the positions; without it the
+    // quadripoles must name electrodes of the table on hand. The measurement type follows the
+    // file's layout when it gives positions. Failure: "Sequence import error" with the file,
+    // the line and what was wrong; nothing changes.
+    TFileStatus Import(const std::string& fileName, std::optional<TInteropFormat> format);
+
   private:
+    TSurvey CurrentSurvey() const;
+    void SetList(const std::vector<Quadripole>& list);
+    std::vector<Quadripole> List() const;
+    // Registered electrodes that no quadripole of the list on hand uses, in increasing order.
+    std::vector<int32_t> Unmeasured() const;
+
     void TableChanged();
     void FillGrid();
 
@@ -197,4 +288,5 @@ class TSurveySession {
     uint64_t tableVersion_ = 0;
     uint64_t computedVersion_ = 0;
     bool computed_ = false;
+    TListOrigin origin_ = TListOrigin::kComputed;
 };

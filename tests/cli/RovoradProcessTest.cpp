@@ -248,9 +248,9 @@ TEST_F(RovoradProcess, InputErrorsNameFileAndLine) {
         std::string says;
     } cases[] = {
         {{"compute", "--electrodes", (folder_ / "missing.csv").string()},
-         (folder_ / "missing.csv").string() + ": Cannot read the file: No such file"},
+         (folder_ / "missing.csv").string() + ": Cannot read the file: the file does not exist"},
         {{"compute", "--electrodes", (folder_ / "folder.csv").string()},
-         "folder.csv: Cannot read the file: not a regular file"},
+         "folder.csv: Cannot read the file: it is a folder, not a regular file"},
         {{"compute", "--electrodes", (folder_ / "bad.csv").string()},
          "bad.csv: Electrode table error: line 3: the Y coordinate \"zero\" is not a number"},
         {{"compute", "--electrodes", (folder_ / "bad.txt").string()},

@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
             return TJobRunner::RunCompute(request.compute, std::cout, std::cerr);
         case TCommandLine::kStats:
             return TJobRunner::RunStats(request.stats, std::cout, std::cerr);
+        case TCommandLine::kConvert:
+            return TJobRunner::RunConvert(request.convert, std::cout, std::cerr);
+        case TCommandLine::kSchedule:
+            return TJobRunner::RunSchedule(request.schedule, std::cout, std::cerr);
         case TCommandLine::kShowText:
             std::cout << request.text;
             return request.exitCode;

@@ -1,0 +1,241 @@
+// The survey session's interchange operations: other programs' formats, mixed lists,
+// reciprocals, the geometric-factor limit and the schedule of any list.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "compute/GeometricFactor.h"
+#include "compute/ListOperations.h"
+#include "compute/Scheduler.h"
+#include "io/SequenceFileIO.h"
+#include "io/SurveyImport.h"
+#include "io/TextFile.h"
+#include "session/SurveySession.h"
+
+namespace {
+
+constexpr const char* kImportError = "Sequence import error";
+
+bool NeedsCompanion(TInteropFormat format) {
+    return format == TInteropFormat::Csv || format == TInteropFormat::R2 ||
+           format == TInteropFormat::R3t;
+}
+
+}  // namespace
+
+TSurvey TSurveySession::CurrentSurvey() const {
+    return TSurvey::FromSequence(*sequence_, borehole_);
+}
+
+std::vector<Quadripole> TSurveySession::List() const {
+    const TSequence& seq = *sequence_;
+    return {seq.Quadripoles, seq.Quadripoles + std::clamp(seq.NbQuadripoles, 0, kMaxQuadripoles)};
+}
+
+void TSurveySession::SetList(const std::vector<Quadripole>& list) {
+    TSequence& seq = *sequence_;
+    const auto count = static_cast<int32_t>(std::min<size_t>(list.size(), kMaxQuadripoles));
+    const int32_t previous = std::clamp(seq.NbQuadripoles, 0, kMaxQuadripoles);
+    std::copy_n(list.begin(), count, seq.Quadripoles);
+    // Records past the list are empty, as after Compute.
+    for (int32_t i = count; i < previous; ++i) seq.Quadripoles[i] = Quadripole{};
+    seq.NbQuadripoles = count;
+}
+
+TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimize) {
+    TListResult result;
+    if (!options.append && !options.reciprocals && options.maxK <= 0.0) {
+        result.statistics = Compute(optimize);
+        return result;
+    }
+    TSequence& seq = *sequence_;
+    TComputeResult& stats = result.statistics;
+    TListCounts& counts = result.counts;
+
+    const bool append = options.append && seq.NbQuadripoles > 0;
+    std::vector<Quadripole> list;
+    if (append) list = List();
+    seq.Compute(borehole_);
+    stats.full = seq.NbQuadripoles >= kMaxQuadripoles;
+    stats.unmeasured = Unmeasured();
+    if (append) {
+        const TListOperations::AppendResult joined = TListOperations::AppendDistinct(list, List());
+        counts.appended = joined.added;
+        counts.duplicates = joined.duplicates;
+        counts.leftOut += joined.leftOut;
+        stats.full = stats.full || joined.full;
+        SetList(list);
+        origin_ = TListOrigin::kAppended;
+    } else {
+        origin_ = TListOrigin::kComputed;
+    }
+    computedVersion_ = tableVersion_;
+
+    if (options.maxK > 0.0) DropLargeK(options.maxK, counts.droppedByK);
+    if (options.reciprocals) {
+        const TListCounts added = AddReciprocals();
+        counts.reciprocalsAdded = added.reciprocalsAdded;
+        counts.reciprocalsSkipped = added.reciprocalsSkipped;
+        counts.leftOut += added.leftOut;
+        stats.full = stats.full || added.leftOut > 0;
+    }
+
+    const int32_t injections = seq.CountInjections();
+    stats.original = {seq.NbQuadripoles, injections, seq.NbChannelsUsed};
+    stats.optimized = stats.original;
+    if (optimize && origin_ == TListOrigin::kComputed) {
+        const int32_t steps = seq.Optimize(borehole_);
+        stats.optimized = {seq.NbQuadripoles, steps, seq.NbChannelsUsed};
+    } else if (optimize) {
+        TListResult scheduled;
+        Schedule(seq.NbChannels, scheduled);
+        stats.optimized = scheduled.statistics.optimized;
+        counts.bridges = scheduled.counts.bridges;
+        counts.scheduled = true;
+    }
+    if (stats.optimized.injections != 0)
+        stats.gain = static_cast<double>(stats.original.injections) /
+                     static_cast<double>(stats.optimized.injections);
+    return result;
+}
+
+TSessionStatus TSurveySession::Schedule(int32_t channels, TListResult& result) {
+    if (const TSessionStatus set = SetChannels(channels); !set.ok) return set;
+    TSequence& seq = *sequence_;
+    result = {};
+    const int32_t before = seq.CountInjections();
+    result.statistics.original = {seq.NbQuadripoles, before, seq.NbChannelsUsed};
+    const TScheduleResult scheduled = TScheduler::Schedule(List(), channels);
+    SetList(scheduled.List);
+    const int32_t after = seq.CountInjections();
+    result.statistics.optimized = {seq.NbQuadripoles, after, seq.NbChannelsUsed};
+    if (after != 0)
+        result.statistics.gain = static_cast<double>(before) / static_cast<double>(after);
+    result.statistics.full = seq.NbQuadripoles >= kMaxQuadripoles;
+    result.counts.bridges = static_cast<int32_t>(scheduled.Bridges.size());
+    result.counts.scheduled = true;
+    return TSessionStatus::Success();
+}
+
+TListCounts TSurveySession::AddReciprocals() {
+    std::vector<Quadripole> list = List();
+    const TListOperations::AppendResult added = TListOperations::AppendReciprocals(list);
+    SetList(list);
+    if (added.added > 0) origin_ = TListOrigin::kAppended;
+    TListCounts counts;
+    counts.reciprocalsAdded = added.added;
+    counts.reciprocalsSkipped = added.poles;
+    counts.leftOut = added.leftOut;
+    return counts;
+}
+
+TSessionStatus TSurveySession::DropLargeK(double maxK, int32_t& dropped) {
+    dropped = 0;
+    if (!std::isfinite(maxK) || maxK <= 0.0)
+        return TSessionStatus::Failure("Geometric factor limit error",
+                                       "the largest |k| must be a positive number");
+    TSurvey survey = CurrentSurvey();
+    dropped = TListOperations::DropLargeFactors(survey, maxK);
+    if (dropped > 0) SetList(survey.Quadripoles);
+    return TSessionStatus::Success();
+}
+
+std::vector<std::optional<double>> TSurveySession::ExportFactors() const {
+    return TGeometricFactor::All(CurrentSurvey());
+}
+
+TFileStatus TSurveySession::Export(const std::string& fileName, TInteropFormat format,
+                                   const TExportOptions& options, int32_t* remoteNumber) {
+    if (remoteNumber != nullptr) *remoteNumber = 0;
+    if (format == TInteropFormat::Native) return Save(fileName, 3, options.nativeSeparator, '.');
+    const TSurvey survey = CurrentSurvey();
+    const TExportResult written =
+        TSurveyExport::Write(format, survey, TGeometricFactor::All(survey), options, fileName);
+    if (!written.status.ok) return written.status;
+
+    if (!written.companion.empty()) {
+        // The companion goes first; when the main file then fails, the companion's old text (or
+        // its absence) is put back, so that a failed export leaves both files as they were.
+        const std::string companionName = TSurveyExport::CompanionName(fileName);
+        const TTextFile::Result old = TTextFile::Read(companionName, "Cannot read");
+        if (!old.status.ok && !old.missing)
+            return TFileStatus::Failure("Cannot create file \"" + companionName + "\".",
+                                        companionName, 0, old.status.detail);
+        if (const TFileStatus c = TSequenceFileIO::WriteText(companionName, written.companion);
+            !c.ok)
+            return c;
+        const TFileStatus main = TSequenceFileIO::WriteText(fileName, written.text);
+        if (!main.ok) {
+            if (old.missing)
+                std::remove(companionName.c_str());
+            else
+                TSequenceFileIO::WriteText(companionName, old.text);
+        }
+        if (main.ok && remoteNumber != nullptr) *remoteNumber = written.remoteNumber;
+        return main;
+    }
+    const TFileStatus main = TSequenceFileIO::WriteText(fileName, written.text);
+    if (main.ok && remoteNumber != nullptr) *remoteNumber = written.remoteNumber;
+    return main;
+}
+
+TFileStatus TSurveySession::Import(const std::string& fileName,
+                                   std::optional<TInteropFormat> format) {
+    const TTextFile::Result read = TTextFile::Read(fileName, kImportError);
+    if (!read.status.ok) return read.status;
+    if (!format) format = TInteropFormats::Detect(read.text);
+    if (!format)
+        return TFileStatus::Failure(kImportError, fileName, 0,
+                                    "the file is in none of the formats native, pygimli, r2, r3t "
+                                    "or csv");
+    std::string companion;
+    std::string companionName;
+    if (NeedsCompanion(*format)) {
+        companionName = TSurveyExport::CompanionName(fileName);
+        const TTextFile::Result c = TTextFile::Read(companionName, kImportError);
+        if (c.status.ok)
+            companion = c.text;
+        else if (!c.missing)
+            return c.status;
+    }
+    TImportResult imported =
+        TSurveyImport::Read(*format, read.text, fileName, companion, companionName);
+    if (!imported.status.ok) return imported.status;
+    TSurvey& survey = imported.survey;
+    if (imported.positions && *format != TInteropFormat::Pygimli) {
+        // Only the pygimli header tells the layout; elsewhere electrodes all at Y = 0 with some
+        // below the surface are a borehole layout (X and the depth Z).
+        const auto& e = survey.Electrodes;
+        survey.Borehole =
+            std::all_of(e.begin(), e.end(), [](const TSurveyElectrode& p) { return p.Y == 0.0; }) &&
+            std::any_of(e.begin(), e.end(), [](const TSurveyElectrode& p) { return p.Z != 0.0; });
+    }
+    if (!imported.positions) {
+        // The file names electrodes only: they stand where the table on hand puts them.
+        survey.Electrodes = CurrentSurvey().Electrodes;
+        survey.Borehole = borehole_;
+    }
+    std::string why;
+    if (const auto bad = survey.FirstInvalidQuadripole(why))
+        return TFileStatus::Failure(kImportError, fileName, 0,
+                                    "quadripole " + std::to_string(*bad + 1) + ": " + why);
+    if (survey.Electrodes.empty())
+        return TFileStatus::Failure(kImportError, fileName, 0, "the file gives no electrode");
+    for (const TSurveyElectrode& e : survey.Electrodes)
+        if (e.Number < 1 || e.Number > kLastScannedSlot)
+            return TFileStatus::Failure(kImportError, fileName, 0,
+                                        "electrode " + std::to_string(e.Number) +
+                                            ": numbers go from 1 to " +
+                                            std::to_string(kLastScannedSlot));
+    if (!survey.ToSequence(*sequence_, why))
+        return TFileStatus::Failure(kImportError, fileName, 0, why);
+    borehole_ = survey.Borehole;
+    TableChanged();
+    DeriveGrid();
+    FillGrid();
+    computedVersion_ = tableVersion_;
+    origin_ = TListOrigin::kImported;
+    return TFileStatus::Success(fileName);
+}
