@@ -21,7 +21,8 @@ if(TARGET rovoradide)
     install(FILES ${CMAKE_BINARY_DIR}/rovoradide-link DESTINATION ${CMAKE_INSTALL_BINDIR}
             RENAME rovoradide)
     install(FILES ${ROVORAD_PROGRAM_DIR}/RovoradIDE.chm DESTINATION ${ROVORAD_IDE_DIR} OPTIONAL)
-    file(GLOB help_pages ${PROJECT_SOURCE_DIR}/docs/help/*.html ${PROJECT_SOURCE_DIR}/docs/help/*.css)
+    file(GLOB help_pages ${PROJECT_SOURCE_DIR}/docs/help/*.html ${PROJECT_SOURCE_DIR}/docs/help/*.css
+        ${PROJECT_SOURCE_DIR}/docs/help/RovoradIDE.hhc)
     install(FILES ${help_pages} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/rovoradide/html)
     install(FILES ${ROVORAD_PACKAGING_DIR}/rovoradide.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
