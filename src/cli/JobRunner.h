@@ -17,4 +17,8 @@ class TJobRunner {
 
     static int RunCompute(const TComputeJob& job, std::ostream& out, std::ostream& err);
     static int RunStats(const TStatsJob& job, std::ostream& out, std::ostream& err);
+    // One row per quadripole of the file: index, a, b, m, n, x, y, depth (the position's Z in a
+    // borehole layout), k. --csv: "index,a,b,m,n,x,y,depth,k" then rows at full precision, an
+    // undefined value left empty; otherwise an aligned table with three decimals.
+    static int RunPositions(const TPositionsJob& job, std::ostream& out, std::ostream& err);
 };
