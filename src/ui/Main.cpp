@@ -487,9 +487,10 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     channels->addWidget(ChannelEdnUpDown);
     channels->addStretch(1);
     // The time one injection takes in the field, for the estimated durations of the statistics.
+    // The caption on a line of its own: the panel is too narrow for it beside the edit.
+    multiChannel->addWidget(Label("InjectionTimeLbl", tr("Time per injection (s) :"), GroupBox1));
     auto* timing = new QHBoxLayout;
     multiChannel->addLayout(timing);
-    timing->addWidget(Label("InjectionTimeLbl", tr("Time per injection (s) :"), GroupBox1));
     InjectionTimeEdt = Edit("InjectionTimeEdt", "2", GroupBox1);
     InjectionTimeEdt->setMaxLength(8);
     InjectionTimeEdt->setFixedWidth(56);
