@@ -1,5 +1,6 @@
 # Installing like a Linux program, and the Debian package built by CPack.
 #   <prefix>/bin/rovorad                        the command line
+#   <prefix>/bin/rovorad-plot                   its plot verb, beside it (Qt, without a display)
 #   <prefix>/bin/rovoradide -> ../lib/rovoradide/rovoradide
 #   <prefix>/lib/rovoradide/                    the desktop program with its help file beside it
 #                                               (the window opens the help from its own folder)
@@ -11,6 +12,9 @@ include(GNUInstallDirs)
 set(ROVORAD_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/docs/packaging)
 
 install(TARGETS rovorad RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET rovorad-plot)
+    install(TARGETS rovorad-plot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(FILES ${ROVORAD_PACKAGING_DIR}/rovorad.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(TARGET rovoradide)

@@ -112,6 +112,7 @@ electrodes are then unchanged.)doc")
              py::arg("borehole") = py::none(), py::arg("optimize") = true,
              py::arg("append") = false, py::arg("reciprocals") = false,
              py::arg("max_k") = py::none(),
+             py::arg("injection_time") = py::none(),
              R"doc(Computes the quadripole list and, with optimize, reorders it for the channel
 count; arguments left as None keep the session's settings.
 
@@ -123,11 +124,15 @@ spacings  up to three (multiple, levels) pairs: multiple 1 for the first,
           Spacings not given become unused.
 channels  receiver channels, 1..10
 borehole  the borehole measurement type (array names then refer to its list)
+injection_time  seconds one current injection takes in the field (see
+          injection_time below), for the estimated durations
 
 Returns the statistics:
     {"electrodes": n,
-     "original":  {"quadripoles": q, "injections": i, "channels_used": c},
-     "optimized": {"quadripoles": q, "injections": i, "channels_used": c},
+     "original":  {"quadripoles": q, "injections": i, "channels_used": c,
+                   "duration_s": i * injection_time},
+     "optimized": {"quadripoles": q, "injections": i, "channels_used": c,
+                   "duration_s": ...},
      "gain": original injections / optimized injections (None when 0),
      "full": True when the list stopped at 16000 quadripoles}
 Without optimize, "optimized" repeats "original". ValueError for a bad
@@ -142,8 +147,21 @@ With any of these the dict also holds "appended", "duplicates",
 "left_out" and "scheduled"; an appended list, or one that gained
 reciprocals, is scheduled (see schedule()) instead of optimized.)doc")
         .def("statistics", &TPySession::Statistics,
-             R"doc({"quadripoles", "injections", "channels_used"} of the list as it stands, the
-injections counted with the session's channel count.)doc")
+             R"doc({"quadripoles", "injections", "channels_used", "duration_s"} of the list as it
+stands, the injections counted with the session's channel count and the
+duration with its injection_time.)doc")
+        .def("positions", &TPySession::Positions, py::arg("k") = false,
+             R"doc(Where each quadripole of the list sits: a tuple (x, y, depth) of float64 arrays
+of shape (n,), in list order; with k=True a fourth array, the geometric factor
+k in double precision from the layout's formula (NaN where it has none).
+
+Surface layouts: x, y the midpoint between the centre of the current
+electrodes present and the centre of the potential electrodes present (0, the
+remote electrode, is absent); depth the median depth of investigation of
+Edwards (1977) for the actual electrode positions, NaN where it is undefined
+(the array's total sensitivity is 0, e.g. M on N). Borehole layouts: the mean
+X, Y and Z of the electrodes present, depth being the mean Z. The same figures
+as `rovorad positions FILE --csv`.)doc")
         .def_property_readonly(
             "quadripoles", &TPySession::Quadripoles,
             R"doc(The list: a new numpy int32 array of shape (n, 4), columns A, B, M, N in
@@ -166,6 +184,11 @@ coordinates (point decimals) and the quadripole section "#,A,B,M,N".
 separator: "," " " "\t" (or "comma", "space", "tab"). An existing file is
 replaced only once the new one is fully written. OSError with the file name
 when it cannot be written; ValueError for another separator.)doc")
+        .def_property("injection_time", &TPySession::InjectionTime, &TPySession::SetInjectionTime,
+                      "Seconds one current injection takes in the field: the on-time of one "
+                      "injection times the stacks, plus the instrument's switching overhead. "
+                      "Default 2.0; above 0 and up to 3600 (ValueError otherwise). The "
+                      "statistics' duration_s is injections times this time.")
         .def_property("borehole", &TPySession::Borehole, &TPySession::SetBorehole,
                       "The measurement type: False for a surface layout (X, Y), True for a "
                       "borehole layout (X, Z).")

@@ -77,6 +77,7 @@ py::dict StatisticsDict(const TListStatistics& statistics) {
     d["quadripoles"] = statistics.quadripoles;
     d["injections"] = statistics.injections;
     d["channels_used"] = statistics.channelsUsed;
+    d["duration_s"] = statistics.durationSeconds;
     return d;
 }
 
@@ -174,7 +175,8 @@ int32_t TPySession::Load(const py::object& path) {
 py::dict TPySession::Compute(const py::object& array, const py::object& spacings,
                              std::optional<int64_t> channels, std::optional<bool> borehole,
                              bool optimize, bool append, bool reciprocals,
-                             std::optional<double> maxK) {
+                             std::optional<double> maxK,
+                             std::optional<double> injectionTime) {
     if (maxK && !(std::isfinite(*maxK) && *maxK > 0.0))
         pyerr::RaiseValueError("max_k: the largest |k| must be a positive number");
     const TSettings before = Snapshot(session_);
@@ -183,6 +185,7 @@ py::dict TPySession::Compute(const py::object& array, const py::object& spacings
         if (!array.is_none()) SetArray(array);
         if (!spacings.is_none()) SetSpacings(spacings);
         if (channels) SetChannels(*channels);
+        if (injectionTime) pyerr::ThrowIfFailed(session_.SetTimePerInjection(*injectionTime));
     } catch (...) {
         Restore(session_, before);
         throw;
@@ -379,4 +382,22 @@ std::string TPySession::Repr() const {
            (session_.Borehole() ? "borehole" : "surface") + ", " + ArrayName() + ", " +
            std::to_string(Channels()) + " channels, " +
            std::to_string(session_.Sequence().NbQuadripoles) + " quadripoles>";
+}
+
+// ---- Positions and survey duration ----
+
+py::tuple TPySession::Positions(bool withK) const {
+    const TQuadripolePositions p = session_.Positions();
+    auto column = [](const std::vector<double>& values) {
+        py::array_t<double> out(static_cast<py::ssize_t>(values.size()));
+        if (!values.empty())
+            std::memcpy(out.mutable_data(), values.data(), values.size() * sizeof(double));
+        return out;
+    };
+    if (withK) return py::make_tuple(column(p.x), column(p.y), column(p.depth), column(p.k));
+    return py::make_tuple(column(p.x), column(p.y), column(p.depth));
+}
+
+void TPySession::SetInjectionTime(double seconds) {
+    pyerr::ThrowIfFailed(session_.SetTimePerInjection(seconds));
 }

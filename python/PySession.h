@@ -38,7 +38,7 @@ class TPySession {
     pybind11::dict Compute(const pybind11::object& array, const pybind11::object& spacings,
                            std::optional<int64_t> channels, std::optional<bool> borehole,
                            bool optimize, bool append, bool reciprocals,
-                           std::optional<double> maxK);
+                           std::optional<double> maxK, std::optional<double> injectionTime);
     // The list as it stands: injections counted with the channel count in force.
     pybind11::dict Statistics();
 
@@ -74,6 +74,13 @@ class TPySession {
     int32_t DropLargeK(double maxK);
     pybind11::array_t<double> ExportFactors() const;
     std::string ListOrigin() const;
+
+    // Plotting positions (x, y, depth), with the geometric factor k as a fourth array when
+    // withK; float64 arrays of the list's length, NaN where a value is undefined.
+    pybind11::tuple Positions(bool withK) const;
+    // Seconds per injection for the durations of the statistics.
+    double InjectionTime() const { return session_.TimePerInjection(); }
+    void SetInjectionTime(double seconds);
 
   private:
     TSurveySession session_;

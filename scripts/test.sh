@@ -58,7 +58,7 @@ echo "== Debian package: built, and its contents list checked"
 (cd build/release && cpack -G DEB >/dev/null)
 deb=$(ls build/release/rovoradide_*.deb)
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/rovorad ./usr/bin/rovoradide ./usr/lib/rovoradide/rovoradide \
+for path in ./usr/bin/rovorad ./usr/bin/rovorad-plot ./usr/bin/rovoradide ./usr/lib/rovoradide/rovoradide \
     ./usr/lib/rovoradide/RovoradIDE.chm ./usr/share/doc/rovoradide/html/index.html \
     ./usr/share/applications/rovoradide.desktop ./usr/share/man/man1/rovorad.1 \
     ./usr/share/icons/hicolor/16x16/apps/rovoradide.png \

@@ -158,7 +158,10 @@ int main(int argc, char** argv) {
                         dialog.findChild<QPushButton*>("BitBtn1")->click();
                     });
 
-    // Compute with the statistics, then the main window as it stands after it.
+    // Compute with the statistics (durations at 2.5 s per injection), then the main window as it
+    // stands after it.
+    frm.findChild<QLineEdit*>("InjectionTimeEdt")->setText("2.5");
+    frm.InjectionTimeEdtExit();
     ok &= WithModal([&] { Click(frm, "ComputeBtn"); },
                     [&](QDialog& dialog) {
                         ok &= Save(dialog, folder, "statistics.png");
@@ -173,6 +176,12 @@ int main(int argc, char** argv) {
                         ok &= Save(dialog, folder, "sequence-view-electrodes.png");
                         dialog.findChild<QTabWidget*>()->setCurrentIndex(2);
                         ok &= Save(dialog, folder, "sequence-view-plot.png");
+                        dialog.reject();
+                    });
+
+    ok &= WithModal([&] { frm.findChild<QAction*>("Plot1")->trigger(); },
+                    [&](QDialog& dialog) {
+                        ok &= Save(dialog, folder, "sequence-plot-command.png");
                         dialog.reject();
                     });
 

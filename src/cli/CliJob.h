@@ -3,6 +3,7 @@
 // out on a survey session.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ struct TComputeJob {
     char separator = ',';
     int32_t sections = 3;  // bit 1 electrodes, bit 2 quadripoles
     bool json = false;
+    double injectionTime = 0.0;  // seconds per injection; 0: the session's default (2 s)
 
     // Beyond the one computed list (the output is then scheduled rather than optimized when
     // groups or reciprocals are asked for).
@@ -92,4 +94,22 @@ struct TStatsJob {
     std::string file;
     int32_t channels = 0;  // 0: the session's default
     bool json = false;
+};
+
+// rovorad positions FILE [--csv] [--borehole | --surface]
+struct TPositionsJob {
+    std::string file;
+    bool csv = false;
+    std::optional<bool> borehole;  // not given: derived from the file's electrodes
+};
+
+// rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection] [--size WxH]
+//              [--borehole | --surface]
+struct TPlotJob {
+    std::string file;
+    std::string output;
+    std::string color = "level";  // lower case: level, k or injection
+    int32_t width = 1600;
+    int32_t height = 900;
+    std::optional<bool> borehole;  // not given: derived from the file's electrodes
 };

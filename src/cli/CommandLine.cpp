@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -17,6 +18,8 @@ constexpr int32_t kMaxLevel = 64;
 constexpr int32_t kMaxMultiple = 12;
 constexpr int32_t kMaxChannels = 10;
 constexpr int32_t kMaxElectrodes = 1999;
+constexpr double kLongestInjection = 3600.0;  // as the session accepts
+constexpr int32_t kLargestPicture = 20000;    // pixels along a side, as the plot renders
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -284,6 +287,18 @@ std::string TCommandLine::ParseSpacing(const std::string& value, TSpacingRequest
     return {};
 }
 
+std::string TCommandLine::ParseSize(const std::string& value, int32_t& width, int32_t& height) {
+    const auto cut = value.find_first_of("xX,");
+    if (cut == std::string::npos) return "expected WxH, like 1600x900";
+    int32_t w = 0, h = 0;
+    if (!ToInt(value.substr(0, cut), w) || !ToInt(value.substr(cut + 1), h) || w < 1 || h < 1 ||
+        w > kLargestPicture || h > kLargestPicture)
+        return "each side is a whole number of pixels from 1 to " + std::to_string(kLargestPicture);
+    width = w;
+    height = h;
+    return {};
+}
+
 TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& arguments) {
     CLI::App app{"Designs the measurement sequences of multi-electrode resistivity surveys.",
                  "rovorad"};
@@ -361,6 +376,12 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     scheduleCmd->add_option("--separator", scheduleSeparator, "native format: comma, space or tab");
     scheduleCmd->add_flag("--json", schedule.json, "The statistics as one JSON object");
 
+    std::string injectionTime;
+    computeCmd
+        ->add_option("--injection-time", injectionTime,
+                     "Seconds one injection takes in the field (default 2)")
+        ->type_name("S");
+
     TStatsJob stats;
     CLI::App* statsCmd =
         app.add_subcommand("stats", "Count the injections of a saved sequence as it stands");
@@ -368,6 +389,28 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     CLI::Option* statsChannels =
         statsCmd->add_option("--channels", stats.channels, "Receiver channels, 1 to 10");
     statsCmd->add_flag("--json", stats.json, "The statistics as one JSON object");
+
+    TPositionsJob positions;
+    bool positionsBorehole = false, positionsSurface = false;
+    CLI::App* positionsCmd = app.add_subcommand(
+        "positions", "Print where each quadripole of a sequence file sits, its depth and k");
+    positionsCmd->add_option("FILE", positions.file, "A sequence text file")->required();
+    positionsCmd->add_flag("--csv", positions.csv, "Comma-separated values with a header line");
+    positionsCmd->add_flag("--borehole", positionsBorehole, "The borehole measurement type");
+    positionsCmd->add_flag("--surface", positionsSurface, "The surface measurement type");
+
+    TPlotJob plot;
+    std::string plotSize;
+    bool plotBorehole = false, plotSurface = false;
+    CLI::App* plotCmd =
+        app.add_subcommand("plot", "Draw the quadripoles of a sequence file to PNG or SVG");
+    plotCmd->add_option("FILE", plot.file, "A sequence text file")->required();
+    plotCmd->add_option("-o,--output", plot.output, "The picture: a .png or .svg file")->required();
+    plotCmd->add_option("--color", plot.color, "level, k or injection (default level)");
+    plotCmd->add_option("--size", plotSize, "Picture size in pixels (default 1600x900)")
+        ->type_name("WxH");
+    plotCmd->add_flag("--borehole", plotBorehole, "The borehole measurement type");
+    plotCmd->add_flag("--surface", plotSurface, "The surface measurement type");
 
     CLI::App* helpCmd = app.add_subcommand("help", "Show this help");
 
@@ -438,6 +481,43 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     }
     if (maxK->count() > 0 && !(std::isfinite(compute.maxK) && compute.maxK > 0.0))
         return UsageError("--max-k takes a positive number");
+
+    if (positionsCmd->parsed()) {
+        if (positionsBorehole && positionsSurface)
+            return UsageError("give --borehole or --surface, not both");
+        if (positionsBorehole || positionsSurface) positions.borehole = positionsBorehole;
+        Request request;
+        request.verb = kPositions;
+        request.positions = positions;
+        return request;
+    }
+
+    if (plotCmd->parsed()) {
+        if (plotBorehole && plotSurface)
+            return UsageError("give --borehole or --surface, not both");
+        if (plotBorehole || plotSurface) plot.borehole = plotBorehole;
+        std::transform(plot.color.begin(), plot.color.end(), plot.color.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (plot.color != "level" && plot.color != "k" && plot.color != "injection")
+            return UsageError("--color is level, k or injection");
+        if (!plotSize.empty())
+            if (const std::string p = ParseSize(plotSize, plot.width, plot.height); !p.empty())
+                return UsageError("--size " + plotSize + ": " + p);
+        Request request;
+        request.verb = kPlot;
+        request.plot = plot;
+        return request;
+    }
+
+    if (!injectionTime.empty()) {
+        const auto [end, error] =
+            std::from_chars(injectionTime.data(), injectionTime.data() + injectionTime.size(),
+                            compute.injectionTime);
+        if (error != std::errc() || end != injectionTime.data() + injectionTime.size() ||
+            !std::isfinite(compute.injectionTime) || compute.injectionTime <= 0.0 ||
+            compute.injectionTime > kLongestInjection)
+            return UsageError("--injection-time is a number of seconds above 0 and up to 3600");
+    }
     compute.optimize = !noOptimize;
     if (computeChannels->count() > 0 && compute.channels == 0) compute.channels = -1;
     std::vector<std::string> layouts;

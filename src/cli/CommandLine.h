@@ -17,7 +17,7 @@
 
 class TCommandLine {
   public:
-    enum Verb { kCompute, kStats, kConvert, kSchedule, kShowText, kUsageError };
+    enum Verb { kCompute, kStats, kConvert, kSchedule, kPositions, kPlot, kShowText, kUsageError };
 
     struct Request {
         Verb verb = kUsageError;
@@ -29,6 +29,8 @@ class TCommandLine {
         // message and the usage line for standard error (exit 2).
         std::string text;
         int exitCode = 0;
+        TPositionsJob positions;
+        TPlotJob plot;
     };
 
     static constexpr int kUsageExit = 2;
@@ -36,7 +38,7 @@ class TCommandLine {
         "Usage: rovorad compute (--electrodes FILE | --line N[:DX] | --grid NX,NY[:DX[,DY]] | "
         "--boreholes NB,NZ[:DX[,DZ]]) [--borehole] [--array NAME] [--spacing MULT:LEVELS]... "
         "[--channels K] [--no-optimize] [-o FILE] [--separator comma|space|tab] "
-        "[--sections electrodes,quadripoles] [--json]\n"
+        "[--sections electrodes,quadripoles] [--injection-time S] [--json]\n"
         "                       [--array NAME [--spacing MULT:LEVELS]...]... [--format FORMAT] "
         "[--reciprocals] [--max-k VALUE] [--remote X,Z]\n"
         "       rovorad convert IN -o OUT --format native|pygimli|r2|r3t|csv [--from FORMAT] "
@@ -44,6 +46,9 @@ class TCommandLine {
         "       rovorad schedule IN --channels K [-o OUT] [--format FORMAT] [--from FORMAT] "
         "[--remote X,Z] [--json]\n"
         "       rovorad stats FILE [--channels K] [--json]\n"
+        "       rovorad positions FILE [--csv] [--borehole | --surface]\n"
+        "       rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection] [--size WxH] "
+        "[--borehole | --surface]\n"
         "       rovorad --version | help";
 
     // The arguments after the program name.
@@ -57,4 +62,6 @@ class TCommandLine {
     static std::string ParsePair(const std::string& value, TLayoutRequest& layout);
     // "MULT:LEVELS", LEVELS like 1-6 or 1,3,5 or 1-3,7.
     static std::string ParseSpacing(const std::string& value, TSpacingRequest& spacing);
+    // "WxH" (or "W,H"), each side a whole number from 1 to 20000.
+    static std::string ParseSize(const std::string& value, int32_t& width, int32_t& height);
 };

@@ -1,6 +1,10 @@
 #include "cli/JobRunner.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iomanip>
 #include <optional>
 #include <ostream>
@@ -8,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/SequenceLoader.h"
+#include "compute/SurveyDuration.h"
 #include "io/ElectrodeTableReader.h"
 #include "io/QuadripoleListReader.h"
 #include "io/TextFile.h"
@@ -42,12 +48,14 @@ std::string JsonNumber(double value) {
 std::string JsonStatistics(const TListStatistics& s) {
     return "{\"quadripoles\":" + std::to_string(s.quadripoles) +
            ",\"injections\":" + std::to_string(s.injections) +
-           ",\"channels_used\":" + std::to_string(s.channelsUsed) + "}";
+           ",\"channels_used\":" + std::to_string(s.channelsUsed) +
+           ",\"duration_s\":" + JsonNumber(s.durationSeconds) + "}";
 }
 
 void PrintRow(std::ostream& out, const char* name, const TListStatistics& s) {
     out << std::left << std::setw(11) << name << std::right << std::setw(12) << s.quadripoles
-        << std::setw(12) << s.injections << std::setw(15) << s.channelsUsed << "\n";
+        << std::setw(12) << s.injections << std::setw(15) << s.channelsUsed << "  "
+        << FormatDuration(s.durationSeconds) << "\n";
 }
 
 TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySession& session,
@@ -255,6 +263,8 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
         status = session.SetSpacing(static_cast<int32_t>(k), job.spacings[k].multiple,
                                     job.spacings[k].levels);
     if (status.ok && job.channels != 0) status = session.SetChannels(job.channels);
+    if (status.ok && job.injectionTime != 0.0)
+        status = session.SetTimePerInjection(job.injectionTime);
     if (!status.ok) return Report(status, err);
 
     const bool listOptions = !job.groups.empty() || job.reciprocals || job.maxK > 0.0;
@@ -288,7 +298,7 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     out << "Electrodes: " << electrodes << "\n";
     out << std::left << std::setw(11) << "" << std::right << std::setw(12) << "quadripoles"
         << std::setw(12) << "injections" << std::setw(15) << "channels used"
-        << "\n";
+        << "  estimated duration\n";
     PrintRow(out, "original", result.original);
     PrintRow(out, "optimized", result.optimized);
     out << "Optimization gain: "
@@ -334,5 +344,54 @@ int TJobRunner::RunStats(const TStatsJob& job, std::ostream& out, std::ostream& 
     out << "Electrodes: " << electrodes << "\nQuad. number: " << stats.quadripoles
         << "\nNumber of injection: " << stats.injections
         << "\nNumber of channel(s) used: " << stats.channelsUsed << "\n";
+    return 0;
+}
+
+// ---- positions ----
+
+namespace {
+
+// The value with a fixed number of decimals; empty when it is undefined (NaN).
+std::string Fixed(double value, int decimals) {
+    if (std::isnan(value)) return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+}  // namespace
+
+int TJobRunner::RunPositions(const TPositionsJob& job, std::ostream& out, std::ostream& err) {
+    TSurveySession session;
+    if (const TFileStatus read = TSequenceLoader::Load(job.file, job.borehole, session); !read.ok)
+        return Report(read, err);
+    const TQuadripolePositions p = session.Positions();
+    const TSequence& seq = session.Sequence();
+    if (job.csv) {
+        // Full precision, so that other programs read back exactly what was computed.
+        out << "index,a,b,m,n,x,y,depth,k\n";
+        for (int32_t i = 0; i < seq.NbQuadripoles; ++i) {
+            const Quadripole& q = seq.Quadripoles[i];
+            const size_t at = static_cast<size_t>(i);
+            out << i + 1 << ',' << q.A << ',' << q.B << ',' << q.M << ',' << q.N << ','
+                << (std::isnan(p.x[at]) ? "" : JsonNumber(p.x[at])) << ','
+                << (std::isnan(p.y[at]) ? "" : JsonNumber(p.y[at])) << ','
+                << (std::isnan(p.depth[at]) ? "" : JsonNumber(p.depth[at])) << ','
+                << (std::isnan(p.k[at]) ? "" : JsonNumber(p.k[at])) << '\n';
+        }
+        return 0;
+    }
+    out << std::right << std::setw(6) << "index" << std::setw(6) << "a" << std::setw(6) << "b"
+        << std::setw(6) << "m" << std::setw(6) << "n" << std::setw(12) << "x" << std::setw(12)
+        << "y" << std::setw(12) << (session.Borehole() ? "z" : "depth") << std::setw(16) << "k"
+        << '\n';
+    for (int32_t i = 0; i < seq.NbQuadripoles; ++i) {
+        const Quadripole& q = seq.Quadripoles[i];
+        const size_t at = static_cast<size_t>(i);
+        out << std::setw(6) << i + 1 << std::setw(6) << q.A << std::setw(6) << q.B << std::setw(6)
+            << q.M << std::setw(6) << q.N << std::setw(12) << Fixed(p.x[at], 3) << std::setw(12)
+            << Fixed(p.y[at], 3) << std::setw(12) << Fixed(p.depth[at], 3) << std::setw(16)
+            << Fixed(p.k[at], 3) << '\n';
+    }
     return 0;
 }

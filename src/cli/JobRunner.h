@@ -22,4 +22,8 @@ class TJobRunner {
     // Imports IN, schedules its list for the channel count, writes it when -o is given; the
     // statistics as compute prints them, with the bridges added.
     static int RunSchedule(const TScheduleJob& job, std::ostream& out, std::ostream& err);
+    // One row per quadripole of the file: index, a, b, m, n, x, y, depth (the position's Z in a
+    // borehole layout), k. --csv: "index,a,b,m,n,x,y,depth,k" then rows at full precision, an
+    // undefined value left empty; otherwise an aligned table with three decimals.
+    static int RunPositions(const TPositionsJob& job, std::ostream& out, std::ostream& err);
 };

@@ -4,8 +4,10 @@
 #include "model/Sequence.h"
 
 TFileStatus TQuadripoleListReader::Parse(std::string_view text, const std::string& fileName,
-                                         std::vector<Quadripole>& quadripoles) {
+                                         std::vector<Quadripole>& quadripoles,
+                                         std::vector<int64_t>* lines) {
     quadripoles.clear();
+    if (lines != nullptr) lines->clear();
     bool inSection = false;
     int64_t number = 0;
     while (!text.empty()) {
@@ -56,6 +58,7 @@ TFileStatus TQuadripoleListReader::Parse(std::string_view text, const std::strin
                 kMessage, fileName, number,
                 "more than " + std::to_string(kMaxQuadripoles) + " quadripoles");
         quadripoles.push_back(Quadripole{values[1], values[2], values[3], values[4]});
+        if (lines != nullptr) lines->push_back(number);
     }
     return TFileStatus::Success(fileName);
 }

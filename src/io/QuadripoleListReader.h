@@ -2,6 +2,7 @@
 // Reads the quadripole section of a sequence text file as it stands: the lines after the
 // "#,A,B,M,N" header, each a position and four electrode numbers.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@
 class TQuadripoleListReader {
   public:
     static constexpr const char* kMessage = "Quadripole file error";
+    // lines, when given, receives the 1-based file line of each quadripole read.
     static TFileStatus Parse(std::string_view text, const std::string& fileName,
-                             std::vector<Quadripole>& quadripoles);
+                             std::vector<Quadripole>& quadripoles,
+                             std::vector<int64_t>* lines = nullptr);
 };

@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <limits>
 
+#include "compute/GeometricFactor.h"
+#include "compute/PlotPositions.h"
 #include "compute/PositionIndex.h"
+#include "compute/SurveyDuration.h"
+#include "model/Survey.h"
 #include "platform/Platform.h"
 #include "session/ArrayCatalog.h"
 
@@ -411,6 +415,9 @@ TComputeResult TSurveySession::Compute(bool optimize) {
     } else {
         result.optimized = result.original;
     }
+    result.original.durationSeconds = SurveySeconds(result.original.injections, timePerInjection_);
+    result.optimized.durationSeconds =
+        SurveySeconds(result.optimized.injections, timePerInjection_);
     if (result.optimized.injections != 0)
         result.gain = static_cast<double>(result.original.injections) /
                       static_cast<double>(result.optimized.injections);
@@ -435,7 +442,8 @@ std::vector<int32_t> TSurveySession::Unmeasured() const {
 
 TListStatistics TSurveySession::Statistics() {
     const int32_t injections = sequence_->CountInjections();
-    return {sequence_->NbQuadripoles, injections, sequence_->NbChannelsUsed};
+    return {sequence_->NbQuadripoles, injections, sequence_->NbChannelsUsed,
+            SurveySeconds(injections, timePerInjection_)};
 }
 
 bool TSurveySession::ListIsStale() const {
@@ -476,4 +484,40 @@ TFileStatus TSurveySession::Save(const std::string& fileName, int32_t sections, 
     if (!saved)
         return TFileStatus::Failure(caught.empty() ? "Cannot write " + fileName : caught, fileName);
     return TFileStatus::Success(fileName);
+}
+
+// ---- Positions and survey duration ----
+
+TQuadripolePositions TSurveySession::Positions() const {
+    TPlotPositions plotted = TPlotPositions::Of(*sequence_, borehole_);
+    TQuadripolePositions positions;
+    positions.x = std::move(plotted.X);
+    positions.y = std::move(plotted.Y);
+    positions.depth = std::move(plotted.Depth);
+    const TSurvey survey = TSurvey::FromSequence(*sequence_, borehole_);
+    positions.k.reserve(survey.Quadripoles.size());
+    for (const Quadripole& q : survey.Quadripoles)
+        positions.k.push_back(
+            TGeometricFactor::Of(survey, q).value_or(std::numeric_limits<double>::quiet_NaN()));
+    return positions;
+}
+
+TSessionStatus TSurveySession::SetTimePerInjection(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0 || seconds > kLongestInjection)
+        return TSessionStatus::Failure(
+            "Time per injection error",
+            "the time per injection is a number of seconds above 0 and up to 3600");
+    timePerInjection_ = seconds;
+    return TSessionStatus::Success();
+}
+
+bool TSurveySession::ElectrodesLookBorehole() const {
+    bool deep = false;
+    for (int32_t n = 1; n < kElectrodeSlots; ++n) {
+        const Electrode& e = sequence_->Cable.Electrodes[n];
+        if (e.Defined == 0) continue;
+        if (e.Y != 0.0f) return false;
+        if (e.Z != 0.0f) deep = true;
+    }
+    return deep;
 }

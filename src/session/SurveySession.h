@@ -39,6 +39,22 @@ struct TListStatistics {
     int32_t quadripoles = 0;
     int32_t injections = 0;
     int32_t channelsUsed = 0;
+    // Estimated time in the field: injections x the session's time per injection, in seconds.
+    double durationSeconds = 0.0;
+};
+
+// Where each quadripole of the list sits, one entry per quadripole in list order.
+// Surface layouts: x, y the midpoint between the centre of the current electrodes present and the
+// centre of the potential electrodes present; depth the median depth of investigation, NaN where
+// it is undefined (the array's total sensitivity is 0). Borehole layouts: x, y, depth the mean
+// X, Y and Z of the electrodes present. k is the geometric factor in double precision (the
+// layout's formula), NaN where the quadripole has no finite factor.
+// Example: Wenner A, M, N, B at X = 0, 2, 4, 6: x 3, y 0, depth 1.038 (0.519 a), k 12.566.
+struct TQuadripolePositions {
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> depth;
+    std::vector<double> k;
 };
 
 // What Compute gives back.
@@ -205,6 +221,23 @@ class TSurveySession {
     TComputeResult Compute(bool optimize = true);
     // Statistics of the list as it stands (injections counted with the channel count in force).
     TListStatistics Statistics();
+    // ---- Positions and survey duration ----
+
+    // The plotting position, depth and geometric factor of every quadripole of the list on hand.
+    TQuadripolePositions Positions() const;
+    // Seconds one current injection takes in the field: the on-time times the stacks, plus the
+    // instrument's switching overhead. Default 2.0; Compute and Statistics multiply it by the
+    // injection count.
+    double TimePerInjection() const { return timePerInjection_; }
+    // Accepts a finite time above 0 and up to one hour; otherwise fails and keeps the old one.
+    TSessionStatus SetTimePerInjection(double seconds);
+    static constexpr double kDefaultTimePerInjection = 2.0;
+    static constexpr double kLongestInjection = 3600.0;
+    // The measurement type a sequence file's electrodes suggest when nothing else says it:
+    // borehole when some electrode has a Z other than 0 while every Y is 0 (the window writes a
+    // borehole layout's depths in Z and leaves Y at 0; a surface layout has Z 0 everywhere).
+    bool ElectrodesLookBorehole() const;
+
     // True when the electrode table changed after the last Compute (the list on hand was
     // computed for other electrodes), or when there is a list but it was never computed here.
     bool ListIsStale() const;
@@ -289,4 +322,5 @@ class TSurveySession {
     uint64_t computedVersion_ = 0;
     bool computed_ = false;
     TListOrigin origin_ = TListOrigin::kComputed;
+    double timePerInjection_ = kDefaultTimePerInjection;
 };

@@ -125,6 +125,10 @@ void TEditSequenceFrm::SetBorehole(bool borehole) {
     if (plotBuilt_ && sequence_ != nullptr) plotPanel_->SetSequence(*sequence_, borehole_);
 }
 
+void TEditSequenceFrm::ShowPlotPage() {
+    pages_->setCurrentWidget(plotPanel_);
+}
+
 // The plot of a long list takes a moment to build: it is built when its page is first shown.
 void TEditSequenceFrm::PageChanged(int page) {
     if (pages_->widget(page) != plotPanel_ || plotBuilt_ || sequence_ == nullptr) return;

@@ -24,6 +24,8 @@ class TEditSequenceFrm : public QDialog {
     // The measurement type the plot is drawn for. Until set, it is guessed from the electrodes
     // (borehole when they spread in Z with every Y at 0).
     void SetBorehole(bool borehole);
+    // Opens on the plot page instead of the quadripole page (the window's Sequence > Plot...).
+    void ShowPlotPage();
     // The plot page; its plot is built when the page is first shown.
     TPlotPanel* PlotPage() const { return plotPanel_; }
 

@@ -33,6 +33,7 @@
 #include "compute/PositionIndex.h"
 #include "model/NumberFormat.h"
 #include "platform/Platform.h"
+#include "session/SurveySession.h"
 #include "ui/About.h"
 #include "ui/ApplicationIcon.h"
 #include "ui/Editlevel.h"
@@ -225,6 +226,10 @@ void TMainFrm::BuildMenu() {
     QAction* saveAs = file->addAction("Save as...", this, &TMainFrm::Saveas1Click);
     saveAs->setObjectName("Saveas1");
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    QMenu* sequence = menuBar()->addMenu(tr("Sequence"));
+    sequence->setObjectName("Sequence1");
+    sequence->addAction(tr("Plot..."), this, &TMainFrm::Plot1Click)->setObjectName("Plot1");
 
     QMenu* help = menuBar()->addMenu("Help");
     help->setObjectName("Voir1");
@@ -470,8 +475,10 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
 
     GroupBox1 = new QGroupBox("Multi-channel optimization", QuadripolePanel1);
     GroupBox1->setObjectName("GroupBox1");
-    auto* channels = new QHBoxLayout(GroupBox1);
-    channels->setContentsMargins(6, 4, 6, 4);
+    auto* multiChannel = new QVBoxLayout(GroupBox1);
+    multiChannel->setContentsMargins(6, 4, 6, 4);
+    auto* channels = new QHBoxLayout;
+    multiChannel->addLayout(channels);
     channels->addWidget(Label("NbChannelLbl", "Nb channel  :", GroupBox1));
     ChannelEdn = Edit("ChannelEdn", "10", GroupBox1);
     ChannelEdn->setMaxLength(2);
@@ -484,6 +491,20 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     channels->addWidget(ChannelEdn);
     channels->addWidget(ChannelEdnUpDown);
     channels->addStretch(1);
+    // The time one injection takes in the field, for the estimated durations of the statistics.
+    // The caption on a line of its own: the panel is too narrow for it beside the edit.
+    multiChannel->addWidget(Label("InjectionTimeLbl", tr("Time per injection (s) :"), GroupBox1));
+    auto* timing = new QHBoxLayout;
+    multiChannel->addLayout(timing);
+    InjectionTimeEdt = Edit("InjectionTimeEdt", "2", GroupBox1);
+    InjectionTimeEdt->setMaxLength(8);
+    InjectionTimeEdt->setFixedWidth(56);
+    InjectionTimeEdt->setToolTip(
+        tr("Seconds one current injection takes: the on-time times the stacks, plus the "
+           "instrument's switching overhead"));
+    InjectionTimeEdt->installEventFilter(this);
+    timing->addWidget(InjectionTimeEdt);
+    timing->addStretch(1);
     panel->addWidget(GroupBox1);
 
     ComputeBtn =
@@ -532,6 +553,7 @@ bool TMainFrm::event(QEvent* event) {
 
 bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ChannelEdn && event->type() == QEvent::FocusOut) ChannelEdnExit();
+    if (watched == InjectionTimeEdt && event->type() == QEvent::FocusOut) InjectionTimeEdtExit();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -1019,6 +1041,19 @@ void TMainFrm::ChannelEdnUpDownChanging() {
     ChannelEdn->setFocus();
 }
 
+void TMainFrm::InjectionTimeEdtExit() {
+    double seconds = 0.0;
+    const std::string typed = InjectionTimeEdt->text().toStdString();
+    if (numfmt::ParseReal(numfmt::Trim(typed), platform::DecimalSeparator(), seconds) &&
+        std::isfinite(seconds) && seconds > 0.0 && seconds <= TSurveySession::kLongestInjection) {
+        timePerInjection_ = seconds;
+        return;
+    }
+    platform::Beep();
+    InjectionTimeEdt->setText(QString::fromStdString(
+        numfmt::FormatGeneral(timePerInjection_, 15, platform::DecimalSeparator())));
+}
+
 void TMainFrm::CommitChannelEdit() {
     if (ChannelEdn->text() != QString::number(Sequence->NbChannels)) ChannelEdnExit();
 }
@@ -1034,7 +1069,9 @@ void TMainFrm::DepthLevelBtnClick(QToolButton* sender) {
 
 void TMainFrm::ComputeBtnClick() {
     CommitChannelEdit();
+    InjectionTimeEdtExit();
     TViewComputedFRm dialog(this);
+    dialog.SetTimePerInjection(timePerInjection_);
     const bool borehole = BoreholeRb->isChecked();
     {
         // Restores the cursor however the computation ends; the dialog goes with the scope.
@@ -1052,6 +1089,14 @@ void TMainFrm::ComputeBtnClick() {
 
 void TMainFrm::ViewBtnClick() {
     TEditSequenceFrm dialog(this, Sequence.get());
+    dialog.SetBorehole(BoreholeRb->isChecked());
+    dialog.exec();
+}
+
+void TMainFrm::Plot1Click() {
+    TEditSequenceFrm dialog(this, Sequence.get());
+    dialog.SetBorehole(BoreholeRb->isChecked());
+    dialog.ShowPlotPage();
     dialog.exec();
 }
 

@@ -106,12 +106,20 @@ class TMainFrm : public QMainWindow {
     void DepthLevelBtnClick(QToolButton* sender);
     void ChannelEdnExit();
     void ChannelEdnUpDownChanging();
+    // Validates the time per injection edit when it loses the focus: seconds above 0 and up to
+    // 3600, a point or the regional decimal separator. Anything else beeps and puts back the
+    // last accepted time.
+    void InjectionTimeEdtExit();
+    // Seconds one injection takes (on-time x stacks + switching), for the estimated durations.
+    double TimePerInjection() const { return timePerInjection_; }
     // Compute and Optimize (borehole when BoreholeRb is checked) under the wait cursor, then the
     // statistics dialog; its OK runs Save as. The channel edit shows the channel count the
     // sequence holds afterwards (Optimize may have lowered it to 1).
     void ComputeBtnClick();
     // The sequence view dialog over the current list and electrode table.
     void ViewBtnClick();
+    // Sequence > Plot...: the sequence view opened on its plot of the list on hand.
+    void Plot1Click();
     // Refreshes the grid (stops on a duplicate), asks for a file name, then the save options, and
     // writes the sequence text file. LastFolder becomes the chosen file's folder.
     void Saveas1Click();
@@ -164,6 +172,7 @@ class TMainFrm : public QMainWindow {
     void CommitChannelEdit();
 
     bool activated_ = false;
+    double timePerInjection_ = 2.0;  // seconds; the time per injection edit's accepted value
     // Set by the cell check when it moved the current cell back to a duplicate.
     bool checkMovedCurrent_ = false;
 
@@ -223,6 +232,7 @@ class TMainFrm : public QMainWindow {
     QGroupBox* GroupBox1 = nullptr;
     QLineEdit* ChannelEdn = nullptr;
     TUpDown* ChannelEdnUpDown = nullptr;
+    QLineEdit* InjectionTimeEdt = nullptr;
     QPushButton* ComputeBtn = nullptr;
     QPushButton* ViewBtn = nullptr;
     QPushButton* BitBtn1 = nullptr;

@@ -227,8 +227,9 @@ TEST_F(RovoradProcess, StatisticsAsJsonAndTable) {
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json.out,
               "{\"electrodes\":48,\"original\":{\"quadripoles\":255,\"injections\":86,"
-              "\"channels_used\":4},\"optimized\":{\"quadripoles\":255,\"injections\":86,"
-              "\"channels_used\":4},\"gain\":1,\"full\":false}\n");
+              "\"channels_used\":4,\"duration_s\":172},\"optimized\":{\"quadripoles\":255,"
+              "\"injections\":86,"
+              "\"channels_used\":4,\"duration_s\":172},\"gain\":1,\"full\":false}\n");
     const Outcome stats = Run({"stats", file.string(), "--channels", "4", "--json"});
     ASSERT_EQ(stats.status, 0) << stats.err;
     EXPECT_EQ(stats.out,

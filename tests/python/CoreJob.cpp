@@ -93,12 +93,13 @@ int main(int argc, char** argv) {
     const int32_t used = sequence->NbChannelsUsed;
     std::ostringstream json;
     json << "{\"electrodes\":" << cable.NbElectrodes << ",\"original\":{\"quadripoles\":" << count
-         << ",\"injections\":" << injections << ",\"channels_used\":" << used << "}";
+         << ",\"injections\":" << injections << ",\"channels_used\":" << used
+         << ",\"duration_s\":" << injections * 2 << "}";
     if (std::atoi(argv[5]) != 0) {
         const int32_t steps = sequence->Optimize(borehole);
         json << ",\"optimized\":{\"quadripoles\":" << sequence->NbQuadripoles
              << ",\"injections\":" << steps << ",\"channels_used\":" << sequence->NbChannelsUsed
-             << "}";
+             << ",\"duration_s\":" << steps * 2 << "}";
     }
     json << ",\"full\":" << (count == kMaxQuadripoles ? "true" : "false") << "}";
 

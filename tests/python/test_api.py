@@ -26,6 +26,8 @@ def test_arrays_have_the_documented_shapes_and_types(line48):
         (fresh.electrodes[0], (0,), np.int32),
         (fresh.electrodes[1], (0, 3), np.float64),
         (fresh.geometric_factors(), (0,), np.float64),
+        *[(a, (n,), np.float64) for a in line48.positions(k=True)],
+        *[(a, (0,), np.float64) for a in fresh.positions()],
     ]
     for array, shape, dtype in cases:
         assert array.shape == shape and array.dtype == dtype and array.flags["C_CONTIGUOUS"]
@@ -44,12 +46,13 @@ def test_statistics_follow_the_channel_count(line48):
     line48.channels = 1
     assert line48.statistics() == {"quadripoles": line48.quadripoles.shape[0],
                                    "injections": line48.quadripoles.shape[0],
-                                   "channels_used": 1}
+                                   "channels_used": 1,
+                                   "duration_s": 2.0 * line48.quadripoles.shape[0]}
 
 
 def test_an_empty_survey_computes_nothing():
     stats = rovorad.Session().compute()
-    empty = {"quadripoles": 0, "injections": 0, "channels_used": 1}
+    empty = {"quadripoles": 0, "injections": 0, "channels_used": 1, "duration_s": 0.0}
     assert stats == {"electrodes": 0, "original": empty, "optimized": empty, "gain": None,
                      "full": False}
 

@@ -1,11 +1,38 @@
 // rovorad: the command line over the survey session, for scripts and batch work.
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/CommandLine.h"
 #include "cli/JobRunner.h"
+
+namespace {
+
+// The plot needs Qt, which the other verbs do without: `rovorad plot` hands its arguments to the
+// plot program installed beside this one, so that rovorad itself starts without loading Qt.
+int RunPlotProgram(const std::vector<std::string>& arguments) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string program =
+        (error ? std::filesystem::path("rovorad-plot") : self.parent_path() / "rovorad-plot")
+            .string();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("rovorad-plot"));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    std::cerr << "rovorad: cannot run the plot program " << program << ": " << std::strerror(errno)
+              << "\n";
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -19,6 +46,10 @@ int main(int argc, char** argv) {
             return TJobRunner::RunConvert(request.convert, std::cout, std::cerr);
         case TCommandLine::kSchedule:
             return TJobRunner::RunSchedule(request.schedule, std::cout, std::cerr);
+        case TCommandLine::kPositions:
+            return TJobRunner::RunPositions(request.positions, std::cout, std::cerr);
+        case TCommandLine::kPlot:
+            return RunPlotProgram(arguments);
         case TCommandLine::kShowText:
             std::cout << request.text;
             return request.exitCode;

@@ -1,0 +1,34 @@
+#include "cli/SequenceLoader.h"
+
+#include <vector>
+
+#include "io/QuadripoleListReader.h"
+#include "io/TextFile.h"
+
+TFileStatus TSequenceLoader::Load(const std::string& fileName, std::optional<bool> borehole,
+                                  TSurveySession& session) {
+    const TTextFile::Result file = TTextFile::Read(fileName, "Cannot read the file");
+    if (!file.status.ok) return file.status;
+    std::vector<Quadripole> list;
+    std::vector<int64_t> lines;
+    if (const TFileStatus parsed = TQuadripoleListReader::Parse(file.text, fileName, list, &lines);
+        !parsed.ok)
+        return parsed;
+    if (const TFileStatus opened = session.Open(fileName, '.'); !opened.ok) return opened;
+
+    const TCable& cable = session.Sequence().Cable;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Quadripole& q = list[i];
+        for (const int32_t n : {q.A, q.B, q.M, q.N}) {
+            if (n == 0 || (n < kElectrodeSlots && cable.Electrodes[n].Defined != 0)) continue;
+            return TFileStatus::Failure(
+                TQuadripoleListReader::kMessage, fileName, lines[i],
+                "electrode " + std::to_string(n) + " is not in the electrode section");
+        }
+    }
+    session.SetBorehole(borehole.value_or(session.ElectrodesLookBorehole()));
+    TSequence& seq = session.Sequence();
+    for (size_t i = 0; i < list.size(); ++i) seq.Quadripoles[i] = list[i];
+    seq.NbQuadripoles = static_cast<int32_t>(list.size());
+    return TFileStatus::Success(fileName);
+}

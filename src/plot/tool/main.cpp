@@ -1,0 +1,74 @@
+// rovorad-plot: draws the quadripoles of a sequence text file to a PNG or SVG picture without a
+// display. `rovorad plot ...` runs it with the same arguments; it can be run directly as well:
+//   rovorad-plot survey.txt -o survey.png --color injection --size 1200x800
+
+#include <QApplication>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/JobRunner.h"
+#include "cli/SequenceLoader.h"
+#include "plot/PlotOptions.h"
+#include "plot/PlotRender.h"
+
+namespace {
+
+int RunPlot(const TPlotJob& job, int& argc, char** argv) {
+    TSurveySession session;
+    if (const TFileStatus read = TSequenceLoader::Load(job.file, job.borehole, session); !read.ok) {
+        std::cerr << "rovorad: " << read.fileName << ": " << read.message;
+        if (const std::string where = read.Where(); !where.empty()) std::cerr << ": " << where;
+        std::cerr << "\n";
+        return TJobRunner::kInputOutputExit;
+    }
+    // A picture file needs no display: Qt's offscreen platform draws it, also where DISPLAY is
+    // unset or names a server that is gone. A platform the caller chose is kept.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Qt's notes about the environment (no runtime folder, fonts) are no business of a script
+    // reading standard error; failures of the drawing come back through RenderPlot's message.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::cerr << "rovorad-plot: " << text.toStdString() << "\n";
+    });
+    const QApplication application(argc, argv);
+    ColorBy colorBy = ColorBy::Level;
+    ColorByFromName(QString::fromStdString(job.color), &colorBy);
+    QString error;
+    if (!RenderPlot(session.Sequence(), session.Borehole(), colorBy, QSize(job.width, job.height),
+                    QString::fromStdString(job.output), &error)) {
+        std::cerr << "rovorad: " << error.toStdString() << "\n";
+        return TJobRunner::kInputOutputExit;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The same options as `rovorad plot`, with or without the verb in front.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty() || arguments.front() != "plot")
+        arguments.insert(arguments.begin(), "plot");
+    const TCommandLine::Request request = TCommandLine::Parse(arguments);
+    if (request.verb == TCommandLine::kPlot) {
+        int qtArgc = 1;
+        return RunPlot(request.plot, qtArgc, argv);
+    }
+    if (request.verb == TCommandLine::kShowText) {
+        std::cout << request.text;
+        return request.exitCode;
+    }
+    if (request.verb == TCommandLine::kUsageError) {
+        std::cerr << request.text;
+        return request.exitCode;
+    }
+    std::cerr << "rovorad-plot: draws a sequence file only; see rovorad help\n"
+              << TCommandLine::kUsage << "\n";
+    return TCommandLine::kUsageExit;
+}

@@ -1,0 +1,137 @@
+// The time per injection edit of the multi-channel box reaching the statistics dialog's estimated
+// durations, and the Sequence > Plot... command opening the sequence view on its plot.
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include "ArrayPanelDriver.h"
+#include "MainWindowDriver.h"
+#include "compute/SurveyDuration.h"
+#include "plot/PlotPanel.h"
+#include "plot/PlotScene.h"
+#include "support/UiTestSupport.h"
+#include "ui/Editsequence.h"
+
+using uitest::MainWindowDriver;
+
+namespace {
+
+struct BeepCounter {
+    int beeps = 0;
+    platform::ScopedHooks scope{Hooks()};
+    platform::Hooks Hooks() {
+        platform::Hooks hooks;
+        hooks.beep = [this] { ++beeps; };
+        hooks.busyCursor = [](bool) {};
+        hooks.processEvents = [] { QApplication::processEvents(); };
+        return hooks;
+    }
+};
+
+void GoToPanel(const MainWindowDriver& d) {
+    for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
+}
+
+}  // namespace
+
+class DurationAndPlotMenuTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void timePerInjectionReachesTheStatistics_data();
+    void timePerInjectionReachesTheStatistics();
+    void plotCommandOpensThePlotPage_data();
+    void plotCommandOpensThePlotPage();
+};
+
+void DurationAndPlotMenuTest::timePerInjectionReachesTheStatistics_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("default") << QString() << 2.0 << 0;
+    QTest::newRow("30") << "30" << 30.0 << 0;
+    QTest::newRow("decimal") << "2.5" << 2.5 << 0;
+    QTest::newRow("zero") << "0" << 2.0 << 1;
+    QTest::newRow("negative") << "-3" << 2.0 << 1;
+    QTest::newRow("letters") << "ab" << 2.0 << 1;
+    QTest::newRow("above an hour") << "3601" << 2.0 << 1;
+}
+
+void DurationAndPlotMenuTest::timePerInjectionReachesTheStatistics() {
+    QFETCH(QString, typed);
+    QFETCH(double, seconds);
+    QFETCH(int, beeps);
+    const BeepCounter seam;
+    MainWindowDriver d;
+    for (int n = 1; n <= 24; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+    d.frm->Sequence->Spacings[0].SetLevels(6);
+    GoToPanel(d);
+    QCOMPARE(d.W<QLineEdit>("InjectionTimeEdt")->text(), QString("2"));
+    QVERIFY(d.W<QLabel>("InjectionTimeLbl")->text().startsWith("Time per injection"));
+    if (!typed.isEmpty()) d.Type("InjectionTimeEdt", typed);
+
+    QString original, optimized;
+    int originalInjections = 0, optimizedInjections = 0;
+    uitest::ComputeAnd(d, [&](QWidget* dialog) {
+        original = uitest::LabelText(dialog, "OriginalDurationLblx");
+        optimized = uitest::LabelText(dialog, "OptimizedDurationLblx");
+        originalInjections = uitest::LabelText(dialog, "OriginalInjectionLblx").toInt();
+        optimizedInjections = uitest::LabelText(dialog, "OptimizedStepCountLblx").toInt();
+        QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+    });
+    QVERIFY(originalInjections > 0);
+    QCOMPARE(d.frm->TimePerInjection(), seconds);
+    QCOMPARE(original, QString::fromStdString(FormatDuration(originalInjections * seconds)));
+    QCOMPARE(optimized, QString::fromStdString(FormatDuration(optimizedInjections * seconds)));
+    QCOMPARE(seam.beeps, beeps);
+    if (beeps > 0) QCOMPARE(d.W<QLineEdit>("InjectionTimeEdt")->text(), QString("2"));
+}
+
+void DurationAndPlotMenuTest::plotCommandOpensThePlotPage_data() {
+    QTest::addColumn<bool>("borehole");
+    QTest::newRow("surface") << false;
+    QTest::newRow("borehole") << true;
+}
+
+void DurationAndPlotMenuTest::plotCommandOpensThePlotPage() {
+    QFETCH(bool, borehole);
+    MainWindowDriver d;
+    if (borehole) d.Click("BoreholeRb");
+    for (int b = 0; b < 2; ++b)
+        for (int k = 0; k < 8; ++k)
+            d.Place(b * 8 + k + 1, borehole ? 4.0f * b : static_cast<float>(b * 8 + k),
+                    borehole ? static_cast<float>(k) : 0.0f, borehole);
+    GoToPanel(d);
+    uitest::ComputeAnd(d, [](QWidget* dialog) {
+        QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+    });
+    const int quadripoles = d.frm->Sequence->NbQuadripoles;
+    QVERIFY(quadripoles > 0);
+
+    QAction* plot = d.frm->findChild<QAction*>("Plot1");
+    QVERIFY(plot);
+    QCOMPARE(plot->text(), QString("Plot..."));
+    bool onPlotPage = false;
+    int markers = -1;
+    PlotKind kind = PlotKind::SurfaceGrid;
+    uitest::OnNextModal([&](QWidget* dialog) {
+        auto* view = qobject_cast<TEditSequenceFrm*>(dialog);
+        QVERIFY(view);
+        onPlotPage =
+            view->findChild<QTabWidget*>("PageControl1")->currentWidget() == view->PlotPage();
+        if (TPlotScene* scene = view->PlotPage()->Scene()) {
+            markers = scene->MarkerCount();
+            kind = scene->Kind();
+        }
+        dialog->close();
+    });
+    plot->trigger();
+    QVERIFY(onPlotPage);
+    QCOMPARE(markers, quadripoles);
+    QCOMPARE(kind, borehole ? PlotKind::Borehole : PlotKind::SurfaceLine);
+}
+
+QTEST_MAIN(DurationAndPlotMenuTest)
+#include "DurationAndPlotMenuTest.moc"
