@@ -415,14 +415,19 @@ TComputeResult TSurveySession::Compute(bool optimize) {
     } else {
         result.optimized = result.original;
     }
+    Conclude(result);
+    computedVersion_ = tableVersion_;
+    return result;
+}
+
+void TSurveySession::Conclude(TComputeResult& result) const {
     result.original.durationSeconds = SurveySeconds(result.original.injections, timePerInjection_);
     result.optimized.durationSeconds =
         SurveySeconds(result.optimized.injections, timePerInjection_);
-    if (result.optimized.injections != 0)
-        result.gain = static_cast<double>(result.original.injections) /
-                      static_cast<double>(result.optimized.injections);
-    computedVersion_ = tableVersion_;
-    return result;
+    result.gain = result.optimized.injections == 0
+                      ? 0.0
+                      : static_cast<double>(result.original.injections) /
+                            static_cast<double>(result.optimized.injections);
 }
 
 std::vector<int32_t> TSurveySession::Unmeasured() const {

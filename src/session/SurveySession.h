@@ -311,6 +311,8 @@ class TSurveySession {
     std::vector<Quadripole> List() const;
     // Registered electrodes that no quadripole of the list on hand uses, in increasing order.
     std::vector<int32_t> Unmeasured() const;
+    // Fills the durations of both lists and the gain from their injection counts.
+    void Conclude(TComputeResult& result) const;
 
     void TableChanged();
     void FillGrid();

@@ -95,9 +95,7 @@ TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimi
         counts.bridges = scheduled.counts.bridges;
         counts.scheduled = true;
     }
-    if (stats.optimized.injections != 0)
-        stats.gain = static_cast<double>(stats.original.injections) /
-                     static_cast<double>(stats.optimized.injections);
+    Conclude(stats);
     return result;
 }
 
@@ -111,8 +109,7 @@ TSessionStatus TSurveySession::Schedule(int32_t channels, TListResult& result) {
     SetList(scheduled.List);
     const int32_t after = seq.CountInjections();
     result.statistics.optimized = {seq.NbQuadripoles, after, seq.NbChannelsUsed};
-    if (after != 0)
-        result.statistics.gain = static_cast<double>(before) / static_cast<double>(after);
+    Conclude(result.statistics);
     result.statistics.full = seq.NbQuadripoles >= kMaxQuadripoles;
     result.counts.bridges = static_cast<int32_t>(scheduled.Bridges.size());
     result.counts.scheduled = true;

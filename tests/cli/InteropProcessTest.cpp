@@ -68,8 +68,9 @@ TEST_F(InteropProcess, MixedGroupsAppendInOrderAndCount) {
     // 255 dipole-dipole and 162 Wenner quadripoles, none shared; the list is scheduled.
     EXPECT_EQ(mixed.out,
               "{\"electrodes\":48,\"original\":{\"quadripoles\":417,\"injections\":207,"
-              "\"channels_used\":6},\"optimized\":{\"quadripoles\":417,\"injections\":207,"
-              "\"channels_used\":6},\"gain\":1,\"full\":false,\"appended\":162,\"duplicates\":0,"
+              "\"channels_used\":6,\"duration_s\":414},\"optimized\":{\"quadripoles\":417,"
+              "\"injections\":207,\"channels_used\":6,\"duration_s\":414},\"gain\":1,\"full\":"
+              "false,\"appended\":162,\"duplicates\":0,"
               "\"dropped_max_k\":0,\"reciprocals_added\":0,\"reciprocals_skipped\":0,"
               "\"bridges\":0,\"left_out\":0,\"scheduled\":true}\n");
     const Outcome stats = Run({"stats", File("mix.txt"), "--channels", "8", "--json"});
@@ -165,8 +166,9 @@ TEST_F(InteropProcess, ScheduleGroupsAListInSeparationOrder) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "{\"electrodes\":24,\"original\":{\"quadripoles\":111,\"injections\":111,"
-              "\"channels_used\":1},\"optimized\":{\"quadripoles\":111,\"injections\":21,"
-              "\"channels_used\":6},\"gain\":5.285714285714286,\"full\":false,\"bridges\":0}\n");
+              "\"channels_used\":1,\"duration_s\":222},\"optimized\":{\"quadripoles\":111,"
+              "\"injections\":21,\"channels_used\":6,\"duration_s\":42},\"gain\":5.285714285714286,"
+              "\"full\":false,\"bridges\":0}\n");
     EXPECT_EQ(ReadBytes(File("scheduled.shm")).substr(0, 11), "24\n# x y z\n");
 
     std::ofstream(File("bad.csv")) << "a,b,m,n\n1,2,3,4\n1,2,3,3\n";
