@@ -2,18 +2,38 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <string>
+
+#include "model/NumberFormat.h"
+#include "platform/Platform.h"
+
 namespace {
 constexpr int kFileLabelWidth = 530;
 constexpr int kTabulationItem = 2;
+
+bool HasNoRemoteCode(TInteropFormat format) {
+    return format == TInteropFormat::R2 || format == TInteropFormat::R3t;
+}
+bool HasCompanion(TInteropFormat format) {
+    return format == TInteropFormat::Csv || HasNoRemoteCode(format);
+}
+QString FormatName(TInteropFormat format) {
+    return QString::fromUtf8(TInteropFormats::Name(format));
+}
 }  // namespace
 
 TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
@@ -29,6 +49,7 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     fileLbl_->setTextFormat(Qt::PlainText);
 
     auto* saveInFileRg = new QGroupBox("Save in file ");
+    saveInFileRg_ = saveInFileRg;
     saveInFileRg->setObjectName("SaveInFileRg");
     electodeCoordinateCb_ = new QCheckBox("Electode coordinate");
     electodeCoordinateCb_->setObjectName("ElectodeCoordinateCb");
@@ -42,6 +63,7 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     sections->addStretch();
 
     auto* separatorBox = new QGroupBox("Separator");
+    separatorBox_ = separatorBox;
     separatorBox->setObjectName("SeparatorRg");
     separatorRg_ = new QButtonGroup(separatorBox);
     auto* separators = new QVBoxLayout(separatorBox);
@@ -55,6 +77,46 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     separatorRg_->button(kTabulationItem)->setChecked(true);
     separators->addStretch();
 
+    // The format, and for r2 and r3t (no remote code) where a remote pole is written.
+    auto* formatGb = new QGroupBox(tr("Format"));
+    formatGb->setObjectName("FormatGb");
+    formatCb_ = new QComboBox;
+    formatCb_->setObjectName("FormatCb");
+    const std::pair<TInteropFormat, QString> formats[] = {
+        {TInteropFormat::Native, tr("Sequence text file")},
+        {TInteropFormat::Pygimli, tr("pyGIMLi / BERT unified data (pygimli)")},
+        {TInteropFormat::R2, tr("R2 protocol (r2)")},
+        {TInteropFormat::R3t, tr("R3t protocol (r3t)")},
+        {TInteropFormat::Csv, tr("a,b,m,n,k table (csv)")},
+    };
+    for (const auto& [format, caption] : formats)
+        formatCb_->addItem(caption, static_cast<int>(format));
+    companionLbl_ = new QLabel;
+    companionLbl_->setObjectName("CompanionLbl");
+    companionLbl_->setTextFormat(Qt::PlainText);
+    companionLbl_->setWordWrap(true);
+    remoteGb_ = new QGroupBox(tr("Remote electrode"));
+    remoteGb_->setObjectName("RemoteGb");
+    remoteLbl_ = new QLabel;
+    remoteLbl_->setObjectName("RemoteLbl");
+    remoteLbl_->setWordWrap(true);
+    remoteXEdt_ = new QLineEdit;
+    remoteXEdt_->setObjectName("RemoteXEdt");
+    remoteZEdt_ = new QLineEdit;
+    remoteZEdt_->setObjectName("RemoteZEdt");
+    auto* remote = new QGridLayout(remoteGb_);
+    remote->addWidget(remoteLbl_, 0, 0, 1, 4);
+    remote->addWidget(new QLabel(tr("X (m) :")), 1, 0);
+    remote->addWidget(remoteXEdt_, 1, 1);
+    remote->addWidget(new QLabel(tr("Z (m) :")), 1, 2);
+    remote->addWidget(remoteZEdt_, 1, 3);
+    auto* formatLayout = new QVBoxLayout(formatGb);
+    formatLayout->addWidget(formatCb_);
+    formatLayout->addWidget(companionLbl_);
+    formatLayout->addWidget(remoteGb_);
+    formatLayout->addStretch();
+    connect(formatCb_, &QComboBox::currentIndexChanged, this, &TSaveAsFrm::FormatChange);
+
     auto* bitBtn1 = new QPushButton("OK");
     bitBtn1->setObjectName("BitBtn1");
     bitBtn1->setDefault(true);
@@ -66,6 +128,7 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     auto* choices = new QHBoxLayout;
     choices->addWidget(saveInFileRg);
     choices->addWidget(separatorBox);
+    choices->addWidget(formatGb, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bitBtn1);
@@ -74,6 +137,7 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     layout->addWidget(fileLbl_);
     layout->addLayout(choices);
     layout->addLayout(buttons);
+    FormatChange();
 }
 
 QString TSaveAsFrm::ShortenPath(const QString& path, const QFont& font, int width) {
@@ -105,6 +169,12 @@ void TSaveAsFrm::SetFileName(const QString& path) {
     fileName_ = path;
     fileLbl_->setText(ShortenPath(path, font(), fileLbl_->width() - 4));
     fileLbl_->setToolTip(path);
+    // Suffixes that only one format uses choose it; any other keeps the sequence text file.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == "shm")
+        formatCb_->setCurrentIndex(formatCb_->findData(int(TInteropFormat::Pygimli)));
+    if (suffix == "csv") formatCb_->setCurrentIndex(formatCb_->findData(int(TInteropFormat::Csv)));
+    FormatChange();
 }
 
 int32_t TSaveAsFrm::Sections() const {
@@ -120,4 +190,66 @@ char TSaveAsFrm::Separator() const {
         default:
             return '\t';
     }
+}
+
+TInteropFormat TSaveAsFrm::Format() const {
+    return static_cast<TInteropFormat>(formatCb_->currentData().toInt());
+}
+
+void TSaveAsFrm::SetPoleQuadripoles(bool poles) {
+    poles_ = poles;
+    FormatChange();
+}
+
+void TSaveAsFrm::FormatChange() {
+    const TInteropFormat format = Format();
+    const bool native = format == TInteropFormat::Native;
+    saveInFileRg_->setEnabled(native);
+    separatorBox_->setEnabled(native);
+    companionLbl_->setVisible(HasCompanion(format));
+    if (HasCompanion(format)) {
+        const QString companion = QString::fromStdString(
+            TSurveyExport::CompanionName(fileName_.isEmpty() ? "survey" : fileName_.toStdString()));
+        companionLbl_->setText(
+            tr("Electrode positions go to %1").arg(QFileInfo(companion).fileName()));
+    }
+    remoteGb_->setVisible(poles_ && HasNoRemoteCode(format));
+    remoteLbl_->setText(tr("The %1 format has no remote electrode. Give its position to write it "
+                           "as an extra electrode; left empty, the pole quadripoles are refused.")
+                            .arg(FormatName(format)));
+}
+
+bool TSaveAsFrm::ReadCoordinate(const QLineEdit* edit, double& value) {
+    return numfmt::ParseReal(numfmt::Trim(edit->text().toStdString()), platform::DecimalSeparator(),
+                             value) &&
+           std::isfinite(value);
+}
+
+TExportOptions TSaveAsFrm::ExportOptions() const {
+    TExportOptions options;
+    options.nativeSeparator = Separator();
+    double x = 0.0, z = 0.0;
+    if (poles_ && HasNoRemoteCode(Format()) && ReadCoordinate(remoteXEdt_, x) &&
+        ReadCoordinate(remoteZEdt_, z))
+        options.remote = TSurveyElectrode{0, x, 0.0, z};
+    return options;
+}
+
+void TSaveAsFrm::done(int result) {
+    // OK with a remote half given, or not a number, stays open: both or neither.
+    if (result == QDialog::Accepted && remoteGb_->isVisibleTo(this)) {
+        const bool xEmpty = remoteXEdt_->text().trimmed().isEmpty();
+        const bool zEmpty = remoteZEdt_->text().trimmed().isEmpty();
+        double value = 0.0;
+        const bool usable = (xEmpty && zEmpty) || (ReadCoordinate(remoteXEdt_, value) &&
+                                                   ReadCoordinate(remoteZEdt_, value));
+        if (!usable) {
+            platform::ShowMessage(
+                tr("Give both X and Z of the remote electrode as numbers, or leave both empty")
+                    .toStdString());
+            (xEmpty || !ReadCoordinate(remoteXEdt_, value) ? remoteXEdt_ : remoteZEdt_)->setFocus();
+            return;
+        }
+    }
+    QDialog::done(result);
 }

@@ -1,14 +1,29 @@
 #pragma once
-// The save options dialog: which sections the sequence file gets and its column separator.
+// The save options dialog: the file format and, for the sequence text file, which sections it
+// gets and its column separator; for the protocol formats, where a remote electrode goes.
+//
+// Example: a list with pole quadripoles saved as "protocol.dat" in the r2 format:
+//   TSaveAsFrm dialog(this);
+//   dialog.SetFileName(path);
+//   dialog.SetPoleQuadripoles(true);   // RemoteGb appears once r2 or r3t is chosen
+//   if (dialog.exec() == QDialog::Accepted)
+//       session.Export(path, dialog.Format(), dialog.ExportOptions(), &remoteNumber);
+//   // with RemoteXEdt "100" and RemoteZEdt "0": the remote is written as an extra electrode
 
 #include <QDialog>
 
 #include <cstdint>
 
+#include "io/InteropFormat.h"
+#include "io/SurveyExport.h"
+
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QFont;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 
 class TSaveAsFrm : public QDialog {
     Q_OBJECT
@@ -22,6 +37,18 @@ class TSaveAsFrm : public QDialog {
     // ',' for "Comma", ' ' for "Space", a tab for "Tabulation" and any other choice.
     char Separator() const;
 
+    // FormatCb's choice: "Sequence text file" (native, the default), then pygimli, r2, r3t, csv.
+    // The sections and separator apply to the native format only and are disabled for the others.
+    TInteropFormat Format() const;
+    // Tells whether the list holds pole quadripoles: the r2 and r3t formats then offer RemoteGb,
+    // the X and Z where the remote electrode is written as an extra electrode.
+    void SetPoleQuadripoles(bool poles);
+    // The separator, and the remote electrode's position when r2 or r3t is chosen and both its
+    // X and Z are given (left empty: none, and the export refuses the pole quadripoles).
+    TExportOptions ExportOptions() const;
+
+    void done(int result) override;
+
     // The path last given to SetFileName, unshortened.
     QString FileName() const { return fileName_; }
 
@@ -31,9 +58,22 @@ class TSaveAsFrm : public QDialog {
     static QString ShortenPath(const QString& path, const QFont& font, int width);
 
   private:
+    void FormatChange();
+    // The remote's coordinate typed in `edit`: the regional decimal separator or a point.
+    static bool ReadCoordinate(const QLineEdit* edit, double& value);
+
+    bool poles_ = false;
     QString fileName_;
     QLabel* fileLbl_;
     QCheckBox* electodeCoordinateCb_;
     QCheckBox* quadripoleArrayCb_;
     QButtonGroup* separatorRg_;
+    QGroupBox* saveInFileRg_;
+    QGroupBox* separatorBox_;
+    QComboBox* formatCb_;
+    QLabel* companionLbl_;
+    QGroupBox* remoteGb_;
+    QLabel* remoteLbl_;
+    QLineEdit* remoteXEdt_;
+    QLineEdit* remoteZEdt_;
 };

@@ -1,7 +1,11 @@
-// The save options dialog: defaults, the sections and separator chosen, and the shortened path.
+// The save options dialog: defaults, the sections and separator chosen, the shortened path, the
+// format and the remote electrode of the protocol formats.
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -39,6 +43,8 @@ class SaveAsTest : public QObject {
         QVERIFY(Radio(&dialog, "Tabulation")->isChecked());
         QCOMPARE(dialog.Sections(), 3);
         QCOMPARE(dialog.Separator(), '\t');
+        QCOMPARE(dialog.Format(), TInteropFormat::Native);
+        QVERIFY(!dialog.ExportOptions().remote);
     }
 
     void choices_data() {
@@ -120,6 +126,121 @@ class SaveAsTest : public QObject {
         QCOMPARE(TSaveAsFrm::ShortenPath(path, font, room - 1),
                  QString("/.../dddddddddd/file.txt"));
         QCOMPARE(TSaveAsFrm::ShortenPath("file.txt", font, 1), QString("file.txt"));
+    }
+
+    // Only the sequence text file has sections and a separator; csv, r2 and r3t name their
+    // electrode companion.
+    void formats_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("nativeControls");
+        QTest::addColumn<QString>("companion");
+        QTest::newRow("native") << int(TInteropFormat::Native) << true << "";
+        QTest::newRow("pygimli") << int(TInteropFormat::Pygimli) << false << "";
+        QTest::newRow("r2") << int(TInteropFormat::R2) << false << "line.electrodes.csv";
+        QTest::newRow("r3t") << int(TInteropFormat::R3t) << false << "line.electrodes.csv";
+        QTest::newRow("csv") << int(TInteropFormat::Csv) << false << "line.electrodes.csv";
+    }
+    void formats() {
+        QFETCH(int, format);
+        QFETCH(bool, nativeControls);
+        QFETCH(QString, companion);
+        TSaveAsFrm dialog(nullptr);
+        dialog.SetFileName("/data/line.txt");
+        uitest::OnNextModal([format](QWidget* d) {
+            QComboBox* list = uitest::Find<QComboBox>(d, "FormatCb");
+            list->setCurrentIndex(list->findData(format));
+            QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(int(dialog.Format()), format);
+        for (const char* name : {"SaveInFileRg", "SeparatorRg"})
+            QCOMPARE(uitest::Find<QGroupBox>(&dialog, name)->isEnabled(), nativeControls);
+        QLabel* companionLbl = uitest::Find<QLabel>(&dialog, "CompanionLbl");
+        QCOMPARE(companionLbl->isVisibleTo(&dialog), !companion.isEmpty());
+        if (!companion.isEmpty()) QVERIFY(companionLbl->text().endsWith(companion));
+        // No pole quadripoles: no remote electrode is asked for, whatever the format.
+        QVERIFY(!uitest::Find<QGroupBox>(&dialog, "RemoteGb")->isVisibleTo(&dialog));
+    }
+
+    void suffixSuggestsFormat_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("format");
+        QTest::newRow("txt") << "/d/line.txt" << int(TInteropFormat::Native);
+        QTest::newRow("shm") << "/d/line.SHM" << int(TInteropFormat::Pygimli);
+        QTest::newRow("csv") << "/d/line.csv" << int(TInteropFormat::Csv);
+        QTest::newRow("dat, two formats use it")
+            << "/d/protocol.dat" << int(TInteropFormat::Native);
+    }
+    void suffixSuggestsFormat() {
+        QFETCH(QString, path);
+        QFETCH(int, format);
+        TSaveAsFrm dialog(nullptr);
+        dialog.SetFileName(path);
+        QCOMPARE(int(dialog.Format()), format);
+    }
+
+    // With pole quadripoles, r2 and r3t ask where the remote electrode goes: both coordinates or
+    // neither (the export then refuses); anything else keeps the dialog open with a message.
+    void remoteElectrode_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("poles");
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("z");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("refusedAtOk");
+        QTest::addColumn<bool>("hasRemote");
+        const int r2 = int(TInteropFormat::R2), r3t = int(TInteropFormat::R3t);
+        QTest::newRow("r2, both given") << r2 << true << "-100"
+                                        << "2.5" << true << false << true;
+        QTest::newRow("r3t, both given") << r3t << true << "1e3"
+                                         << "0" << true << false << true;
+        QTest::newRow("r2, both empty") << r2 << true << ""
+                                        << " " << true << false << false;
+        QTest::newRow("r2, Z missing") << r2 << true << "100"
+                                       << "" << true << true << false;
+        QTest::newRow("r2, X not a number") << r2 << true << "far"
+                                            << "0" << true << true << false;
+        QTest::newRow("r2 without poles") << r2 << false << ""
+                                          << "" << false << false << false;
+        QTest::newRow("csv has a remote code") << int(TInteropFormat::Csv) << true << ""
+                                               << "" << false << false << false;
+    }
+    void remoteElectrode() {
+        QFETCH(int, format);
+        QFETCH(bool, poles);
+        QFETCH(QString, x);
+        QFETCH(QString, z);
+        QFETCH(bool, asked);
+        QFETCH(bool, refusedAtOk);
+        QFETCH(bool, hasRemote);
+        uitest::MessageRecorder recorder;
+        TSaveAsFrm dialog(nullptr);
+        dialog.SetFileName("/data/protocol.dat");
+        dialog.SetPoleQuadripoles(poles);
+        bool stayedOpen = false;
+        uitest::OnNextModal([&](QWidget* d) {
+            QComboBox* list = uitest::Find<QComboBox>(d, "FormatCb");
+            list->setCurrentIndex(list->findData(format));
+            QCOMPARE(uitest::Find<QGroupBox>(d, "RemoteGb")->isVisible(), asked);
+            if (asked)
+                QVERIFY(uitest::LabelText(d, "RemoteLbl")
+                            .startsWith("The " + list->currentText().section('(', 1).chopped(1)));
+            uitest::Find<QLineEdit>(d, "RemoteXEdt")->setText(x);
+            uitest::Find<QLineEdit>(d, "RemoteZEdt")->setText(z);
+            QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
+            stayedOpen = d->isVisible();
+            if (stayedOpen)
+                QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn2"), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(refusedAtOk ? QDialog::Rejected : QDialog::Accepted));
+        QCOMPARE(stayedOpen, refusedAtOk);
+        QCOMPARE(recorder.messages.size(), refusedAtOk ? 1 : 0);
+        const TExportOptions options = dialog.ExportOptions();
+        QCOMPARE(options.remote.has_value(), hasRemote);
+        if (hasRemote) {
+            QCOMPARE(options.remote->X, x.toDouble());
+            QCOMPARE(options.remote->Z, z.toDouble());
+        }
     }
 };
 
