@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "compute/SurveyDuration.h"
@@ -68,6 +69,10 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     optimizedDurationLblx_ =
         AddRow(optimizedGrid, tr("Estimated duration :"), "OptimizedDurationLblx");
     DisableReadably(optimized);
+    listCountsLbl_ = new QLabel;
+    listCountsLbl_->setObjectName("ListCountsLbl");
+    listCountsLbl_->setWordWrap(true);
+    listCountsLbl_->setVisible(false);
 
     auto* okBtn = new QPushButton("OK");
     okBtn->setObjectName("OkBtn");
@@ -80,6 +85,7 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     auto* groups = new QVBoxLayout;
     groups->addWidget(original);
     groups->addWidget(optimized);
+    groups->addWidget(listCountsLbl_);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(okBtn);
     buttons->addWidget(cancelBtn);
@@ -129,4 +135,24 @@ void TViewComputedFRm::ShowDurations() {
     };
     originalDurationLblx_->setText(text(originalInjections_));
     optimizedDurationLblx_->setText(text(optimizedInjections_));
+}
+
+void TViewComputedFRm::SetListCounts(const TListCounts& counts, const TListOptions& options) {
+    QStringList parts;
+    if (options.append || counts.appended != 0 || counts.duplicates != 0)
+        parts << tr("Appended: %1, duplicates dropped: %2")
+                     .arg(counts.appended)
+                     .arg(counts.duplicates);
+    if (options.maxK > 0.0 || counts.droppedByK != 0)
+        parts << tr("dropped by the |k| limit: %1").arg(counts.droppedByK);
+    if (options.reciprocals || counts.reciprocalsAdded != 0 || counts.reciprocalsSkipped != 0)
+        parts << tr("reciprocals added: %1, pole quadripoles skipped: %2")
+                     .arg(counts.reciprocalsAdded)
+                     .arg(counts.reciprocalsSkipped);
+    if (counts.leftOut != 0) parts << tr("left out at the list's capacity: %1").arg(counts.leftOut);
+    if (counts.scheduled) parts << tr("scheduled, bridges added: %1").arg(counts.bridges);
+    QString text = parts.join("; ");
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    listCountsLbl_->setText(text);
+    listCountsLbl_->setVisible(!text.isEmpty());
 }

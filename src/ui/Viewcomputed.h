@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "session/SurveySession.h"
+
 class QLabel;
 
 class TViewComputedFRm : public QDialog {
@@ -23,6 +25,11 @@ class TViewComputedFRm : public QDialog {
     // Default 2.0; a negative or non-finite value leaves the durations empty.
     // Example: 1862 injections at 2.0 s show "1 h 02 min 04 s".
     void SetTimePerInjection(double seconds);
+    // A line of its own under the optimized statistics with what the list operations did: the
+    // operations the options asked for, and any other whose count is not 0; hidden when none.
+    // Example: options {append}, counts {appended 345, duplicates 3, scheduled, bridges 2} show
+    // "Appended: 345, duplicates dropped: 3; scheduled, bridges added: 2".
+    void SetListCounts(const TListCounts& counts, const TListOptions& options);
 
   private:
     void ShowDurations();
@@ -39,4 +46,5 @@ class TViewComputedFRm : public QDialog {
     QLabel* optimizedQuadByStepRatioLblx_;
     QLabel* originalDurationLblx_;
     QLabel* optimizedDurationLblx_;
+    QLabel* listCountsLbl_;
 };

@@ -1,4 +1,5 @@
-// The computed statistics dialog: the counts, the gain's format and the two buttons.
+// The computed statistics dialog: the counts, the gain's format, the line of the list operations
+// and the two buttons.
 
 #include <QGroupBox>
 #include <QLabel>
@@ -8,6 +9,9 @@
 #include "platform/Platform.h"
 #include "support/UiTestSupport.h"
 #include "ui/Viewcomputed.h"
+
+Q_DECLARE_METATYPE(TListOptions)
+Q_DECLARE_METATYPE(TListCounts)
 
 class ViewComputedTest : public QObject {
     Q_OBJECT
@@ -95,6 +99,45 @@ class ViewComputedTest : public QObject {
         QCOMPARE(uitest::LabelText(&dialog, "OptimizedDurationLblx"), optimized);
         dialog.SetTimePerInjection(4.0);
         QCOMPARE(uitest::LabelText(&dialog, "OptimizedDurationLblx"), QString("20 min 00 s"));
+    }
+
+    void listCounts_data() {
+        QTest::addColumn<TListOptions>("options");
+        QTest::addColumn<TListCounts>("counts");
+        QTest::addColumn<QString>("line");
+        const auto counts = [](int32_t appended, int32_t duplicates, int32_t droppedByK,
+                               int32_t added, int32_t skipped, int32_t bridges, int32_t leftOut,
+                               bool scheduled) {
+            return TListCounts{appended, duplicates, droppedByK, added,
+                               skipped,  bridges,    leftOut,    scheduled};
+        };
+        QTest::newRow("no operation") << TListOptions{} << TListCounts{} << "";
+        QTest::newRow("appended and scheduled")
+            << TListOptions{true, false, 0.0} << counts(345, 3, 0, 0, 0, 2, 0, true)
+            << "Appended: 345, duplicates dropped: 3; scheduled, bridges added: 2";
+        QTest::newRow("limit that dropped none is still reported")
+            << TListOptions{false, false, 500.0} << counts(0, 0, 0, 0, 0, 0, 0, false)
+            << "Dropped by the |k| limit: 0";
+        QTest::newRow("reciprocals with skipped poles")
+            << TListOptions{false, true, 0.0} << counts(0, 0, 0, 120, 4, 0, 0, true)
+            << "Reciprocals added: 120, pole quadripoles skipped: 4; scheduled, bridges added: 0";
+        QTest::newRow("every operation, the capacity reached")
+            << TListOptions{true, true, 1e4} << counts(10, 0, 7, 5000, 0, 1, 12, true)
+            << "Appended: 10, duplicates dropped: 0; dropped by the |k| limit: 7; reciprocals "
+               "added: 5000, pole quadripoles skipped: 0; left out at the list's capacity: 12; "
+               "scheduled, bridges added: 1";
+    }
+    void listCounts() {
+        QFETCH(TListOptions, options);
+        QFETCH(TListCounts, counts);
+        QFETCH(QString, line);
+        TViewComputedFRm dialog(nullptr);
+        QLabel* label = uitest::Find<QLabel>(&dialog, "ListCountsLbl");
+        QVERIFY(!label->isVisibleTo(&dialog));
+        dialog.SetListCounts({1, 1, 1, 1, 1, 1, 1, true}, {});  // a previous line must not survive
+        dialog.SetListCounts(counts, options);
+        QCOMPARE(label->text(), line);
+        QCOMPARE(label->isVisibleTo(&dialog), !line.isEmpty());
     }
 
     void buttons_data() {
