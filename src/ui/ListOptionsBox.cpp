@@ -1,0 +1,61 @@
+#include "ui/ListOptionsBox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+
+#include "model/NumberFormat.h"
+#include "platform/Platform.h"
+
+TListOptionsBox::TListOptionsBox(QWidget* parent) : QGroupBox(tr("Quadripole list"), parent) {
+    setObjectName("ListOptionsGb");
+    reciprocalsCb_ = new QCheckBox(tr("Reciprocals"), this);
+    reciprocalsCb_->setObjectName("ReciprocalsCb");
+    reciprocalsCb_->setToolTip(
+        tr("Add the reciprocal (M, N, A, B) of every quadripole; pole "
+           "quadripoles have none and are skipped"));
+    auto* maxKLbl = new QLabel(tr("Max |k| :"), this);
+    maxKLbl->setObjectName("MaxKLbl");
+    maxKEdt_ = new QLineEdit(this);
+    maxKEdt_->setObjectName("MaxKEdt");
+    maxKEdt_->setMaxLength(12);
+    maxKEdt_->setPlaceholderText(tr("no limit"));
+    maxKEdt_->setToolTip(
+        tr("Leave out the quadripoles whose geometric factor |k| (m) exceeds "
+           "this value; empty: no limit"));
+    maxKLbl->setBuddy(maxKEdt_);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(reciprocalsCb_, 0, 0, 1, 2);
+    grid->addWidget(maxKLbl, 1, 0);
+    grid->addWidget(maxKEdt_, 1, 1);
+    connect(maxKEdt_, &QLineEdit::editingFinished, this, &TListOptionsBox::Commit);
+}
+
+void TListOptionsBox::Commit() {
+    const QString text = maxKEdt_->text().trimmed();
+    if (text == keptText_) return;
+    double value = 0.0;
+    if (text.isEmpty()) {
+        keptText_.clear();
+        maxK_ = 0.0;
+    } else if (numfmt::ParseReal(text.toStdString(), platform::DecimalSeparator(), value) &&
+               std::isfinite(value) && value > 0.0) {
+        keptText_ = text;
+        maxK_ = value;
+    } else {
+        platform::Beep();
+    }
+    maxKEdt_->setText(keptText_);
+}
+
+TListOptions TListOptionsBox::Options() const {
+    TListOptions options;
+    options.reciprocals = reciprocalsCb_->isChecked();
+    options.maxK = maxK_;
+    return options;
+}

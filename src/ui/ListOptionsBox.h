@@ -1,0 +1,32 @@
+#pragma once
+// The array panel's "Quadripole list" box: reciprocals and the |k| limit that Compute applies to
+// the list it makes (the "Append to list" box stands beside Compute, the window reads it).
+//
+// Example: ReciprocalsCb checked and MaxKEdt "5000" give Options() == {append false,
+// reciprocals true, maxK 5000}; MaxKEdt left empty means no limit (maxK 0).
+
+#include <QGroupBox>
+
+#include "session/SurveySession.h"
+
+class QCheckBox;
+class QLineEdit;
+
+class TListOptionsBox : public QGroupBox {
+    Q_OBJECT
+  public:
+    explicit TListOptionsBox(QWidget* parent);
+
+    // Validates MaxKEdt (run when it loses the focus, and by Compute before it reads Options):
+    // empty, or a positive finite number with the regional decimal separator or a point, is
+    // kept; anything else beeps and puts back the last text kept.
+    void Commit();
+    // The reciprocals and the limit last kept; append is left false.
+    TListOptions Options() const;
+
+  private:
+    QCheckBox* reciprocalsCb_;
+    QLineEdit* maxKEdt_;
+    QString keptText_;
+    double maxK_ = 0.0;
+};
