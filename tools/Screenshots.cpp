@@ -25,6 +25,7 @@
 #include "plot/PlotRender.h"
 #include "ui/Incgrid.h"
 #include "ui/Main.h"
+#include "ui/Saveas.h"
 #include "ui/QtPlatform.h"
 
 namespace {
@@ -203,6 +204,18 @@ int main(int argc, char** argv) {
                         dialog.accept();
                     });
     frm.close();
+
+    // Save options for R2 with a list holding pole quadripoles: the remote electrode's position.
+    {
+        TSaveAsFrm dialog(nullptr);
+        dialog.SetFileName("/home/surveyor/projects/river-crossing/protocol.dat");
+        dialog.SetPoleQuadripoles(true);
+        auto* formats = dialog.findChild<QComboBox*>("FormatCb");
+        formats->setCurrentIndex(formats->findData(int(TInteropFormat::R2)));
+        dialog.show();
+        ok &= Save(dialog, folder, "save-options-r2-remote.png");
+        dialog.close();
+    }
 
     // The plot kinds on their own: a line of 48 electrodes in dipole-dipole with 8 levels, a
     // grid of 8 by 6 in dipole-dipole, two boreholes of 16 electrodes.

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -104,16 +105,16 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     remoteXEdt_->setObjectName("RemoteXEdt");
     remoteZEdt_ = new QLineEdit;
     remoteZEdt_->setObjectName("RemoteZEdt");
-    auto* remote = new QGridLayout(remoteGb_);
-    remote->addWidget(remoteLbl_, 0, 0, 1, 4);
-    remote->addWidget(new QLabel(tr("X (m) :")), 1, 0);
-    remote->addWidget(remoteXEdt_, 1, 1);
-    remote->addWidget(new QLabel(tr("Z (m) :")), 1, 2);
-    remote->addWidget(remoteZEdt_, 1, 3);
+    auto* remote = new QHBoxLayout(remoteGb_);
+    remote->addWidget(remoteLbl_, 1);
+    remote->addWidget(new QLabel(tr("X (m) :")));
+    remote->addWidget(remoteXEdt_);
+    remote->addWidget(new QLabel(tr("Z (m) :")));
+    remote->addWidget(remoteZEdt_);
+    for (QLineEdit* edit : {remoteXEdt_, remoteZEdt_}) edit->setFixedWidth(70);
     auto* formatLayout = new QVBoxLayout(formatGb);
     formatLayout->addWidget(formatCb_);
     formatLayout->addWidget(companionLbl_);
-    formatLayout->addWidget(remoteGb_);
     formatLayout->addStretch();
     connect(formatCb_, &QComboBox::currentIndexChanged, this, &TSaveAsFrm::FormatChange);
 
@@ -136,6 +137,7 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fileLbl_);
     layout->addLayout(choices);
+    layout->addWidget(remoteGb_);
     layout->addLayout(buttons);
     FormatChange();
 }
@@ -214,9 +216,12 @@ void TSaveAsFrm::FormatChange() {
             tr("Electrode positions go to %1").arg(QFileInfo(companion).fileName()));
     }
     remoteGb_->setVisible(poles_ && HasNoRemoteCode(format));
-    remoteLbl_->setText(tr("The %1 format has no remote electrode. Give its position to write it "
+    remoteLbl_->setText(tr("The %1 format has no remote electrode: give its position to write it "
                            "as an extra electrode; left empty, the pole quadripoles are refused.")
                             .arg(FormatName(format)));
+    // The remote's row needs room below the choices: the window grows, never shrinks.
+    layout()->activate();
+    resize(width(), std::max(height(), sizeHint().height()));
 }
 
 bool TSaveAsFrm::ReadCoordinate(const QLineEdit* edit, double& value) {
