@@ -51,6 +51,10 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     numberOfChannelLblx_ =
         AddRow(originalGrid, "Number of channel(s) used :", "NumberOfChannelLblx");
     DisableReadably(original);
+    fullReportLbl_ = new QLabel;
+    fullReportLbl_->setObjectName("FullReportLbl");
+    fullReportLbl_->setWordWrap(true);
+    fullReportLbl_->setVisible(false);
 
     auto* optimized = new QGroupBox("Optimized sequence statistics");
     optimized->setObjectName("GroupBox2");
@@ -74,6 +78,7 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
 
     auto* groups = new QVBoxLayout;
     groups->addWidget(original);
+    groups->addWidget(fullReportLbl_);
     groups->addWidget(optimized);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(okBtn);
@@ -105,4 +110,9 @@ void TViewComputedFRm::SetOptimizedStatistics(int32_t quadripoles, int32_t injec
         static_cast<long double>(originalInjections) / static_cast<long double>(injections);
     optimizedQuadByStepRatioLblx_->setText(QString::fromStdString(
         numfmt::FormatGeneral(gain, kGainDigits, platform::DecimalSeparator())));
+}
+
+void TViewComputedFRm::SetFullReport(const QString& text) {
+    fullReportLbl_->setText(text);
+    fullReportLbl_->setVisible(!text.isEmpty());
 }

@@ -18,8 +18,12 @@ class TViewComputedFRm : public QDialog {
     // shown with two significant digits, and left empty when injections is 0.
     void SetOptimizedStatistics(int32_t quadripoles, int32_t injections, int32_t channelsUsed,
                                 int32_t originalInjections);
+    // A line of its own under the original statistics saying that the list is full and which
+    // electrodes it leaves out; hidden while empty.
+    void SetFullReport(const QString& text);
 
   private:
+    QLabel* fullReportLbl_;
     QLabel* originalQuadMaxLblx_;
     QLabel* originalInjectionLblx_;
     QLabel* numberOfChannelLblx_;
