@@ -50,7 +50,6 @@ namespace {
 constexpr const char* kPolePoleMessage =
     "In case of a Pole-Pole type array, you\u2019ll have to link the plugs <2> - <5> - <8> and "
     "<11> together to be able to measure simultaneously with the 10 channels.";
-constexpr const char* kGridFunctionFailure = "Node already defined !!!";
 
 const char* const kSurfaceArrayTypes[] = {"complete pole-pole",
                                           "cross-diagonal pole-pole",
@@ -112,10 +111,6 @@ int32_t TrimmedNumber(const QString& text) {
     return numfmt::ParseInteger(numfmt::Trim(bytes), value) ? value : 0;
 }
 
-bool IsElectrodeNumber(int64_t n) {
-    return n >= 1 && n <= kMaxElectrodeNumber;
-}
-
 // The folder of a chosen file, ending with '/', as LastFolder keeps it.
 QString FolderOf(const QString& fileName) {
     return QFileInfo(fileName).absolutePath() + "/";
@@ -150,7 +145,9 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     gridHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* gridLayout = new QVBoxLayout(gridHost);
     gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridModel_ = new TNodeGridModel(this);
+    Session = std::make_unique<TSurveySession>();
+    Sequence = &Session->Sequence();
+    gridModel_ = new TNodeGridModel(Session->Grid(), this);
     StringGrid = new TNodeGridView(gridHost);
     StringGrid->setObjectName("StringGrid");
     StringGrid->setModel(gridModel_);
@@ -183,7 +180,6 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
         StringGridColumnMoved(from, to);
     };
 
-    Sequence = std::make_unique<TSequence>();
     LastFolder = QCoreApplication::applicationDirPath() + "/";
 
     // The program's icon, unless the application already carries one; the About box shows it.
@@ -587,12 +583,9 @@ void TMainFrm::Next1BtnClick() {
     ThirdSpacingGb->setVisible(!borehole);
     ArrayTypeList->setVisible(!borehole);
 
-    TCable& cable = Sequence->Cable;
-    cable.FindNbNodesX();
-    if (borehole)
-        cable.FindNbNodesZ();
-    else
-        cable.FindNbNodesY();
+    Session->SetBorehole(borehole);
+    Session->DeriveGrid();
+    const TCable& cable = Sequence->Cable;
     const char separator = platform::DecimalSeparator();
     const auto fixed = [separator](float value) {
         return QString::fromStdString(numfmt::FormatFixed2(value, separator));
@@ -619,7 +612,7 @@ void TMainFrm::Previous2BtnClick() {
 
 void TMainFrm::Next2BtnClick() {
     EnableChildren(ElectrodeLocationGb, false, false);
-    BuildGrid();
+    if (!BuildGrid()) EnableChildren(ElectrodeLocationGb, true, false);
 }
 
 void TMainFrm::Previous3BtnClick() {
@@ -662,31 +655,19 @@ void TMainFrm::ShowCount(int32_t count) {
 }
 
 int32_t TMainFrm::NextFree(int32_t from) const {
-    const Electrode* table = Sequence->Cable.Electrodes;
-    for (int32_t m = std::max(from, 1); m <= kMaxElectrodeNumber; ++m)
-        if (table[m].Defined == 0) return m;
-    return from;
+    return Session->NextFree(from);
 }
 
-void TMainFrm::BuildGrid() {
-    TCable& cable = Sequence->Cable;
+bool TMainFrm::BuildGrid() {
     const char separator = platform::DecimalSeparator();
-    const auto readReal = [separator](QLineEdit* edit, float& field) {
+    // A text that is no number counts as 0, and the edit shows it.
+    const auto readReal = [separator](QLineEdit* edit) {
         double value = 0.0;
         const std::string text = edit->text().toStdString();
-        // A value beyond the 32-bit float range cannot be stored: it counts as no number.
-        if (numfmt::ParseReal(numfmt::Trim(text), separator, value) &&
-            std::fabs(value) <= std::numeric_limits<float>::max()) {
-            field = static_cast<float>(value);
-        } else {
-            field = 0.0f;
-            edit->setText("0");
-        }
+        if (numfmt::ParseReal(numfmt::Trim(text), separator, value)) return value;
+        edit->setText("0");
+        return 0.0;
     };
-    readReal(XGridSpacingLblx, cable.SpacingX);
-    readReal(YZGridSpacingLblx, cable.SpacingYZ);
-    readReal(XGridOffsetLblx, cable.OriginX);
-    readReal(YZGridOffsetLblx, cable.OriginYZ);
     // Sizes are kept within the grid's 1..2000 nodes per axis; the edit shows what was used.
     const auto readSize = [](QLineEdit* edit) {
         int32_t size = 1;
@@ -696,12 +677,23 @@ void TMainFrm::BuildGrid() {
         if (used != size) edit->setText(QString::number(used));
         return used;
     };
-    cable.NbNodesYZ = readSize(LineGridYZTxt);
-    cable.NbNodesX = readSize(LineGridXTxt);
+    TGridDefinition definition;
+    definition.spacingX = readReal(XGridSpacingLblx);
+    definition.spacingYZ = readReal(YZGridSpacingLblx);
+    definition.offsetX = readReal(XGridOffsetLblx);
+    definition.offsetYZ = readReal(YZGridOffsetLblx);
+    definition.sizeYZ = readSize(LineGridYZTxt);
+    definition.sizeX = readSize(LineGridXTxt);
+    definition.borehole = Borehole();
+    const TSessionStatus status = Session->DefineGrid(definition);
+    if (!status.ok) {
+        platform::ShowMessage(status.Text());
+        return false;
+    }
 
-    const bool borehole = Borehole();
+    const TCable& cable = Sequence->Cable;
     gridModel_->Reset(cable.NbNodesX, cable.NbNodesYZ, cable.OriginX, cable.SpacingX,
-                      cable.OriginYZ, cable.SpacingYZ, borehole);
+                      cable.OriginYZ, cable.SpacingYZ, definition.borehole);
     StringGrid->SetCornerText(gridModel_->Text(0, 0));
     CheckingCell = 0;
     StringGrid->setVisible(true);
@@ -709,8 +701,9 @@ void TMainFrm::BuildGrid() {
     LastCol = 0;
     EnableChildren(CoordinatePanel, true, true);
 
-    const TPositionIndex index(cable, borehole);
+    const TPositionIndex index(cable, definition.borehole);
     gridModel_->Fill([&index](float x, float yz) { return index.Find(x, yz); });
+    return true;
 }
 
 QString TMainFrm::StringGridGetEditText(int32_t col, int32_t row, const QString& text) {
@@ -718,32 +711,23 @@ QString TMainFrm::StringGridGetEditText(int32_t col, int32_t row, const QString&
     const QRect selection = StringGrid->Selection();
     if (selection.width() != 1 || selection.height() != 1 || CheckingCell == 1) return text;
 
-    Electrode* table = Sequence->Cable.Electrodes;
     QString shown = text;
-    // A number outside 1..2000 in the cell last edited is no electrode number: it is emptied
-    // like any other text, and no slot outside the table is ever looked at.
-    int32_t n = CellNumber(LastCol, LastRow);
-    if (!IsElectrodeNumber(n)) n = 0;
     if (col != LastCol || row != LastRow) {
-        const int32_t own = CellNumber(col, row);
-        if (n != 0 && table[n].Defined != 0 && own != n) {
+        const TCellCheck check = Session->CheckCell(LastCol, LastRow);
+        if (gridModel_->IsNodeCell(LastCol, LastRow))
+            gridModel_->SetText(LastCol, LastRow,
+                                QString::fromStdString(Session->Grid().Text(LastCol, LastRow)));
+        if (check.outcome == TCellCheck::kDuplicate) {
             CheckingCell = 1;
             const int32_t previousCol = LastCol;
             const int32_t previousRow = LastRow;
             StringGrid->SetCurrentCell(previousCol, previousRow);
-            platform::ShowMessage("Node < " + std::to_string(n) + " > already defined !!!");
+            platform::ShowMessage(check.status.Text());
             // Set after the nested editor opening on the previous cell, which clears it.
             checkMovedCurrent_ = true;
-            const int32_t m = NextFree(n);
-            gridModel_->SetText(previousCol, previousRow, QString::number(m));
-            shown = QString::number(m);
-            table[m].Defined = m;
-        } else {
-            if (n != 0)
-                table[n].Defined = n;
-            else if (LastCol != 0 && LastRow != 0)
-                gridModel_->SetText(LastCol, LastRow, QString());
-            if (IsElectrodeNumber(own)) table[own].Defined = 0;
+            shown = QString::number(check.replacement);
+        } else if (check.outcome == TCellCheck::kRefused) {
+            platform::ShowMessage(check.status.Text());
         }
     }
     CheckingCell = 0;
@@ -772,23 +756,12 @@ bool TMainFrm::RefreshGrid() {
         platform::ProcessEvents();
         return false;
     }
-    TCable& cable = Sequence->Cable;
-    const bool borehole = Borehole();
-    int32_t count = 0;
-    for (int32_t col = 1; col < gridModel_->ColCount(); ++col) {
-        const float x = gridModel_->NodeX(col);
-        for (int32_t row = 1; row < gridModel_->RowCount(); ++row) {
-            const int32_t n = gridModel_->Number(col, row);
-            if (!IsElectrodeNumber(n)) continue;
-            Electrode& slot = cable.Electrodes[n];
-            slot.Defined = n;
-            slot.X = x;
-            (borehole ? slot.Z : slot.Y) = gridModel_->NodeYZ(row);
-            ++count;
-        }
+    const TSessionStatus collected = Session->Collect();
+    if (!collected.ok) {
+        platform::ShowMessage(collected.Text());
+        return false;
     }
-    cable.NbElectrodes = count;
-    ShowCount(count);
+    ShowCount(Sequence->Cable.NbElectrodes);
     return true;
 }
 
@@ -797,8 +770,7 @@ void TMainFrm::VerifGridBtnClick() {
 }
 
 void TMainFrm::ClearBtnClick() {
-    for (int32_t n = 0; n <= kMaxElectrodeNumber; ++n)
-        Sequence->Cable.Electrodes[n] = Electrode{0.0f, 0.0f, 0.0f, 0};
+    Session->ClearElectrodes();
     Next2BtnClick();
 }
 
@@ -807,9 +779,7 @@ void TMainFrm::StringGridClick() {
     if (selection.width() != 1 || selection.height() != 1) return;
     StringGrid->SetCellEditing(true);
     StringGrid->OpenEditor();
-    NbNodes = 0;
-    for (int32_t n = 1; n <= kMaxElectrodeNumber; ++n)
-        if (Sequence->Cable.Electrodes[n].Defined != 0) ++NbNodes;
+    NbNodes = Session->Grid().CountShown();
     ShowCount(NbNodes + 1);
 }
 
@@ -850,70 +820,21 @@ void TMainFrm::RunGridFunction() {
         dialog.TypeOfIncrementRg->setEnabled(false);
     }
 
-    Electrode* table = Sequence->Cable.Electrodes;
     if (dialog.exec() == QDialog::Accepted) {
         if (dialog.SelectionIndex() == 1) {
-            gridModel_->ClearRange(area.left(), area.top(), area.right(), area.bottom(),
-                                   [this, table](int32_t n) {
-                                       if (IsElectrodeNumber(n)) table[n].Defined = 0;
-                                       --NbNodes;
-                                   });
+            gridModel_->ClearRange(area.left(), area.top(), area.right(), area.bottom(), nullptr);
         } else {
             int32_t step = 0;
             if (!numfmt::ParseInteger(numfmt::Trim(dialog.StepTxt->text().toStdString()), step))
                 step = 0;
-            const bool startEmpty = gridModel_->Text(start.x(), start.y()).isEmpty();
-            int64_t s = 0;
-            if (!startEmpty) {
-                s = CellNumber(start.x(), start.y());
-            } else if (area.width() > 1) {
-                const int32_t col = start.x() == area.right() ? start.x() + 1 : start.x() - 1;
-                if (gridModel_->IsNodeCell(col, start.y())) s = CellNumber(col, start.y());
-            } else {
-                const int32_t row = start.y() == area.bottom() ? start.y() + 1 : start.y() - 1;
-                if (gridModel_->IsNodeCell(start.x(), row)) s = CellNumber(start.x(), row);
-            }
-
-            std::vector<QPoint> run;
-            if (dialog.IncrementIndex() == 0) {
-                if (start.x() == area.right())
-                    for (int32_t col = start.x(); col >= area.left(); --col)
-                        run.emplace_back(col, start.y());
-                else
-                    for (int32_t col = area.left(); col <= area.right(); ++col)
-                        run.emplace_back(col, start.y());
-            } else {
-                if (start.y() == area.bottom())
-                    for (int32_t row = start.y(); row >= area.top(); --row)
-                        run.emplace_back(start.x(), row);
-                else
-                    for (int32_t row = area.top(); row <= area.bottom(); ++row)
-                        run.emplace_back(start.x(), row);
-            }
-            if (!startEmpty) std::erase(run, start);
-
-            // Every number of the run must be an electrode number (1..2000): the run goes
-            // monotonically, so its two ends decide. Nothing is written otherwise.
-            const auto k = static_cast<int64_t>(run.size());
-            const int64_t first = s + step;
-            const int64_t last = s + static_cast<int64_t>(step) * k;
-            if (k > 0 && (!IsElectrodeNumber(first) || !IsElectrodeNumber(last))) {
-                platform::ShowMessage(kGridFunctionFailure);
-            } else {
-                for (const QPoint& cell : run) {
-                    s += step;
-                    const auto number = static_cast<int32_t>(s);
-                    if (table[number].Defined != 0) {
-                        platform::ShowMessage(kGridFunctionFailure);
-                        break;
-                    }
-                    gridModel_->SetText(cell.x(), cell.y(), QString::number(number));
-                    table[number].Defined = number;
-                    ++NbNodes;
-                }
-            }
+            const TSessionStatus status =
+                Session->NumberRun(area.left(), area.top(), area.right(), area.bottom(), start.x(),
+                                   start.y(), dialog.IncrementIndex() == 0, step);
+            gridModel_->CellsChanged();
+            if (!status.ok) platform::ShowMessage(status.Text());
         }
     }
+    NbNodes = Session->Grid().CountShown();
     StringGrid->SetCellEditing(true);
     StringGrid->OpenEditor();
     if (NbNodes < 0) NbNodes = 0;
@@ -1017,7 +938,7 @@ void TMainFrm::DepthLevelBtnClick(QToolButton* sender) {
     if (sender == nullptr) return;
     const int k = sender->property("tag").toInt();
     if (k < 0 || k >= kNbSpacings) return;
-    TEditLevelFrm dialog(this, k, Sequence.get());
+    TEditLevelFrm dialog(this, k, Sequence);
     dialog.exec();
     DepthLevelTxt[k]->setText(QString::number(Sequence->Spacings[k].CountLevels()));
 }
@@ -1029,19 +950,19 @@ void TMainFrm::ComputeBtnClick() {
     {
         // Restores the cursor however the computation ends; the dialog goes with the scope.
         const platform::BusyCursor busy;
-        const int32_t injections = Sequence->Compute(borehole);
-        dialog.SetOriginalStatistics(Sequence->NbQuadripoles, injections, Sequence->NbChannelsUsed);
-        const int32_t steps = Sequence->Optimize(borehole);
-        dialog.SetOptimizedStatistics(Sequence->NbQuadripoles, steps, Sequence->NbChannelsUsed,
-                                      injections);
+        Session->SetBorehole(borehole);
+        const TComputeResult result = Session->Compute();
+        dialog.SetOriginalStatistics(result.original.quadripoles, result.original.injections,
+                                     result.original.channelsUsed);
+        dialog.SetOptimizedStatistics(result.optimized.quadripoles, result.optimized.injections,
+                                      result.optimized.channelsUsed, result.original.injections);
+        if (result.full) dialog.SetFullReport(QString::fromStdString(result.FullReport()));
     }
-    // Optimize may have lowered the channel count: the edit shows what the next Compute uses.
-    ChannelEdn->setText(QString::number(Sequence->NbChannels));
     if (dialog.exec() == QDialog::Accepted) Saveas1Click();
 }
 
 void TMainFrm::ViewBtnClick() {
-    TEditSequenceFrm dialog(this, Sequence.get());
+    TEditSequenceFrm dialog(this, Sequence);
     dialog.exec();
 }
 
@@ -1054,19 +975,28 @@ void TMainFrm::Saveas1Click() {
     TSaveAsFrm dialog(this);
     dialog.SetFileName(fileName);
     if (dialog.exec() != QDialog::Accepted) return;
-    Sequence->SaveToFile(LocalFileName(fileName), dialog.Sections(), dialog.Separator());
+    const TFileStatus saved = Session->Save(LocalFileName(fileName), dialog.Sections(),
+                                            dialog.Separator(), platform::DecimalSeparator());
+    if (!saved.ok) platform::ShowMessage(saved.Text());
 }
 
 void TMainFrm::Open1Click() {
-    Previous4BtnClick();
-    Previous3BtnClick();
-    Previous2BtnClick();
+    // The grid on screen is collected first, so that a failed open leaves it as it was.
+    if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
     const QString fileName = ChooseOpenFile ? ChooseOpenFile(LastFolder) : QString();
     if (fileName.isEmpty()) return;
     LastFolder = FolderOf(fileName);
-    Sequence->Cable.Init();
-    const int32_t count = Sequence->LoadFromFile(LocalFileName(fileName));
-    ShowCount(count);
+    const TFileStatus opened = Session->Open(LocalFileName(fileName), platform::DecimalSeparator());
+    if (!opened.ok) {
+        platform::ShowMessage(opened.Text());
+        return;
+    }
+    Previous4BtnClick();
+    EnableChildren(ElectrodeLocationGb, true, false);
+    EnableChildren(CoordinatePanel, false, true);
+    StringGrid->setVisible(false);
+    Previous2BtnClick();
+    ShowCount(Sequence->Cable.NbElectrodes);
 }
 
 void TMainFrm::Apropos1Click() {

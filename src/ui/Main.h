@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "model/Sequence.h"
+#include "session/SurveySession.h"
 
 class QAction;
 class QComboBox;
@@ -32,8 +33,11 @@ class TMainFrm : public QMainWindow {
     TMainFrm();
     ~TMainFrm() override;
 
-    // The sequence object of the run; never replaced while the window lives.
-    std::unique_ptr<TSequence> Sequence;
+    // The survey the window shows: it owns the sequence object, the grid definition and the
+    // node grid's cells; the handlers read the controls, call it and show its answers.
+    std::unique_ptr<TSurveySession> Session;
+    // The session's sequence object; never replaced while the window lives.
+    TSequence* Sequence = nullptr;
     // Folder of the last file opened or saved (initially the program's folder), ending with '/'.
     QString LastFolder;
     // Node grid working fields: the cell the editor was last opened on, the cell check's
@@ -142,8 +146,9 @@ class TMainFrm : public QMainWindow {
     QWidget* BuildTopPanel();
     QWidget* BuildBottomPanel();
     QWidget* BuildQuadripolePanel();
-    // Reads the grid definition from the step 2 edits, builds the grid and fills it.
-    void BuildGrid();
+    // Reads the grid definition from the step 2 edits, builds the grid and fills it; false (a
+    // message naming the field, nothing built) when the definition cannot be used.
+    bool BuildGrid();
     void LoadArrayPanel();
     void SetSpacingUnused(int index);
     void SpacingChange(int index);
