@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -26,16 +27,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <vector>
 
-#include "compute/PositionIndex.h"
 #include "model/NumberFormat.h"
 #include "platform/Platform.h"
 #include "ui/About.h"
 #include "ui/ApplicationIcon.h"
 #include "ui/Editlevel.h"
 #include "ui/Editsequence.h"
+#include "ui/Guarded.h"
 #include "ui/Incgrid.h"
 #include "ui/Links.h"
 #include "ui/NodeGridDelegate.h"
@@ -104,11 +107,78 @@ QFrame* Panel(const QString& name, QFrame::Shadow shadow, QWidget* parent) {
     return panel;
 }
 
+// The widgets of one axis's row in step 2: spacing, offset and size, each with one label per axis
+// letter sharing the place (the second row carries both the Y and the Z captions).
+struct AxisRow {
+    std::vector<QLabel*> spacingLabels;
+    std::vector<QLabel*> offsetLabels;
+    std::vector<QLabel*> sizeLabels;
+    QLineEdit* spacing = nullptr;
+    QLineEdit* offset = nullptr;
+    QLineEdit* size = nullptr;
+    TUpDown* upDown = nullptr;
+};
+
+// Object names of one axis letter's three labels.
+struct AxisLabelNames {
+    const char* axis;
+    const char* spacing;
+    const char* offset;
+    const char* size;
+};
+
+// Object names of a row's three edits.
+struct AxisEditNames {
+    const char* spacing;
+    const char* offset;
+    const char* size;
+};
+
+// Builds one row of step 2 into `layout` (columns 0-1 spacing, 3-4 offset, 6-8 size with its
+// up-down) below the layout's group box.
+AxisRow BuildAxisRow(QGridLayout* layout, int row, std::initializer_list<AxisLabelNames> axes,
+                     const AxisEditNames& edits, const char* upDownName) {
+    QWidget* box = layout->parentWidget();
+    AxisRow built;
+    for (const AxisLabelNames& names : axes) {
+        const QString axis = QString::fromLatin1(names.axis);
+        built.spacingLabels.push_back(
+            Label(names.spacing, TMainFrm::tr("%1 grid spacing  :").arg(axis), box));
+        built.offsetLabels.push_back(
+            Label(names.offset, TMainFrm::tr("%1 grid offset  :").arg(axis), box));
+        built.sizeLabels.push_back(
+            Label(names.size, TMainFrm::tr("%1 grid size :").arg(axis), box));
+        layout->addWidget(built.spacingLabels.back(), row, 0);
+        layout->addWidget(built.offsetLabels.back(), row, 3);
+        layout->addWidget(built.sizeLabels.back(), row, 6);
+    }
+    built.spacing = Edit(edits.spacing, "1", box);
+    built.offset = Edit(edits.offset, "0", box);
+    built.size = Edit(edits.size, "1", box);
+    built.size->setMaxLength(4);
+    built.spacing->setFixedWidth(80);
+    built.offset->setFixedWidth(80);
+    built.size->setFixedWidth(52);
+    built.upDown = new TUpDown(built.size, 1, kMaxNodesPerAxis, 1, true, box);
+    built.upDown->setObjectName(upDownName);
+    layout->addWidget(built.spacing, row, 1);
+    layout->addWidget(built.offset, row, 4);
+    layout->addWidget(built.size, row, 7);
+    layout->addWidget(built.upDown, row, 8);
+    return built;
+}
+
 // The text's trimmed integer, 0 when it is none.
 int32_t TrimmedNumber(const QString& text) {
     int32_t value = 0;
     const std::string bytes = text.toStdString();
     return numfmt::ParseInteger(numfmt::Trim(bytes), value) ? value : 0;
+}
+
+// A command of the window as the handler of a connection or a callback: it runs guarded, so
+// that an exception it throws is shown and never crosses the toolkit's event delivery.
+auto Command(TMainFrm* frm, void (TMainFrm::*method)()) {
+    return ui::Guarded([frm, method] { (frm->*method)(); });
 }
 
 // The folder of a chosen file, ending with '/', as LastFolder keeps it.
@@ -159,26 +229,27 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     layout->addWidget(BuildBottomPanel());
     setCentralWidget(central);
 
-    StringGrid->Delegate()->beforeOpen = [this](const QModelIndex& index,
-                                                const QString& text) -> std::optional<QString> {
-        const QString shown = StringGridGetEditText(index.column() + 1, index.row() + 1, text);
-        if (checkMovedCurrent_) return std::nullopt;
-        return shown;
-    };
-    StringGrid->Delegate()->afterEnter = [this] { StringGridKeyUp(13); };
-    StringGrid->onEnterKey = [this] { StringGridKeyUp(13); };
-    StringGrid->onMouseDown = [this] { StringGridMouseDown(); };
-    StringGrid->onMouseMove = [this] { StringGridMouseMove(); };
-    StringGrid->onClick = [this] { StringGridClick(); };
-    StringGrid->onMouseUp = [this] { StringGridMouseUp(); };
-    StringGrid->onRowMoved = [this](int from, int to) {
+    // The grid's callbacks come from inside its event handlers: each runs guarded too.
+    StringGrid->Delegate()->beforeOpen = ui::Guarded(
+        [this](const QModelIndex& index, const QString& text) -> std::optional<QString> {
+            const QString shown = StringGridGetEditText(index.column() + 1, index.row() + 1, text);
+            if (checkMovedCurrent_) return std::nullopt;
+            return shown;
+        });
+    StringGrid->Delegate()->afterEnter = ui::Guarded([this] { StringGridKeyUp(13); });
+    StringGrid->onEnterKey = ui::Guarded([this] { StringGridKeyUp(13); });
+    StringGrid->onMouseDown = Command(this, &TMainFrm::StringGridMouseDown);
+    StringGrid->onMouseMove = Command(this, &TMainFrm::StringGridMouseMove);
+    StringGrid->onClick = Command(this, &TMainFrm::StringGridClick);
+    StringGrid->onMouseUp = Command(this, &TMainFrm::StringGridMouseUp);
+    StringGrid->onRowMoved = ui::Guarded([this](int from, int to) {
         gridModel_->MoveRow(from, to);
         StringGridRowMoved(from, to);
-    };
-    StringGrid->onColumnMoved = [this](int from, int to) {
+    });
+    StringGrid->onColumnMoved = ui::Guarded([this](int from, int to) {
         gridModel_->MoveColumn(from, to);
         StringGridColumnMoved(from, to);
-    };
+    });
 
     LastFolder = QCoreApplication::applicationDirPath() + "/";
 
@@ -213,25 +284,28 @@ TMainFrm::~TMainFrm() = default;
 void TMainFrm::BuildMenu() {
     QMenu* file = menuBar()->addMenu("File");
     file->setObjectName("File1");
-    QAction* open = file->addAction("Open...", this, &TMainFrm::Open1Click);
+    QAction* open = file->addAction("Open...", this, Command(this, &TMainFrm::Open1Click));
     open->setObjectName("Open1");
-    QAction* saveAs = file->addAction("Save as...", this, &TMainFrm::Saveas1Click);
+    QAction* saveAs = file->addAction("Save as...", this, Command(this, &TMainFrm::Saveas1Click));
     saveAs->setObjectName("Saveas1");
 
     QMenu* help = menuBar()->addMenu("Help");
     help->setObjectName("Voir1");
-    help->addAction("Help topics", this, &TMainFrm::Rubriquedaide1Click)
+    help->addAction("Help topics", this, Command(this, &TMainFrm::Rubriquedaide1Click))
         ->setObjectName("Rubriquedaide1");
     help->addSeparator()->setObjectName("N1");
     QMenu* web = help->addMenu("Viro Rizoruduzer on the web");
     web->setObjectName("ZuviRodudoravuvontheweb1");
     web->menuAction()->setObjectName("ZuviRodudoravuvontheweb1Action");
-    web->addAction("Home page", this, &TMainFrm::Homepage1Click)->setObjectName("Homepage1");
-    web->addAction("Product support", this, &TMainFrm::Productsupport1Click)
+    web->addAction("Home page", this, Command(this, &TMainFrm::Homepage1Click))
+        ->setObjectName("Homepage1");
+    web->addAction("Product support", this, Command(this, &TMainFrm::Productsupport1Click))
         ->setObjectName("Productsupport1");
-    web->addAction("Last update", this, &TMainFrm::Lastupdate1Click)->setObjectName("Lastupdate1");
+    web->addAction("Last update", this, Command(this, &TMainFrm::Lastupdate1Click))
+        ->setObjectName("Lastupdate1");
     help->addSeparator()->setObjectName("N2");
-    help->addAction("About", this, &TMainFrm::Apropos1Click)->setObjectName("Apropos1");
+    help->addAction("About", this, Command(this, &TMainFrm::Apropos1Click))
+        ->setObjectName("Apropos1");
 }
 
 QWidget* TMainFrm::BuildTopPanel() {
@@ -258,10 +332,10 @@ QWidget* TMainFrm::BuildTopPanel() {
     type->addWidget(Next1Btn, 2, 1, Qt::AlignRight);
     type->setColumnStretch(0, 1);
     for (QRadioButton* button : {SurfaceRb, BoreholeRb})
-        connect(button, &QRadioButton::toggled, this, [this](bool checked) {
-            if (checked) TypeOfMeasurementClick();
-        });
-    connect(Next1Btn, &QToolButton::clicked, this, &TMainFrm::Next1BtnClick);
+        connect(button, &QRadioButton::toggled, this, ui::Guarded([this](bool checked) {
+                    if (checked) TypeOfMeasurementClick();
+                }));
+    connect(Next1Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Next1BtnClick));
 
     ElectrodeLocationGb = new QGroupBox("Electrode location", TopPanel);
     ElectrodeLocationGb->setObjectName("ElectrodeLocationGb");
@@ -270,58 +344,42 @@ QWidget* TMainFrm::BuildTopPanel() {
     location->setContentsMargins(8, 2, 8, 2);
     location->setVerticalSpacing(1);
     location->setHorizontalSpacing(6);
-    QWidget* box = ElectrodeLocationGb;
-    XGridSpacingLbl = Label("XGridSpacingLbl", "X grid spacing  :", box);
-    XGridSpacingLblx = Edit("XGridSpacingLblx", "1", box);
-    Label1 = Label("Label1", "X grid offset  :", box);
-    XGridOffsetLblx = Edit("XGridOffsetLblx", "0", box);
-    XGridSizeLbl = Label("XGridSizeLbl", "X grid size :", box);
-    LineGridXTxt = Edit("LineGridXTxt", "1", box);
-    LineGridXTxt->setMaxLength(4);
-    LineGridXUD = new TUpDown(LineGridXTxt, 1, kMaxNodesPerAxis, 1, true, box);
-    LineGridXUD->setObjectName("LineGridXUD");
-    YGridSpacingLbl = Label("YGridSpacingLbl", "Y grid spacing  :", box);
-    ZGridSpacingLbl = Label("ZGridSpacingLbl", "Z grid spacing  :", box);
-    YZGridSpacingLblx = Edit("YZGridSpacingLblx", "1", box);
-    YGridOffsetLbl = Label("YGridOffsetLbl", "Y grid offset  :", box);
-    ZGridOffsetLbl = Label("ZGridOffsetLbl", "Z grid offset  :", box);
-    YZGridOffsetLblx = Edit("YZGridOffsetLblx", "0", box);
-    YGridSizeLbl = Label("YGridSizeLbl", "Y grid size :", box);
-    ZGridSizeLbl = Label("ZGridSizeLbl", "Z grid size :", box);
-    LineGridYZTxt = Edit("LineGridYZTxt", "1", box);
-    LineGridYZTxt->setMaxLength(4);
-    LineGridYZUD = new TUpDown(LineGridYZTxt, 1, kMaxNodesPerAxis, 1, true, box);
-    LineGridYZUD->setObjectName("LineGridYZUD");
+    const AxisRow xRow =
+        BuildAxisRow(location, 0, {{"X", "XGridSpacingLbl", "Label1", "XGridSizeLbl"}},
+                     {"XGridSpacingLblx", "XGridOffsetLblx", "LineGridXTxt"}, "LineGridXUD");
+    XGridSpacingLbl = xRow.spacingLabels[0];
+    Label1 = xRow.offsetLabels[0];
+    XGridSizeLbl = xRow.sizeLabels[0];
+    XGridSpacingLblx = xRow.spacing;
+    XGridOffsetLblx = xRow.offset;
+    LineGridXTxt = xRow.size;
+    LineGridXUD = xRow.upDown;
+    // The second axis: Y and Z labels share their places; the measurement type shows one set.
+    const AxisRow yzRow =
+        BuildAxisRow(location, 1,
+                     {{"Y", "YGridSpacingLbl", "YGridOffsetLbl", "YGridSizeLbl"},
+                      {"Z", "ZGridSpacingLbl", "ZGridOffsetLbl", "ZGridSizeLbl"}},
+                     {"YZGridSpacingLblx", "YZGridOffsetLblx", "LineGridYZTxt"}, "LineGridYZUD");
+    YGridSpacingLbl = yzRow.spacingLabels[0];
+    YGridOffsetLbl = yzRow.offsetLabels[0];
+    YGridSizeLbl = yzRow.sizeLabels[0];
+    ZGridSpacingLbl = yzRow.spacingLabels[1];
+    ZGridOffsetLbl = yzRow.offsetLabels[1];
+    ZGridSizeLbl = yzRow.sizeLabels[1];
+    YZGridSpacingLblx = yzRow.spacing;
+    YZGridOffsetLblx = yzRow.offset;
+    LineGridYZTxt = yzRow.size;
+    LineGridYZUD = yzRow.upDown;
     for (QLabel* z : {ZGridSpacingLbl, ZGridOffsetLbl, ZGridSizeLbl}) z->setVisible(false);
-    for (QLineEdit* edit : {XGridSpacingLblx, XGridOffsetLblx, YZGridSpacingLblx, YZGridOffsetLblx,
-                            LineGridXTxt, LineGridYZTxt})
-        edit->setFixedWidth(edit == LineGridXTxt || edit == LineGridYZTxt ? 52 : 80);
-    location->addWidget(XGridSpacingLbl, 0, 0);
-    location->addWidget(XGridSpacingLblx, 0, 1);
-    location->addWidget(Label1, 0, 3);
-    location->addWidget(XGridOffsetLblx, 0, 4);
-    location->addWidget(XGridSizeLbl, 0, 6);
-    location->addWidget(LineGridXTxt, 0, 7);
-    location->addWidget(LineGridXUD, 0, 8);
-    location->addWidget(YGridSpacingLbl, 1, 0);
-    location->addWidget(ZGridSpacingLbl, 1, 0);
-    location->addWidget(YZGridSpacingLblx, 1, 1);
-    location->addWidget(YGridOffsetLbl, 1, 3);
-    location->addWidget(ZGridOffsetLbl, 1, 3);
-    location->addWidget(YZGridOffsetLblx, 1, 4);
-    location->addWidget(YGridSizeLbl, 1, 6);
-    location->addWidget(ZGridSizeLbl, 1, 6);
-    location->addWidget(LineGridYZTxt, 1, 7);
-    location->addWidget(LineGridYZUD, 1, 8);
     location->setColumnMinimumWidth(2, 12);
     location->setColumnMinimumWidth(5, 12);
     location->setColumnStretch(9, 1);
-    Previous2Btn = StepButton("Previous2Btn", "Previous", false, box);
-    Next2Btn = StepButton("Next2Btn", "Next", true, box);
+    Previous2Btn = StepButton("Previous2Btn", "Previous", false, ElectrodeLocationGb);
+    Next2Btn = StepButton("Next2Btn", "Next", true, ElectrodeLocationGb);
     location->addWidget(Previous2Btn, 2, 0, Qt::AlignLeft);
     location->addWidget(Next2Btn, 2, 7, 1, 3, Qt::AlignRight);
-    connect(Previous2Btn, &QToolButton::clicked, this, &TMainFrm::Previous2BtnClick);
-    connect(Next2Btn, &QToolButton::clicked, this, &TMainFrm::Next2BtnClick);
+    connect(Previous2Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Previous2BtnClick));
+    connect(Next2Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Next2BtnClick));
 
     top->addWidget(TypeOfMeasurementGb);
     top->addWidget(ElectrodeLocationGb);
@@ -376,10 +434,10 @@ QWidget* TMainFrm::BuildBottomPanel() {
     right->addWidget(New3Btn, 0, Qt::AlignRight);
     coordinates->addWidget(Panel1, 1);
     coordinates->addWidget(Panel2);
-    connect(Previous3Btn, &QToolButton::clicked, this, &TMainFrm::Previous3BtnClick);
-    connect(VerifGridBtn, &QToolButton::clicked, this, &TMainFrm::VerifGridBtnClick);
-    connect(ClearBtn, &QToolButton::clicked, this, &TMainFrm::ClearBtnClick);
-    connect(New3Btn, &QToolButton::clicked, this, &TMainFrm::New3BtnClick);
+    connect(Previous3Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Previous3BtnClick));
+    connect(VerifGridBtn, &QToolButton::clicked, this, Command(this, &TMainFrm::VerifGridBtnClick));
+    connect(ClearBtn, &QToolButton::clicked, this, Command(this, &TMainFrm::ClearBtnClick));
+    connect(New3Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::New3BtnClick));
 
     QuadripolePanel2 = Panel("QuadripolePanel2", QFrame::Plain, BottomPanel);
     QuadripolePanel2->setFixedWidth(185);
@@ -387,7 +445,7 @@ QWidget* TMainFrm::BuildBottomPanel() {
     fourth->setContentsMargins(2, 0, 2, 0);
     Previous4Btn = StepButton("Previous4Btn", "Previous", false, QuadripolePanel2);
     fourth->addWidget(Previous4Btn, 0, Qt::AlignLeft);
-    connect(Previous4Btn, &QToolButton::clicked, this, &TMainFrm::Previous4BtnClick);
+    connect(Previous4Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Previous4BtnClick));
 
     bottom->addWidget(CoordinatePanel, 1);
     bottom->addWidget(QuadripolePanel2);
@@ -411,9 +469,10 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     for (const char* text : kBoreholeArrayTypes) BoreholeArrayTypeList->addItem(text);
     BoreholeArrayTypeList->setCurrentIndex(-1);
     BoreholeArrayTypeList->setVisible(false);
-    connect(ArrayTypeList, &QComboBox::activated, this, &TMainFrm::ArrayTypeListChange);
+    connect(ArrayTypeList, &QComboBox::activated, this,
+            Command(this, &TMainFrm::ArrayTypeListChange));
     connect(BoreholeArrayTypeList, &QComboBox::activated, this,
-            &TMainFrm::BoreholeArrayTypeListChange);
+            Command(this, &TMainFrm::BoreholeArrayTypeListChange));
     panel->addWidget(ArrayTypeLbl);
     panel->addWidget(ArrayTypeList);
     panel->addWidget(BoreholeArrayTypeList);
@@ -450,14 +509,14 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
         grid->addWidget(DepthLevelBtn[k], row, 2, Qt::AlignRight);
         QToolButton* button = DepthLevelBtn[k];
         connect(button, &QToolButton::clicked, this,
-                [this, button] { DepthLevelBtnClick(button); });
+                ui::Guarded([this, button] { DepthLevelBtnClick(button); }));
         panel->addWidget(boxes[k]);
     }
     FirstSpacingGb = boxes[0];
     SecondSpacingGb = boxes[1];
     ThirdSpacingGb = boxes[2];
-    connect(Spacing2CB, &QComboBox::activated, this, &TMainFrm::Spacing2CBChange);
-    connect(Spacing3CB, &QComboBox::activated, this, &TMainFrm::Spacing3CBChange);
+    connect(Spacing2CB, &QComboBox::activated, this, Command(this, &TMainFrm::Spacing2CBChange));
+    connect(Spacing3CB, &QComboBox::activated, this, Command(this, &TMainFrm::Spacing3CBChange));
 
     GroupBox1 = new QGroupBox("Multi-channel optimization", QuadripolePanel1);
     GroupBox1->setObjectName("GroupBox1");
@@ -471,7 +530,7 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     ChannelEdnUpDown = new TUpDown(ChannelEdn, 1, kMaxChannels, 10, false, GroupBox1);
     ChannelEdnUpDown->setObjectName("ChannelEdnUpDown");
     ChannelEdnUpDown->setFixedHeight(24);
-    ChannelEdnUpDown->onChanging = [this] { ChannelEdnUpDownChanging(); };
+    ChannelEdnUpDown->onChanging = ui::Guarded([this] { ChannelEdnUpDownChanging(); });
     channels->addWidget(ChannelEdn);
     channels->addWidget(ChannelEdnUpDown);
     channels->addStretch(1);
@@ -492,9 +551,9 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
         button->setFocusPolicy(Qt::StrongFocus);
         panel->addWidget(button);
     }
-    connect(ComputeBtn, &QPushButton::clicked, this, &TMainFrm::ComputeBtnClick);
-    connect(ViewBtn, &QPushButton::clicked, this, &TMainFrm::ViewBtnClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TMainFrm::Saveas1Click);
+    connect(ComputeBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ComputeBtnClick));
+    connect(ViewBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ViewBtnClick));
+    connect(BitBtn1, &QPushButton::clicked, this, Command(this, &TMainFrm::Saveas1Click));
     panel->addStretch(1);
     return QuadripolePanel1;
 }
@@ -513,19 +572,20 @@ bool TMainFrm::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (!activated_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)) {
         activated_ = true;
-        FormActivate();
+        ui::RunGuarded([this] { FormActivate(); });
     }
     return handled;
 }
 
 bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ChannelEdn && event->type() == QEvent::FocusOut) ChannelEdnExit();
+    if (watched == ChannelEdn && event->type() == QEvent::FocusOut)
+        ui::RunGuarded([this] { ChannelEdnExit(); });
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event) {
     bool canClose = true;
-    FormCloseQuery(canClose);
+    ui::RunGuarded([this, &canClose] { FormCloseQuery(canClose); });
     event->setAccepted(canClose);
 }
 
@@ -685,24 +745,18 @@ bool TMainFrm::BuildGrid() {
     definition.sizeYZ = readSize(LineGridYZTxt);
     definition.sizeX = readSize(LineGridXTxt);
     definition.borehole = Borehole();
-    const TSessionStatus status = Session->DefineGrid(definition);
+    TSessionStatus status;
+    gridModel_->Rebuild([&] { status = Session->DefineGrid(definition); }, definition.borehole);
     if (!status.ok) {
         platform::ShowMessage(status.Text());
         return false;
     }
-
-    const TCable& cable = Sequence->Cable;
-    gridModel_->Reset(cable.NbNodesX, cable.NbNodesYZ, cable.OriginX, cable.SpacingX,
-                      cable.OriginYZ, cable.SpacingYZ, definition.borehole);
     StringGrid->SetCornerText(gridModel_->Text(0, 0));
     CheckingCell = 0;
     StringGrid->setVisible(true);
     LastRow = 0;
     LastCol = 0;
     EnableChildren(CoordinatePanel, true, true);
-
-    const TPositionIndex index(cable, definition.borehole);
-    gridModel_->Fill([&index](float x, float yz) { return index.Find(x, yz); });
     return true;
 }
 
@@ -969,15 +1023,51 @@ void TMainFrm::ViewBtnClick() {
 void TMainFrm::Saveas1Click() {
     CommitChannelEdit();
     if (!RefreshGrid()) return;
+    bool electrodesOnly = false;
+    if (Session->ListIsStale()) {
+        switch (AskStaleList()) {
+            case StaleListAnswer::ComputeAgain:
+                // The statistics dialog's OK comes back here with a list that matches.
+                ComputeBtnClick();
+                return;
+            case StaleListAnswer::ElectrodesOnly:
+                electrodesOnly = true;
+                break;
+            case StaleListAnswer::Cancel:
+                return;
+        }
+    }
     const QString fileName = ChooseSaveFile ? ChooseSaveFile(LastFolder) : QString();
     if (fileName.isEmpty()) return;
     LastFolder = FolderOf(fileName);
     TSaveAsFrm dialog(this);
     dialog.SetFileName(fileName);
+    if (electrodesOnly) dialog.SetElectrodesOnly();
     if (dialog.exec() != QDialog::Accepted) return;
     const TFileStatus saved = Session->Save(LocalFileName(fileName), dialog.Sections(),
                                             dialog.Separator(), platform::DecimalSeparator());
     if (!saved.ok) platform::ShowMessage(saved.Text());
+}
+
+TMainFrm::StaleListAnswer TMainFrm::AskStaleList() {
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    tr("The quadripole list was computed for other electrodes than the ones "
+                       "on the grid now."),
+                    QMessageBox::NoButton, this);
+    box.setObjectName("StaleListDlg");
+    box.setInformativeText(tr("Compute the list again, save the electrodes alone, or cancel?"));
+    QPushButton* compute = box.addButton(tr("Compute again"), QMessageBox::AcceptRole);
+    compute->setObjectName("ComputeAgainBtn");
+    QPushButton* electrodes = box.addButton(tr("Save electrodes alone"), QMessageBox::ActionRole);
+    electrodes->setObjectName("ElectrodesOnlyBtn");
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    cancel->setObjectName("CancelBtn");
+    box.setDefaultButton(compute);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == compute) return StaleListAnswer::ComputeAgain;
+    if (box.clickedButton() == electrodes) return StaleListAnswer::ElectrodesOnly;
+    return StaleListAnswer::Cancel;
 }
 
 void TMainFrm::Open1Click() {
@@ -991,6 +1081,7 @@ void TMainFrm::Open1Click() {
         platform::ShowMessage(opened.Text());
         return;
     }
+    gridModel_->Replaced(Session->Borehole());
     Previous4BtnClick();
     EnableChildren(ElectrodeLocationGb, true, false);
     EnableChildren(CoordinatePanel, false, true);

@@ -115,12 +115,16 @@ class TMainFrm : public QMainWindow {
     void ComputeBtnClick();
     // The sequence view dialog over the current list and electrode table.
     void ViewBtnClick();
-    // Refreshes the grid (stops on a duplicate), asks for a file name, then the save options, and
+    // Refreshes the grid (stops on a duplicate); when the list was computed for other electrodes,
+    // asks whether to compute again (the statistics road, whose OK comes back here), to save the
+    // electrodes alone, or to cancel. Then asks for a file name, then the save options, and
     // writes the sequence text file. LastFolder becomes the chosen file's folder.
     void Saveas1Click();
-    // Back to step 1, asks for a file name, resets the grid description and reads the electrodes
-    // of a sequence text file; NbNodesLblx shows how many lines were accepted. Cancel stops in
-    // step 1 with the electrode table untouched.
+    // Collects the grid on screen, asks for a file name and reads the electrodes of a sequence
+    // text file. Read without error and with at least one electrode, the file replaces the
+    // layout: back to step 2 with the derived grid definition, NbNodesLblx showing how many
+    // electrodes were read. Otherwise "Coordinate file error" and, on a line of its own, where
+    // and what; the layout, the grid and the step stay as they were, as after Cancel.
     void Open1Click();
 
     // Help menu.
@@ -142,6 +146,11 @@ class TMainFrm : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    enum class StaleListAnswer { ComputeAgain, ElectrodesOnly, Cancel };
+    // The question of Save as when the list no longer matches the electrodes (a message box
+    // named "StaleListDlg" with the buttons "ComputeAgainBtn", "ElectrodesOnlyBtn", "CancelBtn").
+    StaleListAnswer AskStaleList();
+
     void BuildMenu();
     QWidget* BuildTopPanel();
     QWidget* BuildBottomPanel();

@@ -21,12 +21,28 @@ TNodeGridModel::TNodeGridModel(TNodeGrid& grid, QObject* parent)
 
 void TNodeGridModel::Reset(int32_t nodesX, int32_t nodesYZ, float originX, float spacingX,
                            float originYZ, float spacingYZ, bool borehole) {
+    Rebuild([&] { grid_->Reset(nodesX, nodesYZ, originX, spacingX, originYZ, spacingYZ); },
+            borehole);
+}
+
+void TNodeGridModel::Rebuild(const std::function<void()>& change, bool borehole) {
     beginResetModel();
-    grid_->Reset(nodesX, nodesYZ, originX, spacingX, originYZ, spacingYZ);
-    borehole_ = borehole;
-    endResetModel();
+    // The reset ends however the change ends, so that the view never keeps a stale shape.
+    struct EndReset {
+        TNodeGridModel* model;
+        ~EndReset() { model->endResetModel(); }
+    };
+    {
+        const EndReset end{this};
+        change();
+        borehole_ = borehole;
+    }
     emit headerDataChanged(Qt::Horizontal, 0, grid_->NodesX() - 1);
     emit headerDataChanged(Qt::Vertical, 0, grid_->NodesYZ() - 1);
+}
+
+void TNodeGridModel::Replaced(bool borehole) {
+    Rebuild([] {}, borehole);
 }
 
 void TNodeGridModel::CellsChanged() {

@@ -32,6 +32,14 @@ class TNodeGridModel : public QAbstractTableModel {
     void Reset(int32_t nodesX, int32_t nodesYZ, float originX, float spacingX, float originYZ,
                float spacingYZ, bool borehole);
 
+    // Runs `change`, which may give the cells another shape behind the model's back (the session's
+    // new grid definition, an opened file), as one reset of the model; borehole chooses the
+    // corner text. Example: Rebuild([&] { status = session.DefineGrid(definition); }, false).
+    void Rebuild(const std::function<void()>& change, bool borehole);
+    // The session has just replaced the cells (a file was opened and read without error), with
+    // nothing asked of the view in between: the view starts again from them.
+    void Replaced(bool borehole);
+
     // Number of columns and rows, the fixed header column and row included.
     int32_t ColCount() const { return grid_->NodesX() + 1; }
     int32_t RowCount() const { return grid_->NodesYZ() + 1; }
