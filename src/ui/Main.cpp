@@ -279,7 +279,11 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     };
 }
 
-TMainFrm::~TMainFrm() = default;
+// The members go before the base class's children: the node grid's view, which asks the model for
+// the session's cells while it closes, must go while the session still lives.
+TMainFrm::~TMainFrm() {
+    const std::unique_ptr<QWidget> central(takeCentralWidget());
+}
 
 void TMainFrm::BuildMenu() {
     QMenu* file = menuBar()->addMenu("File");
@@ -757,6 +761,7 @@ bool TMainFrm::BuildGrid() {
     LastRow = 0;
     LastCol = 0;
     EnableChildren(CoordinatePanel, true, true);
+    ShowCount(Session->Grid().CountShown());
     return true;
 }
 
