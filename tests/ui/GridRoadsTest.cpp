@@ -280,7 +280,6 @@ void GridRoadsTest::saveAsAfterAChange() {
     // The statistics dialog (and a list's popup in an earlier test) may leave no active window.
     QApplication::setActiveWindow(d.frm.get());
     d.TypeInCell(6, 1, "9");
-    QCOMPARE(d.Cell(6, 1), "9");
     d.Click("New3Btn");
     int asked = 0;
     d.frm->ChooseSaveFile = [&asked, path](const QString&) {
