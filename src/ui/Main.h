@@ -110,8 +110,8 @@ class TMainFrm : public QMainWindow {
     void ChannelEdnExit();
     void ChannelEdnUpDownChanging();
     // Compute and Optimize (borehole when BoreholeRb is checked) under the wait cursor, then the
-    // statistics dialog; its OK runs Save as. The channel edit shows the channel count the
-    // sequence holds afterwards (Optimize may have lowered it to 1).
+    // statistics dialog (with a line of its own when the list is full); its OK runs Save as. The
+    // channel edit is left as the user set it.
     void ComputeBtnClick();
     // The sequence view dialog over the current list and electrode table.
     void ViewBtnClick();
