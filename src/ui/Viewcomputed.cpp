@@ -54,6 +54,10 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     originalDurationLblx_ =
         AddRow(originalGrid, tr("Estimated duration :"), "OriginalDurationLblx");
     DisableReadably(original);
+    fullReportLbl_ = new QLabel;
+    fullReportLbl_->setObjectName("FullReportLbl");
+    fullReportLbl_->setWordWrap(true);
+    fullReportLbl_->setVisible(false);
 
     auto* optimized = new QGroupBox("Optimized sequence statistics");
     optimized->setObjectName("GroupBox2");
@@ -79,6 +83,7 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
 
     auto* groups = new QVBoxLayout;
     groups->addWidget(original);
+    groups->addWidget(fullReportLbl_);
     groups->addWidget(optimized);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(okBtn);
@@ -129,4 +134,9 @@ void TViewComputedFRm::ShowDurations() {
     };
     originalDurationLblx_->setText(text(originalInjections_));
     optimizedDurationLblx_->setText(text(optimizedInjections_));
+}
+
+void TViewComputedFRm::SetFullReport(const QString& text) {
+    fullReportLbl_->setText(text);
+    fullReportLbl_->setVisible(!text.isEmpty());
 }

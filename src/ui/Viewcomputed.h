@@ -23,13 +23,14 @@ class TViewComputedFRm : public QDialog {
     // Default 2.0; a negative or non-finite value leaves the durations empty.
     // Example: 1862 injections at 2.0 s show "1 h 02 min 04 s".
     void SetTimePerInjection(double seconds);
+    // A line of its own under the original statistics saying that the list is full and which
+    // electrodes it leaves out; hidden while empty.
+    void SetFullReport(const QString& text);
 
   private:
     void ShowDurations();
 
-    double secondsPerInjection_ = 2.0;
-    int32_t originalInjections_ = -1;  // -1 until the statistics are set
-    int32_t optimizedInjections_ = -1;
+    QLabel* fullReportLbl_;
     QLabel* originalQuadMaxLblx_;
     QLabel* originalInjectionLblx_;
     QLabel* numberOfChannelLblx_;
@@ -39,4 +40,7 @@ class TViewComputedFRm : public QDialog {
     QLabel* optimizedQuadByStepRatioLblx_;
     QLabel* originalDurationLblx_;
     QLabel* optimizedDurationLblx_;
+    double secondsPerInjection_ = 2.0;
+    int32_t originalInjections_ = -1;  // -1 until the statistics are set
+    int32_t optimizedInjections_ = -1;
 };
