@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev        # tests and benchmarks
     qt6-base-dev qt6-base-dev-tools                    # the desktop program
     qt6-svg-dev                                        # SVG export of the plot
+    qt6-charts-dev libqt6opengl6-dev                   # the plot benchmark's chart comparison
     fonts-dejavu-core                                  # text in offscreen renders
     fp-utils                                           # chmcmd, to build the help file
     pybind11-dev python3-dev python3-numpy python3-pytest   # the Python module and its tests

@@ -2,6 +2,8 @@
 // injections, layout, spatial index), painting it offscreen into a 1600 x 1000 picture, and the
 // hover lookup through the spatial index against a scan of every marker, side by side. Times are
 // CPU time of this thread; the counters give the mean of each in milliseconds or microseconds.
+// BM_ChartsScatter builds and paints the same markers as a scatter series of the toolkit's chart
+// module, the road not taken: it shows why the plot draws its markers itself.
 //
 //   rovorad_plot_bench            full store
 //   rovorad_plot_bench --smoke    500 quadripoles, one quick run each (a test that it works)
@@ -11,6 +13,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QtCharts/QChart>
+#include <QtCharts/QScatterSeries>
 
 #include <time.h>
 
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "compute/PlotPositions.h"
 #include "model/Sequence.h"
 #include "plot/PlotScene.h"
 
@@ -84,6 +89,43 @@ void BM_PlotPaint(benchmark::State& state) {
     state.counters["markers"] = scene.MarkerCount();
 }
 
+void BM_ChartsScatter(benchmark::State& state) {
+    const auto sequence = FullLine();
+    const TPlotPositions positions = TPlotPositions::Of(*sequence, false);
+    QList<QPointF> points;
+    for (int32_t i = 0; i < positions.Size(); ++i)
+        if (positions.HasDepth(i)) points.append(QPointF(positions.X[i], -positions.Depth[i]));
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    double build = 0.0, paint = 0.0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        double start = ThreadSeconds();
+        QGraphicsScene scene;
+        auto* chart = new QChart;  // the scene owns it
+        auto* series = new QScatterSeries(chart);
+        series->setMarkerSize(7.0);
+        series->replace(points);
+        chart->addSeries(series);
+        chart->createDefaultAxes();
+        chart->legend()->hide();
+        scene.addItem(chart);
+        chart->resize(image.size());
+        scene.setSceneRect(QRectF(QPointF(0, 0), image.size()));
+        build += ThreadSeconds() - start;
+        start = ThreadSeconds();
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        scene.render(&painter, QRectF(image.rect()), scene.sceneRect());
+        painter.end();
+        paint += ThreadSeconds() - start;
+        ++runs;
+    }
+    state.counters["build_ms"] = build / static_cast<double>(runs) * 1e3;
+    state.counters["paint_ms"] = paint / static_cast<double>(runs) * 1e3;
+    state.counters["markers"] = static_cast<double>(points.size());
+}
+
 void BM_HoverLookup(benchmark::State& state) {
     const auto sequence = FullLine();
     TPlotScene scene(*sequence, false, ColorBy::Level);
@@ -140,6 +182,7 @@ double ThreadSeconds() {
 
 BENCHMARK(BM_PlotBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartsScatter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverLookup)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

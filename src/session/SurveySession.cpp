@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <iterator>
 #include <limits>
 
 #include "compute/GeometricFactor.h"
 #include "compute/PlotPositions.h"
 #include "compute/PositionIndex.h"
 #include "compute/SurveyDuration.h"
+#include "io/SequenceFileIO.h"
 #include "model/Survey.h"
-#include "platform/Platform.h"
 #include "session/ArrayCatalog.h"
 
 namespace {
@@ -28,20 +28,6 @@ bool IsUsableNumber(int64_t n) {
 
 bool SameSlot(const Electrode& a, const Electrode& b) {
     return a.Defined == b.Defined && a.X == b.X && a.Y == b.Y && a.Z == b.Z;
-}
-
-// Runs an operation of the sequence object that reports through the platform seam, catching its
-// message and answering the given decimal separator, so that the session shows nothing itself.
-template <typename Operation>
-std::string Quietly(char decimalSeparator, Operation operation) {
-    std::string caught;
-    platform::Hooks hooks;
-    hooks.message = [&caught](const std::string& text) { caught = text; };
-    hooks.decimalSeparator = [decimalSeparator] { return decimalSeparator; };
-    hooks.busyCursor = [](bool) {};
-    const platform::ScopedHooks scope(hooks);
-    operation();
-    return caught;
 }
 
 }  // namespace
@@ -458,21 +444,18 @@ bool TSurveySession::ListIsStale() const {
 // ---- Files ----
 
 TFileStatus TSurveySession::Open(const std::string& fileName, char decimalSeparator) {
-    const auto scratch = std::make_unique<TSequence>();
-    scratch->Cable.Init();
-    int32_t accepted = 0;
-    const std::string caught =
-        Quietly(decimalSeparator, [&] { accepted = scratch->LoadFromFile(fileName); });
-    if (!caught.empty())
-        return TFileStatus::Failure(kCoordinateFileError, fileName, 0,
-                                    "the file could not be read as a sequence text file");
-    std::error_code error;
-    if (!std::filesystem::exists(fileName, error))
-        return TFileStatus::Failure(kCoordinateFileError, fileName, 0, "the file does not exist");
-    if (accepted <= 0)
-        return TFileStatus::Failure(kCoordinateFileError, fileName, 0,
+    // Read into a scratch table, so that a file in error leaves the layout as it was.
+    TCable scratch;
+    const TSequenceFileIO::ReadResult read =
+        TSequenceFileIO::ReadElectrodes(fileName, decimalSeparator, scratch);
+    if (!read.status.ok) return read.status;
+    if (read.accepted <= 0)
+        return TFileStatus::Failure(TSequenceFileIO::kReadError, fileName, 0,
                                     "no electrode line was found");
-    sequence_->Cable = scratch->Cable;
+    TCable& cable = sequence_->Cable;
+    std::copy(std::begin(scratch.Electrodes), std::end(scratch.Electrodes),
+              std::begin(cable.Electrodes));
+    cable.NbElectrodes = read.accepted;
     TableChanged();
     DeriveGrid();
     FillGrid();
@@ -483,12 +466,7 @@ TFileStatus TSurveySession::Save(const std::string& fileName, int32_t sections, 
                                  char decimalSeparator) {
     if (const int32_t n = grid_.FirstDuplicate(); n != 0)
         return TFileStatus::Failure(AlreadyDefined(n), fileName);
-    bool saved = false;
-    const std::string caught = Quietly(
-        decimalSeparator, [&] { saved = sequence_->SaveToFile(fileName, sections, separator); });
-    if (!saved)
-        return TFileStatus::Failure(caught.empty() ? "Cannot write " + fileName : caught, fileName);
-    return TFileStatus::Success(fileName);
+    return TSequenceFileIO::Write(*sequence_, fileName, sections, separator, decimalSeparator);
 }
 
 // ---- Positions and survey duration ----

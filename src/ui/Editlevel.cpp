@@ -11,6 +11,7 @@
 
 #include "model/Sequence.h"
 #include "platform/Platform.h"
+#include "ui/Guarded.h"
 
 namespace {
 constexpr int kColumns = 5;
@@ -78,7 +79,7 @@ TEditLevelFrm::TEditLevelFrm(QWidget* owner, int spacingIndex, TSequence* sequen
     bitBtn1_->setDefault(true);
     bitBtn1_->setAutoDefault(true);
     bitBtn1_->setGeometry(210, 290, 75, 25);
-    connect(bitBtn1_, &QPushButton::clicked, this, &TEditLevelFrm::BitBtn1Click);
+    connect(bitBtn1_, &QPushButton::clicked, this, ui::Guarded([this] { BitBtn1Click(); }));
 
     checkListBox1_->setFocus();
 }

@@ -9,6 +9,7 @@
 #include "model/Sequence.h"
 #include "plot/PlotOptions.h"
 #include "plot/PlotPanel.h"
+#include "ui/Guarded.h"
 #include "ui/StringGridModel.h"
 
 namespace {
@@ -75,8 +76,10 @@ TEditSequenceFrm::TEditSequenceFrm(QWidget* owner, const TSequence* sequence)
     pages_->addTab(plotPanel_, tr("Plot"));
     pages_->setCurrentIndex(0);
     if (sequence_ != nullptr) borehole_ = LooksLikeBorehole(*sequence_);
-    connect(pages_, &QTabWidget::currentChanged, this, &TEditSequenceFrm::PageChanged);
-    connect(plotPanel_, &TPlotPanel::QuadripoleClicked, this, &TEditSequenceFrm::SelectQuadripole);
+    connect(pages_, &QTabWidget::currentChanged, this,
+            ui::Guarded([this](int page) { PageChanged(page); }));
+    connect(plotPanel_, &TPlotPanel::QuadripoleClicked, this,
+            ui::Guarded([this](int index) { SelectQuadripole(index); }));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,7 +90,7 @@ void TEditSequenceFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    FormShow();
+    ui::RunGuarded([this] { FormShow(); });
 }
 
 void TEditSequenceFrm::FormShow() {

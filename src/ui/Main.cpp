@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -27,10 +28,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <vector>
 
-#include "compute/PositionIndex.h"
 #include "model/NumberFormat.h"
 #include "platform/Platform.h"
 #include "session/SurveySession.h"
@@ -38,6 +40,7 @@
 #include "ui/ApplicationIcon.h"
 #include "ui/Editlevel.h"
 #include "ui/Editsequence.h"
+#include "ui/Guarded.h"
 #include "ui/HelpLauncher.h"
 #include "ui/Incgrid.h"
 #include "ui/Links.h"
@@ -53,7 +56,6 @@ namespace {
 constexpr const char* kPolePoleMessage =
     "In case of a Pole-Pole type array, you\u2019ll have to link the plugs <2> - <5> - <8> and "
     "<11> together to be able to measure simultaneously with the 10 channels.";
-constexpr const char* kGridFunctionFailure = "Node already defined !!!";
 
 const char* const kSurfaceArrayTypes[] = {"complete pole-pole",
                                           "cross-diagonal pole-pole",
@@ -108,6 +110,67 @@ QFrame* Panel(const QString& name, QFrame::Shadow shadow, QWidget* parent) {
     return panel;
 }
 
+// The widgets of one axis's row in step 2: spacing, offset and size, each with one label per axis
+// letter sharing the place (the second row carries both the Y and the Z captions).
+struct AxisRow {
+    std::vector<QLabel*> spacingLabels;
+    std::vector<QLabel*> offsetLabels;
+    std::vector<QLabel*> sizeLabels;
+    QLineEdit* spacing = nullptr;
+    QLineEdit* offset = nullptr;
+    QLineEdit* size = nullptr;
+    TUpDown* upDown = nullptr;
+};
+
+// Object names of one axis letter's three labels.
+struct AxisLabelNames {
+    const char* axis;
+    const char* spacing;
+    const char* offset;
+    const char* size;
+};
+
+// Object names of a row's three edits.
+struct AxisEditNames {
+    const char* spacing;
+    const char* offset;
+    const char* size;
+};
+
+// Builds one row of step 2 into `layout` (columns 0-1 spacing, 3-4 offset, 6-8 size with its
+// up-down) below the layout's group box.
+AxisRow BuildAxisRow(QGridLayout* layout, int row, std::initializer_list<AxisLabelNames> axes,
+                     const AxisEditNames& edits, const char* upDownName) {
+    QWidget* box = layout->parentWidget();
+    AxisRow built;
+    for (const AxisLabelNames& names : axes) {
+        const QString axis = QString::fromLatin1(names.axis);
+        built.spacingLabels.push_back(
+            Label(names.spacing, TMainFrm::tr("%1 grid spacing  :").arg(axis), box));
+        built.offsetLabels.push_back(
+            Label(names.offset, TMainFrm::tr("%1 grid offset  :").arg(axis), box));
+        built.sizeLabels.push_back(
+            Label(names.size, TMainFrm::tr("%1 grid size :").arg(axis), box));
+        layout->addWidget(built.spacingLabels.back(), row, 0);
+        layout->addWidget(built.offsetLabels.back(), row, 3);
+        layout->addWidget(built.sizeLabels.back(), row, 6);
+    }
+    built.spacing = Edit(edits.spacing, "1", box);
+    built.offset = Edit(edits.offset, "0", box);
+    built.size = Edit(edits.size, "1", box);
+    built.size->setMaxLength(4);
+    built.spacing->setFixedWidth(80);
+    built.offset->setFixedWidth(80);
+    built.size->setFixedWidth(52);
+    built.upDown = new TUpDown(built.size, 1, kMaxNodesPerAxis, 1, true, box);
+    built.upDown->setObjectName(upDownName);
+    layout->addWidget(built.spacing, row, 1);
+    layout->addWidget(built.offset, row, 4);
+    layout->addWidget(built.size, row, 7);
+    layout->addWidget(built.upDown, row, 8);
+    return built;
+}
+
 // The text's trimmed integer, 0 when it is none.
 int32_t TrimmedNumber(const QString& text) {
     int32_t value = 0;
@@ -115,8 +178,10 @@ int32_t TrimmedNumber(const QString& text) {
     return numfmt::ParseInteger(numfmt::Trim(bytes), value) ? value : 0;
 }
 
-bool IsElectrodeNumber(int64_t n) {
-    return n >= 1 && n <= kMaxElectrodeNumber;
+// A command of the window as the handler of a connection or a callback: it runs guarded, so
+// that an exception it throws is shown and never crosses the toolkit's event delivery.
+auto Command(TMainFrm* frm, void (TMainFrm::*method)()) {
+    return ui::Guarded([frm, method] { (frm->*method)(); });
 }
 
 // The folder of a chosen file, ending with '/', as LastFolder keeps it.
@@ -153,7 +218,9 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     gridHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* gridLayout = new QVBoxLayout(gridHost);
     gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridModel_ = new TNodeGridModel(this);
+    Session = std::make_unique<TSurveySession>();
+    Sequence = &Session->Sequence();
+    gridModel_ = new TNodeGridModel(Session->Grid(), this);
     StringGrid = new TNodeGridView(gridHost);
     StringGrid->setObjectName("StringGrid");
     StringGrid->setModel(gridModel_);
@@ -165,28 +232,28 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     layout->addWidget(BuildBottomPanel());
     setCentralWidget(central);
 
-    StringGrid->Delegate()->beforeOpen = [this](const QModelIndex& index,
-                                                const QString& text) -> std::optional<QString> {
-        const QString shown = StringGridGetEditText(index.column() + 1, index.row() + 1, text);
-        if (checkMovedCurrent_) return std::nullopt;
-        return shown;
-    };
-    StringGrid->Delegate()->afterEnter = [this] { StringGridKeyUp(13); };
-    StringGrid->onEnterKey = [this] { StringGridKeyUp(13); };
-    StringGrid->onMouseDown = [this] { StringGridMouseDown(); };
-    StringGrid->onMouseMove = [this] { StringGridMouseMove(); };
-    StringGrid->onClick = [this] { StringGridClick(); };
-    StringGrid->onMouseUp = [this] { StringGridMouseUp(); };
-    StringGrid->onRowMoved = [this](int from, int to) {
+    // The grid's callbacks come from inside its event handlers: each runs guarded too.
+    StringGrid->Delegate()->beforeOpen = ui::Guarded(
+        [this](const QModelIndex& index, const QString& text) -> std::optional<QString> {
+            const QString shown = StringGridGetEditText(index.column() + 1, index.row() + 1, text);
+            if (checkMovedCurrent_) return std::nullopt;
+            return shown;
+        });
+    StringGrid->Delegate()->afterEnter = ui::Guarded([this] { StringGridKeyUp(13); });
+    StringGrid->onEnterKey = ui::Guarded([this] { StringGridKeyUp(13); });
+    StringGrid->onMouseDown = Command(this, &TMainFrm::StringGridMouseDown);
+    StringGrid->onMouseMove = Command(this, &TMainFrm::StringGridMouseMove);
+    StringGrid->onClick = Command(this, &TMainFrm::StringGridClick);
+    StringGrid->onMouseUp = Command(this, &TMainFrm::StringGridMouseUp);
+    StringGrid->onRowMoved = ui::Guarded([this](int from, int to) {
         gridModel_->MoveRow(from, to);
         StringGridRowMoved(from, to);
-    };
-    StringGrid->onColumnMoved = [this](int from, int to) {
+    });
+    StringGrid->onColumnMoved = ui::Guarded([this](int from, int to) {
         gridModel_->MoveColumn(from, to);
         StringGridColumnMoved(from, to);
-    };
+    });
 
-    Sequence = std::make_unique<TSequence>();
     LastFolder = QCoreApplication::applicationDirPath() + "/";
 
     // The program's icon, unless the application already carries one; the About box shows it.
@@ -215,37 +282,46 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     };
 }
 
-TMainFrm::~TMainFrm() = default;
+// The members go before the base class's children: the node grid's view, which asks the model for
+// the session's cells while it closes, must go while the session still lives.
+TMainFrm::~TMainFrm() {
+    const std::unique_ptr<QWidget> central(takeCentralWidget());
+}
 
 void TMainFrm::BuildMenu() {
     QMenu* file = menuBar()->addMenu("File");
     file->setObjectName("File1");
-    QAction* open = file->addAction("Open...", this, &TMainFrm::Open1Click);
+    QAction* open = file->addAction("Open...", this, Command(this, &TMainFrm::Open1Click));
     open->setObjectName("Open1");
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    QAction* saveAs = file->addAction("Save as...", this, &TMainFrm::Saveas1Click);
+    QAction* saveAs = file->addAction("Save as...", this, Command(this, &TMainFrm::Saveas1Click));
     saveAs->setObjectName("Saveas1");
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
     QMenu* sequence = menuBar()->addMenu(tr("Sequence"));
     sequence->setObjectName("Sequence1");
-    sequence->addAction(tr("Plot..."), this, &TMainFrm::Plot1Click)->setObjectName("Plot1");
+    sequence->addAction(tr("Plot..."), this, Command(this, &TMainFrm::Plot1Click))
+        ->setObjectName("Plot1");
 
     QMenu* help = menuBar()->addMenu("Help");
     help->setObjectName("Voir1");
-    QAction* helpTopics = help->addAction("Help topics", this, &TMainFrm::Rubriquedaide1Click);
+    QAction* helpTopics =
+        help->addAction("Help topics", this, Command(this, &TMainFrm::Rubriquedaide1Click));
     helpTopics->setObjectName("Rubriquedaide1");
     helpTopics->setShortcut(QKeySequence(Qt::Key_F1));
     help->addSeparator()->setObjectName("N1");
     QMenu* web = help->addMenu("Viro Rizoruduzer on the web");
     web->setObjectName("ZuviRodudoravuvontheweb1");
     web->menuAction()->setObjectName("ZuviRodudoravuvontheweb1Action");
-    web->addAction("Home page", this, &TMainFrm::Homepage1Click)->setObjectName("Homepage1");
-    web->addAction("Product support", this, &TMainFrm::Productsupport1Click)
+    web->addAction("Home page", this, Command(this, &TMainFrm::Homepage1Click))
+        ->setObjectName("Homepage1");
+    web->addAction("Product support", this, Command(this, &TMainFrm::Productsupport1Click))
         ->setObjectName("Productsupport1");
-    web->addAction("Last update", this, &TMainFrm::Lastupdate1Click)->setObjectName("Lastupdate1");
+    web->addAction("Last update", this, Command(this, &TMainFrm::Lastupdate1Click))
+        ->setObjectName("Lastupdate1");
     help->addSeparator()->setObjectName("N2");
-    help->addAction("About", this, &TMainFrm::Apropos1Click)->setObjectName("Apropos1");
+    help->addAction("About", this, Command(this, &TMainFrm::Apropos1Click))
+        ->setObjectName("Apropos1");
 }
 
 QWidget* TMainFrm::BuildTopPanel() {
@@ -272,10 +348,10 @@ QWidget* TMainFrm::BuildTopPanel() {
     type->addWidget(Next1Btn, 2, 1, Qt::AlignRight);
     type->setColumnStretch(0, 1);
     for (QRadioButton* button : {SurfaceRb, BoreholeRb})
-        connect(button, &QRadioButton::toggled, this, [this](bool checked) {
-            if (checked) TypeOfMeasurementClick();
-        });
-    connect(Next1Btn, &QToolButton::clicked, this, &TMainFrm::Next1BtnClick);
+        connect(button, &QRadioButton::toggled, this, ui::Guarded([this](bool checked) {
+                    if (checked) TypeOfMeasurementClick();
+                }));
+    connect(Next1Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Next1BtnClick));
 
     ElectrodeLocationGb = new QGroupBox("Electrode location", TopPanel);
     ElectrodeLocationGb->setObjectName("ElectrodeLocationGb");
@@ -284,58 +360,42 @@ QWidget* TMainFrm::BuildTopPanel() {
     location->setContentsMargins(8, 2, 8, 2);
     location->setVerticalSpacing(1);
     location->setHorizontalSpacing(6);
-    QWidget* box = ElectrodeLocationGb;
-    XGridSpacingLbl = Label("XGridSpacingLbl", "X grid spacing  :", box);
-    XGridSpacingLblx = Edit("XGridSpacingLblx", "1", box);
-    Label1 = Label("Label1", "X grid offset  :", box);
-    XGridOffsetLblx = Edit("XGridOffsetLblx", "0", box);
-    XGridSizeLbl = Label("XGridSizeLbl", "X grid size :", box);
-    LineGridXTxt = Edit("LineGridXTxt", "1", box);
-    LineGridXTxt->setMaxLength(4);
-    LineGridXUD = new TUpDown(LineGridXTxt, 1, kMaxNodesPerAxis, 1, true, box);
-    LineGridXUD->setObjectName("LineGridXUD");
-    YGridSpacingLbl = Label("YGridSpacingLbl", "Y grid spacing  :", box);
-    ZGridSpacingLbl = Label("ZGridSpacingLbl", "Z grid spacing  :", box);
-    YZGridSpacingLblx = Edit("YZGridSpacingLblx", "1", box);
-    YGridOffsetLbl = Label("YGridOffsetLbl", "Y grid offset  :", box);
-    ZGridOffsetLbl = Label("ZGridOffsetLbl", "Z grid offset  :", box);
-    YZGridOffsetLblx = Edit("YZGridOffsetLblx", "0", box);
-    YGridSizeLbl = Label("YGridSizeLbl", "Y grid size :", box);
-    ZGridSizeLbl = Label("ZGridSizeLbl", "Z grid size :", box);
-    LineGridYZTxt = Edit("LineGridYZTxt", "1", box);
-    LineGridYZTxt->setMaxLength(4);
-    LineGridYZUD = new TUpDown(LineGridYZTxt, 1, kMaxNodesPerAxis, 1, true, box);
-    LineGridYZUD->setObjectName("LineGridYZUD");
+    const AxisRow xRow =
+        BuildAxisRow(location, 0, {{"X", "XGridSpacingLbl", "Label1", "XGridSizeLbl"}},
+                     {"XGridSpacingLblx", "XGridOffsetLblx", "LineGridXTxt"}, "LineGridXUD");
+    XGridSpacingLbl = xRow.spacingLabels[0];
+    Label1 = xRow.offsetLabels[0];
+    XGridSizeLbl = xRow.sizeLabels[0];
+    XGridSpacingLblx = xRow.spacing;
+    XGridOffsetLblx = xRow.offset;
+    LineGridXTxt = xRow.size;
+    LineGridXUD = xRow.upDown;
+    // The second axis: Y and Z labels share their places; the measurement type shows one set.
+    const AxisRow yzRow =
+        BuildAxisRow(location, 1,
+                     {{"Y", "YGridSpacingLbl", "YGridOffsetLbl", "YGridSizeLbl"},
+                      {"Z", "ZGridSpacingLbl", "ZGridOffsetLbl", "ZGridSizeLbl"}},
+                     {"YZGridSpacingLblx", "YZGridOffsetLblx", "LineGridYZTxt"}, "LineGridYZUD");
+    YGridSpacingLbl = yzRow.spacingLabels[0];
+    YGridOffsetLbl = yzRow.offsetLabels[0];
+    YGridSizeLbl = yzRow.sizeLabels[0];
+    ZGridSpacingLbl = yzRow.spacingLabels[1];
+    ZGridOffsetLbl = yzRow.offsetLabels[1];
+    ZGridSizeLbl = yzRow.sizeLabels[1];
+    YZGridSpacingLblx = yzRow.spacing;
+    YZGridOffsetLblx = yzRow.offset;
+    LineGridYZTxt = yzRow.size;
+    LineGridYZUD = yzRow.upDown;
     for (QLabel* z : {ZGridSpacingLbl, ZGridOffsetLbl, ZGridSizeLbl}) z->setVisible(false);
-    for (QLineEdit* edit : {XGridSpacingLblx, XGridOffsetLblx, YZGridSpacingLblx, YZGridOffsetLblx,
-                            LineGridXTxt, LineGridYZTxt})
-        edit->setFixedWidth(edit == LineGridXTxt || edit == LineGridYZTxt ? 52 : 80);
-    location->addWidget(XGridSpacingLbl, 0, 0);
-    location->addWidget(XGridSpacingLblx, 0, 1);
-    location->addWidget(Label1, 0, 3);
-    location->addWidget(XGridOffsetLblx, 0, 4);
-    location->addWidget(XGridSizeLbl, 0, 6);
-    location->addWidget(LineGridXTxt, 0, 7);
-    location->addWidget(LineGridXUD, 0, 8);
-    location->addWidget(YGridSpacingLbl, 1, 0);
-    location->addWidget(ZGridSpacingLbl, 1, 0);
-    location->addWidget(YZGridSpacingLblx, 1, 1);
-    location->addWidget(YGridOffsetLbl, 1, 3);
-    location->addWidget(ZGridOffsetLbl, 1, 3);
-    location->addWidget(YZGridOffsetLblx, 1, 4);
-    location->addWidget(YGridSizeLbl, 1, 6);
-    location->addWidget(ZGridSizeLbl, 1, 6);
-    location->addWidget(LineGridYZTxt, 1, 7);
-    location->addWidget(LineGridYZUD, 1, 8);
     location->setColumnMinimumWidth(2, 12);
     location->setColumnMinimumWidth(5, 12);
     location->setColumnStretch(9, 1);
-    Previous2Btn = StepButton("Previous2Btn", "Previous", false, box);
-    Next2Btn = StepButton("Next2Btn", "Next", true, box);
+    Previous2Btn = StepButton("Previous2Btn", "Previous", false, ElectrodeLocationGb);
+    Next2Btn = StepButton("Next2Btn", "Next", true, ElectrodeLocationGb);
     location->addWidget(Previous2Btn, 2, 0, Qt::AlignLeft);
     location->addWidget(Next2Btn, 2, 7, 1, 3, Qt::AlignRight);
-    connect(Previous2Btn, &QToolButton::clicked, this, &TMainFrm::Previous2BtnClick);
-    connect(Next2Btn, &QToolButton::clicked, this, &TMainFrm::Next2BtnClick);
+    connect(Previous2Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Previous2BtnClick));
+    connect(Next2Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Next2BtnClick));
 
     top->addWidget(TypeOfMeasurementGb);
     top->addWidget(ElectrodeLocationGb);
@@ -390,10 +450,10 @@ QWidget* TMainFrm::BuildBottomPanel() {
     right->addWidget(New3Btn, 0, Qt::AlignRight);
     coordinates->addWidget(Panel1, 1);
     coordinates->addWidget(Panel2);
-    connect(Previous3Btn, &QToolButton::clicked, this, &TMainFrm::Previous3BtnClick);
-    connect(VerifGridBtn, &QToolButton::clicked, this, &TMainFrm::VerifGridBtnClick);
-    connect(ClearBtn, &QToolButton::clicked, this, &TMainFrm::ClearBtnClick);
-    connect(New3Btn, &QToolButton::clicked, this, &TMainFrm::New3BtnClick);
+    connect(Previous3Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Previous3BtnClick));
+    connect(VerifGridBtn, &QToolButton::clicked, this, Command(this, &TMainFrm::VerifGridBtnClick));
+    connect(ClearBtn, &QToolButton::clicked, this, Command(this, &TMainFrm::ClearBtnClick));
+    connect(New3Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::New3BtnClick));
 
     QuadripolePanel2 = Panel("QuadripolePanel2", QFrame::Plain, BottomPanel);
     QuadripolePanel2->setFixedWidth(185);
@@ -401,7 +461,7 @@ QWidget* TMainFrm::BuildBottomPanel() {
     fourth->setContentsMargins(2, 0, 2, 0);
     Previous4Btn = StepButton("Previous4Btn", "Previous", false, QuadripolePanel2);
     fourth->addWidget(Previous4Btn, 0, Qt::AlignLeft);
-    connect(Previous4Btn, &QToolButton::clicked, this, &TMainFrm::Previous4BtnClick);
+    connect(Previous4Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Previous4BtnClick));
 
     bottom->addWidget(CoordinatePanel, 1);
     bottom->addWidget(QuadripolePanel2);
@@ -425,9 +485,10 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     for (const char* text : kBoreholeArrayTypes) BoreholeArrayTypeList->addItem(text);
     BoreholeArrayTypeList->setCurrentIndex(-1);
     BoreholeArrayTypeList->setVisible(false);
-    connect(ArrayTypeList, &QComboBox::activated, this, &TMainFrm::ArrayTypeListChange);
+    connect(ArrayTypeList, &QComboBox::activated, this,
+            Command(this, &TMainFrm::ArrayTypeListChange));
     connect(BoreholeArrayTypeList, &QComboBox::activated, this,
-            &TMainFrm::BoreholeArrayTypeListChange);
+            Command(this, &TMainFrm::BoreholeArrayTypeListChange));
     panel->addWidget(ArrayTypeLbl);
     panel->addWidget(ArrayTypeList);
     panel->addWidget(BoreholeArrayTypeList);
@@ -464,14 +525,14 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
         grid->addWidget(DepthLevelBtn[k], row, 2, Qt::AlignRight);
         QToolButton* button = DepthLevelBtn[k];
         connect(button, &QToolButton::clicked, this,
-                [this, button] { DepthLevelBtnClick(button); });
+                ui::Guarded([this, button] { DepthLevelBtnClick(button); }));
         panel->addWidget(boxes[k]);
     }
     FirstSpacingGb = boxes[0];
     SecondSpacingGb = boxes[1];
     ThirdSpacingGb = boxes[2];
-    connect(Spacing2CB, &QComboBox::activated, this, &TMainFrm::Spacing2CBChange);
-    connect(Spacing3CB, &QComboBox::activated, this, &TMainFrm::Spacing3CBChange);
+    connect(Spacing2CB, &QComboBox::activated, this, Command(this, &TMainFrm::Spacing2CBChange));
+    connect(Spacing3CB, &QComboBox::activated, this, Command(this, &TMainFrm::Spacing3CBChange));
 
     GroupBox1 = new QGroupBox("Multi-channel optimization", QuadripolePanel1);
     GroupBox1->setObjectName("GroupBox1");
@@ -487,7 +548,7 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     ChannelEdnUpDown = new TUpDown(ChannelEdn, 1, kMaxChannels, 10, false, GroupBox1);
     ChannelEdnUpDown->setObjectName("ChannelEdnUpDown");
     ChannelEdnUpDown->setFixedHeight(24);
-    ChannelEdnUpDown->onChanging = [this] { ChannelEdnUpDownChanging(); };
+    ChannelEdnUpDown->onChanging = ui::Guarded([this] { ChannelEdnUpDownChanging(); });
     channels->addWidget(ChannelEdn);
     channels->addWidget(ChannelEdnUpDown);
     channels->addStretch(1);
@@ -525,9 +586,9 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
         button->setFocusPolicy(Qt::StrongFocus);
         panel->addWidget(button);
     }
-    connect(ComputeBtn, &QPushButton::clicked, this, &TMainFrm::ComputeBtnClick);
-    connect(ViewBtn, &QPushButton::clicked, this, &TMainFrm::ViewBtnClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TMainFrm::Saveas1Click);
+    connect(ComputeBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ComputeBtnClick));
+    connect(ViewBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ViewBtnClick));
+    connect(BitBtn1, &QPushButton::clicked, this, Command(this, &TMainFrm::Saveas1Click));
     panel->addStretch(1);
     return QuadripolePanel1;
 }
@@ -546,20 +607,22 @@ bool TMainFrm::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (!activated_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)) {
         activated_ = true;
-        FormActivate();
+        ui::RunGuarded([this] { FormActivate(); });
     }
     return handled;
 }
 
 bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ChannelEdn && event->type() == QEvent::FocusOut) ChannelEdnExit();
-    if (watched == InjectionTimeEdt && event->type() == QEvent::FocusOut) InjectionTimeEdtExit();
+    if (watched == ChannelEdn && event->type() == QEvent::FocusOut)
+        ui::RunGuarded([this] { ChannelEdnExit(); });
+    if (watched == InjectionTimeEdt && event->type() == QEvent::FocusOut)
+        ui::RunGuarded([this] { InjectionTimeEdtExit(); });
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event) {
     bool canClose = true;
-    FormCloseQuery(canClose);
+    ui::RunGuarded([this, &canClose] { FormCloseQuery(canClose); });
     event->setAccepted(canClose);
 }
 
@@ -617,12 +680,9 @@ void TMainFrm::Next1BtnClick() {
     ThirdSpacingGb->setVisible(!borehole);
     ArrayTypeList->setVisible(!borehole);
 
-    TCable& cable = Sequence->Cable;
-    cable.FindNbNodesX();
-    if (borehole)
-        cable.FindNbNodesZ();
-    else
-        cable.FindNbNodesY();
+    Session->SetBorehole(borehole);
+    Session->DeriveGrid();
+    const TCable& cable = Sequence->Cable;
     const char separator = platform::DecimalSeparator();
     const auto fixed = [separator](float value) {
         return QString::fromStdString(numfmt::FormatFixed2(value, separator));
@@ -649,7 +709,7 @@ void TMainFrm::Previous2BtnClick() {
 
 void TMainFrm::Next2BtnClick() {
     EnableChildren(ElectrodeLocationGb, false, false);
-    BuildGrid();
+    if (!BuildGrid()) EnableChildren(ElectrodeLocationGb, true, false);
 }
 
 void TMainFrm::Previous3BtnClick() {
@@ -692,31 +752,19 @@ void TMainFrm::ShowCount(int32_t count) {
 }
 
 int32_t TMainFrm::NextFree(int32_t from) const {
-    const Electrode* table = Sequence->Cable.Electrodes;
-    for (int32_t m = std::max(from, 1); m <= kMaxElectrodeNumber; ++m)
-        if (table[m].Defined == 0) return m;
-    return from;
+    return Session->NextFree(from);
 }
 
-void TMainFrm::BuildGrid() {
-    TCable& cable = Sequence->Cable;
+bool TMainFrm::BuildGrid() {
     const char separator = platform::DecimalSeparator();
-    const auto readReal = [separator](QLineEdit* edit, float& field) {
+    // A text that is no number counts as 0, and the edit shows it.
+    const auto readReal = [separator](QLineEdit* edit) {
         double value = 0.0;
         const std::string text = edit->text().toStdString();
-        // A value beyond the 32-bit float range cannot be stored: it counts as no number.
-        if (numfmt::ParseReal(numfmt::Trim(text), separator, value) &&
-            std::fabs(value) <= std::numeric_limits<float>::max()) {
-            field = static_cast<float>(value);
-        } else {
-            field = 0.0f;
-            edit->setText("0");
-        }
+        if (numfmt::ParseReal(numfmt::Trim(text), separator, value)) return value;
+        edit->setText("0");
+        return 0.0;
     };
-    readReal(XGridSpacingLblx, cable.SpacingX);
-    readReal(YZGridSpacingLblx, cable.SpacingYZ);
-    readReal(XGridOffsetLblx, cable.OriginX);
-    readReal(YZGridOffsetLblx, cable.OriginYZ);
     // Sizes are kept within the grid's 1..2000 nodes per axis; the edit shows what was used.
     const auto readSize = [](QLineEdit* edit) {
         int32_t size = 1;
@@ -726,21 +774,28 @@ void TMainFrm::BuildGrid() {
         if (used != size) edit->setText(QString::number(used));
         return used;
     };
-    cable.NbNodesYZ = readSize(LineGridYZTxt);
-    cable.NbNodesX = readSize(LineGridXTxt);
-
-    const bool borehole = Borehole();
-    gridModel_->Reset(cable.NbNodesX, cable.NbNodesYZ, cable.OriginX, cable.SpacingX,
-                      cable.OriginYZ, cable.SpacingYZ, borehole);
+    TGridDefinition definition;
+    definition.spacingX = readReal(XGridSpacingLblx);
+    definition.spacingYZ = readReal(YZGridSpacingLblx);
+    definition.offsetX = readReal(XGridOffsetLblx);
+    definition.offsetYZ = readReal(YZGridOffsetLblx);
+    definition.sizeYZ = readSize(LineGridYZTxt);
+    definition.sizeX = readSize(LineGridXTxt);
+    definition.borehole = Borehole();
+    TSessionStatus status;
+    gridModel_->Rebuild([&] { status = Session->DefineGrid(definition); }, definition.borehole);
+    if (!status.ok) {
+        platform::ShowMessage(status.Text());
+        return false;
+    }
     StringGrid->SetCornerText(gridModel_->Text(0, 0));
     CheckingCell = 0;
     StringGrid->setVisible(true);
     LastRow = 0;
     LastCol = 0;
     EnableChildren(CoordinatePanel, true, true);
-
-    const TPositionIndex index(cable, borehole);
-    gridModel_->Fill([&index](float x, float yz) { return index.Find(x, yz); });
+    ShowCount(Session->Grid().CountShown());
+    return true;
 }
 
 QString TMainFrm::StringGridGetEditText(int32_t col, int32_t row, const QString& text) {
@@ -748,32 +803,23 @@ QString TMainFrm::StringGridGetEditText(int32_t col, int32_t row, const QString&
     const QRect selection = StringGrid->Selection();
     if (selection.width() != 1 || selection.height() != 1 || CheckingCell == 1) return text;
 
-    Electrode* table = Sequence->Cable.Electrodes;
     QString shown = text;
-    // A number outside 1..2000 in the cell last edited is no electrode number: it is emptied
-    // like any other text, and no slot outside the table is ever looked at.
-    int32_t n = CellNumber(LastCol, LastRow);
-    if (!IsElectrodeNumber(n)) n = 0;
     if (col != LastCol || row != LastRow) {
-        const int32_t own = CellNumber(col, row);
-        if (n != 0 && table[n].Defined != 0 && own != n) {
+        const TCellCheck check = Session->CheckCell(LastCol, LastRow);
+        if (gridModel_->IsNodeCell(LastCol, LastRow))
+            gridModel_->SetText(LastCol, LastRow,
+                                QString::fromStdString(Session->Grid().Text(LastCol, LastRow)));
+        if (check.outcome == TCellCheck::kDuplicate) {
             CheckingCell = 1;
             const int32_t previousCol = LastCol;
             const int32_t previousRow = LastRow;
             StringGrid->SetCurrentCell(previousCol, previousRow);
-            platform::ShowMessage("Node < " + std::to_string(n) + " > already defined !!!");
+            platform::ShowMessage(check.status.Text());
             // Set after the nested editor opening on the previous cell, which clears it.
             checkMovedCurrent_ = true;
-            const int32_t m = NextFree(n);
-            gridModel_->SetText(previousCol, previousRow, QString::number(m));
-            shown = QString::number(m);
-            table[m].Defined = m;
-        } else {
-            if (n != 0)
-                table[n].Defined = n;
-            else if (LastCol != 0 && LastRow != 0)
-                gridModel_->SetText(LastCol, LastRow, QString());
-            if (IsElectrodeNumber(own)) table[own].Defined = 0;
+            shown = QString::number(check.replacement);
+        } else if (check.outcome == TCellCheck::kRefused) {
+            platform::ShowMessage(check.status.Text());
         }
     }
     CheckingCell = 0;
@@ -802,23 +848,12 @@ bool TMainFrm::RefreshGrid() {
         platform::ProcessEvents();
         return false;
     }
-    TCable& cable = Sequence->Cable;
-    const bool borehole = Borehole();
-    int32_t count = 0;
-    for (int32_t col = 1; col < gridModel_->ColCount(); ++col) {
-        const float x = gridModel_->NodeX(col);
-        for (int32_t row = 1; row < gridModel_->RowCount(); ++row) {
-            const int32_t n = gridModel_->Number(col, row);
-            if (!IsElectrodeNumber(n)) continue;
-            Electrode& slot = cable.Electrodes[n];
-            slot.Defined = n;
-            slot.X = x;
-            (borehole ? slot.Z : slot.Y) = gridModel_->NodeYZ(row);
-            ++count;
-        }
+    const TSessionStatus collected = Session->Collect();
+    if (!collected.ok) {
+        platform::ShowMessage(collected.Text());
+        return false;
     }
-    cable.NbElectrodes = count;
-    ShowCount(count);
+    ShowCount(Sequence->Cable.NbElectrodes);
     return true;
 }
 
@@ -827,8 +862,7 @@ void TMainFrm::VerifGridBtnClick() {
 }
 
 void TMainFrm::ClearBtnClick() {
-    for (int32_t n = 0; n <= kMaxElectrodeNumber; ++n)
-        Sequence->Cable.Electrodes[n] = Electrode{0.0f, 0.0f, 0.0f, 0};
+    Session->ClearElectrodes();
     Next2BtnClick();
 }
 
@@ -837,9 +871,7 @@ void TMainFrm::StringGridClick() {
     if (selection.width() != 1 || selection.height() != 1) return;
     StringGrid->SetCellEditing(true);
     StringGrid->OpenEditor();
-    NbNodes = 0;
-    for (int32_t n = 1; n <= kMaxElectrodeNumber; ++n)
-        if (Sequence->Cable.Electrodes[n].Defined != 0) ++NbNodes;
+    NbNodes = Session->Grid().CountShown();
     ShowCount(NbNodes + 1);
 }
 
@@ -880,70 +912,21 @@ void TMainFrm::RunGridFunction() {
         dialog.TypeOfIncrementRg->setEnabled(false);
     }
 
-    Electrode* table = Sequence->Cable.Electrodes;
     if (dialog.exec() == QDialog::Accepted) {
         if (dialog.SelectionIndex() == 1) {
-            gridModel_->ClearRange(area.left(), area.top(), area.right(), area.bottom(),
-                                   [this, table](int32_t n) {
-                                       if (IsElectrodeNumber(n)) table[n].Defined = 0;
-                                       --NbNodes;
-                                   });
+            gridModel_->ClearRange(area.left(), area.top(), area.right(), area.bottom(), nullptr);
         } else {
             int32_t step = 0;
             if (!numfmt::ParseInteger(numfmt::Trim(dialog.StepTxt->text().toStdString()), step))
                 step = 0;
-            const bool startEmpty = gridModel_->Text(start.x(), start.y()).isEmpty();
-            int64_t s = 0;
-            if (!startEmpty) {
-                s = CellNumber(start.x(), start.y());
-            } else if (area.width() > 1) {
-                const int32_t col = start.x() == area.right() ? start.x() + 1 : start.x() - 1;
-                if (gridModel_->IsNodeCell(col, start.y())) s = CellNumber(col, start.y());
-            } else {
-                const int32_t row = start.y() == area.bottom() ? start.y() + 1 : start.y() - 1;
-                if (gridModel_->IsNodeCell(start.x(), row)) s = CellNumber(start.x(), row);
-            }
-
-            std::vector<QPoint> run;
-            if (dialog.IncrementIndex() == 0) {
-                if (start.x() == area.right())
-                    for (int32_t col = start.x(); col >= area.left(); --col)
-                        run.emplace_back(col, start.y());
-                else
-                    for (int32_t col = area.left(); col <= area.right(); ++col)
-                        run.emplace_back(col, start.y());
-            } else {
-                if (start.y() == area.bottom())
-                    for (int32_t row = start.y(); row >= area.top(); --row)
-                        run.emplace_back(start.x(), row);
-                else
-                    for (int32_t row = area.top(); row <= area.bottom(); ++row)
-                        run.emplace_back(start.x(), row);
-            }
-            if (!startEmpty) std::erase(run, start);
-
-            // Every number of the run must be an electrode number (1..2000): the run goes
-            // monotonically, so its two ends decide. Nothing is written otherwise.
-            const auto k = static_cast<int64_t>(run.size());
-            const int64_t first = s + step;
-            const int64_t last = s + static_cast<int64_t>(step) * k;
-            if (k > 0 && (!IsElectrodeNumber(first) || !IsElectrodeNumber(last))) {
-                platform::ShowMessage(kGridFunctionFailure);
-            } else {
-                for (const QPoint& cell : run) {
-                    s += step;
-                    const auto number = static_cast<int32_t>(s);
-                    if (table[number].Defined != 0) {
-                        platform::ShowMessage(kGridFunctionFailure);
-                        break;
-                    }
-                    gridModel_->SetText(cell.x(), cell.y(), QString::number(number));
-                    table[number].Defined = number;
-                    ++NbNodes;
-                }
-            }
+            const TSessionStatus status =
+                Session->NumberRun(area.left(), area.top(), area.right(), area.bottom(), start.x(),
+                                   start.y(), dialog.IncrementIndex() == 0, step);
+            gridModel_->CellsChanged();
+            if (!status.ok) platform::ShowMessage(status.Text());
         }
     }
+    NbNodes = Session->Grid().CountShown();
     StringGrid->SetCellEditing(true);
     StringGrid->OpenEditor();
     if (NbNodes < 0) NbNodes = 0;
@@ -1045,13 +1028,12 @@ void TMainFrm::InjectionTimeEdtExit() {
     double seconds = 0.0;
     const std::string typed = InjectionTimeEdt->text().toStdString();
     if (numfmt::ParseReal(numfmt::Trim(typed), platform::DecimalSeparator(), seconds) &&
-        std::isfinite(seconds) && seconds > 0.0 && seconds <= TSurveySession::kLongestInjection) {
-        timePerInjection_ = seconds;
+        Session->SetTimePerInjection(seconds).ok)
         return;
-    }
+    // Anything else goes back to the time the session holds.
     platform::Beep();
     InjectionTimeEdt->setText(QString::fromStdString(
-        numfmt::FormatGeneral(timePerInjection_, 15, platform::DecimalSeparator())));
+        numfmt::FormatGeneral(Session->TimePerInjection(), 15, platform::DecimalSeparator())));
 }
 
 void TMainFrm::CommitChannelEdit() {
@@ -1062,7 +1044,7 @@ void TMainFrm::DepthLevelBtnClick(QToolButton* sender) {
     if (sender == nullptr) return;
     const int k = sender->property("tag").toInt();
     if (k < 0 || k >= kNbSpacings) return;
-    TEditLevelFrm dialog(this, k, Sequence.get());
+    TEditLevelFrm dialog(this, k, Sequence);
     dialog.exec();
     DepthLevelTxt[k]->setText(QString::number(Sequence->Spacings[k].CountLevels()));
 }
@@ -1071,30 +1053,30 @@ void TMainFrm::ComputeBtnClick() {
     CommitChannelEdit();
     InjectionTimeEdtExit();
     TViewComputedFRm dialog(this);
-    dialog.SetTimePerInjection(timePerInjection_);
+    dialog.SetTimePerInjection(Session->TimePerInjection());
     const bool borehole = BoreholeRb->isChecked();
     {
         // Restores the cursor however the computation ends; the dialog goes with the scope.
         const platform::BusyCursor busy;
-        const int32_t injections = Sequence->Compute(borehole);
-        dialog.SetOriginalStatistics(Sequence->NbQuadripoles, injections, Sequence->NbChannelsUsed);
-        const int32_t steps = Sequence->Optimize(borehole);
-        dialog.SetOptimizedStatistics(Sequence->NbQuadripoles, steps, Sequence->NbChannelsUsed,
-                                      injections);
+        Session->SetBorehole(borehole);
+        const TComputeResult result = Session->Compute();
+        dialog.SetOriginalStatistics(result.original.quadripoles, result.original.injections,
+                                     result.original.channelsUsed);
+        dialog.SetOptimizedStatistics(result.optimized.quadripoles, result.optimized.injections,
+                                      result.optimized.channelsUsed, result.original.injections);
+        if (result.full) dialog.SetFullReport(QString::fromStdString(result.FullReport()));
     }
-    // Optimize may have lowered the channel count: the edit shows what the next Compute uses.
-    ChannelEdn->setText(QString::number(Sequence->NbChannels));
     if (dialog.exec() == QDialog::Accepted) Saveas1Click();
 }
 
 void TMainFrm::ViewBtnClick() {
-    TEditSequenceFrm dialog(this, Sequence.get());
+    TEditSequenceFrm dialog(this, Sequence);
     dialog.SetBorehole(BoreholeRb->isChecked());
     dialog.exec();
 }
 
 void TMainFrm::Plot1Click() {
-    TEditSequenceFrm dialog(this, Sequence.get());
+    TEditSequenceFrm dialog(this, Sequence);
     dialog.SetBorehole(BoreholeRb->isChecked());
     dialog.ShowPlotPage();
     dialog.exec();
@@ -1103,25 +1085,71 @@ void TMainFrm::Plot1Click() {
 void TMainFrm::Saveas1Click() {
     CommitChannelEdit();
     if (!RefreshGrid()) return;
+    bool electrodesOnly = false;
+    if (Session->ListIsStale()) {
+        switch (AskStaleList()) {
+            case StaleListAnswer::ComputeAgain:
+                // The statistics dialog's OK comes back here with a list that matches.
+                ComputeBtnClick();
+                return;
+            case StaleListAnswer::ElectrodesOnly:
+                electrodesOnly = true;
+                break;
+            case StaleListAnswer::Cancel:
+                return;
+        }
+    }
     const QString fileName = ChooseSaveFile ? ChooseSaveFile(LastFolder) : QString();
     if (fileName.isEmpty()) return;
     LastFolder = FolderOf(fileName);
     TSaveAsFrm dialog(this);
     dialog.SetFileName(fileName);
+    if (electrodesOnly) dialog.SetElectrodesOnly();
     if (dialog.exec() != QDialog::Accepted) return;
-    Sequence->SaveToFile(LocalFileName(fileName), dialog.Sections(), dialog.Separator());
+    const TFileStatus saved = Session->Save(LocalFileName(fileName), dialog.Sections(),
+                                            dialog.Separator(), platform::DecimalSeparator());
+    if (!saved.ok) platform::ShowMessage(saved.Text());
+}
+
+TMainFrm::StaleListAnswer TMainFrm::AskStaleList() {
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    tr("The quadripole list was computed for other electrodes than the ones "
+                       "on the grid now."),
+                    QMessageBox::NoButton, this);
+    box.setObjectName("StaleListDlg");
+    box.setInformativeText(tr("Compute the list again, save the electrodes alone, or cancel?"));
+    QPushButton* compute = box.addButton(tr("Compute again"), QMessageBox::AcceptRole);
+    compute->setObjectName("ComputeAgainBtn");
+    QPushButton* electrodes = box.addButton(tr("Save electrodes alone"), QMessageBox::ActionRole);
+    electrodes->setObjectName("ElectrodesOnlyBtn");
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    cancel->setObjectName("CancelBtn");
+    box.setDefaultButton(compute);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == compute) return StaleListAnswer::ComputeAgain;
+    if (box.clickedButton() == electrodes) return StaleListAnswer::ElectrodesOnly;
+    return StaleListAnswer::Cancel;
 }
 
 void TMainFrm::Open1Click() {
-    Previous4BtnClick();
-    Previous3BtnClick();
-    Previous2BtnClick();
+    // The grid on screen is collected first, so that a failed open leaves it as it was.
+    if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
     const QString fileName = ChooseOpenFile ? ChooseOpenFile(LastFolder) : QString();
     if (fileName.isEmpty()) return;
     LastFolder = FolderOf(fileName);
-    Sequence->Cable.Init();
-    const int32_t count = Sequence->LoadFromFile(LocalFileName(fileName));
-    ShowCount(count);
+    const TFileStatus opened = Session->Open(LocalFileName(fileName), platform::DecimalSeparator());
+    if (!opened.ok) {
+        platform::ShowMessage(opened.Text());
+        return;
+    }
+    gridModel_->Replaced(Session->Borehole());
+    Previous4BtnClick();
+    EnableChildren(ElectrodeLocationGb, true, false);
+    EnableChildren(CoordinatePanel, false, true);
+    StringGrid->setVisible(false);
+    Previous2BtnClick();
+    ShowCount(Sequence->Cable.NbElectrodes);
 }
 
 void TMainFrm::Apropos1Click() {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "model/Sequence.h"
+#include "session/SurveySession.h"
 #include "ui/HelpLauncher.h"
 
 class QAction;
@@ -33,8 +34,11 @@ class TMainFrm : public QMainWindow {
     TMainFrm();
     ~TMainFrm() override;
 
-    // The sequence object of the run; never replaced while the window lives.
-    std::unique_ptr<TSequence> Sequence;
+    // The survey the window shows: it owns the sequence object, the grid definition and the
+    // node grid's cells; the handlers read the controls, call it and show its answers.
+    std::unique_ptr<TSurveySession> Session;
+    // The session's sequence object; never replaced while the window lives.
+    TSequence* Sequence = nullptr;
     // Folder of the last file opened or saved (initially the program's folder), ending with '/'.
     QString LastFolder;
     // Node grid working fields: the cell the editor was last opened on, the cell check's
@@ -111,21 +115,25 @@ class TMainFrm : public QMainWindow {
     // last accepted time.
     void InjectionTimeEdtExit();
     // Seconds one injection takes (on-time x stacks + switching), for the estimated durations.
-    double TimePerInjection() const { return timePerInjection_; }
+    double TimePerInjection() const { return Session->TimePerInjection(); }
     // Compute and Optimize (borehole when BoreholeRb is checked) under the wait cursor, then the
-    // statistics dialog; its OK runs Save as. The channel edit shows the channel count the
-    // sequence holds afterwards (Optimize may have lowered it to 1).
+    // statistics dialog (with a line of its own when the list is full); its OK runs Save as. The
+    // channel edit is left as the user set it.
     void ComputeBtnClick();
     // The sequence view dialog over the current list and electrode table.
     void ViewBtnClick();
     // Sequence > Plot...: the sequence view opened on its plot of the list on hand.
     void Plot1Click();
-    // Refreshes the grid (stops on a duplicate), asks for a file name, then the save options, and
+    // Refreshes the grid (stops on a duplicate); when the list was computed for other electrodes,
+    // asks whether to compute again (the statistics road, whose OK comes back here), to save the
+    // electrodes alone, or to cancel. Then asks for a file name, then the save options, and
     // writes the sequence text file. LastFolder becomes the chosen file's folder.
     void Saveas1Click();
-    // Back to step 1, asks for a file name, resets the grid description and reads the electrodes
-    // of a sequence text file; NbNodesLblx shows how many lines were accepted. Cancel stops in
-    // step 1 with the electrode table untouched.
+    // Collects the grid on screen, asks for a file name and reads the electrodes of a sequence
+    // text file. Read without error and with at least one electrode, the file replaces the
+    // layout: back to step 2 with the derived grid definition, NbNodesLblx showing how many
+    // electrodes were read. Otherwise "Coordinate file error" and, on a line of its own, where
+    // and what; the layout, the grid and the step stay as they were, as after Cancel.
     void Open1Click();
 
     // Help menu.
@@ -150,12 +158,18 @@ class TMainFrm : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    enum class StaleListAnswer { ComputeAgain, ElectrodesOnly, Cancel };
+    // The question of Save as when the list no longer matches the electrodes (a message box
+    // named "StaleListDlg" with the buttons "ComputeAgainBtn", "ElectrodesOnlyBtn", "CancelBtn").
+    StaleListAnswer AskStaleList();
+
     void BuildMenu();
     QWidget* BuildTopPanel();
     QWidget* BuildBottomPanel();
     QWidget* BuildQuadripolePanel();
-    // Reads the grid definition from the step 2 edits, builds the grid and fills it.
-    void BuildGrid();
+    // Reads the grid definition from the step 2 edits, builds the grid and fills it; false (a
+    // message naming the field, nothing built) when the definition cannot be used.
+    bool BuildGrid();
     void LoadArrayPanel();
     void SetSpacingUnused(int index);
     void SpacingChange(int index);
@@ -172,7 +186,6 @@ class TMainFrm : public QMainWindow {
     void CommitChannelEdit();
 
     bool activated_ = false;
-    double timePerInjection_ = 2.0;  // seconds; the time per injection edit's accepted value
     // Set by the cell check when it moved the current cell back to a duplicate.
     bool checkMovedCurrent_ = false;
 

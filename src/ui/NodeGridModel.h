@@ -6,8 +6,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
-#include <vector>
+#include <memory>
+
+#include "session/NodeGrid.h"
 
 // Cells are addressed as in a string grid with one fixed row and one fixed column: column 0 and
 // row 0 are the headers, (col, row) with col >= 1 and row >= 1 is the node at
@@ -16,22 +17,34 @@
 // headers are computed from the positions when asked for, so they always show the coordinate of
 // their position, also after a row or column was moved.
 //
-// A node cell holding the plain decimal text of a positive number is stored as that number, an
-// empty cell as 0; any other text (typed letters, "0", "+5", blanks) is kept verbatim in a small
-// side table, so 4 million cells cost 16 MB.
+// The cells themselves live in a TNodeGrid (the survey session's, or one of the model's own): the
+// model only presents them to the view, so what the grid collects is what the view shows.
 class TNodeGridModel : public QAbstractTableModel {
     Q_OBJECT
   public:
+    // A model over cells of its own.
     explicit TNodeGridModel(QObject* parent = nullptr);
+    // A model over the given cells, which must outlive it.
+    TNodeGridModel(TNodeGrid& grid, QObject* parent);
 
     // Replaces every cell by an empty one on a grid of nodesX columns and nodesYZ rows (each at
     // least 1) with the given grid definition; borehole chooses the corner text.
     void Reset(int32_t nodesX, int32_t nodesYZ, float originX, float spacingX, float originYZ,
                float spacingYZ, bool borehole);
 
+    // Runs `change`, which may give the cells another shape behind the model's back (the session's
+    // new grid definition, an opened file), as one reset of the model; borehole chooses the
+    // corner text. Example: Rebuild([&] { status = session.DefineGrid(definition); }, false).
+    void Rebuild(const std::function<void()>& change, bool borehole);
+    // The session has just replaced the cells (a file was opened and read without error), with
+    // nothing asked of the view in between: the view starts again from them.
+    void Replaced(bool borehole);
+
     // Number of columns and rows, the fixed header column and row included.
-    int32_t ColCount() const { return nodesX_ + 1; }
-    int32_t RowCount() const { return nodesYZ_ + 1; }
+    int32_t ColCount() const { return grid_->NodesX() + 1; }
+    int32_t RowCount() const { return grid_->NodesYZ() + 1; }
+    // Tells the view that the cells were changed behind its back (by the session).
+    void CellsChanged();
     bool IsNodeCell(int32_t col, int32_t row) const;
 
     // Text of any cell: the corner, a header ("#0.00" with the regional separator) or a node cell;
@@ -68,16 +81,7 @@ class TNodeGridModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
-    size_t Slot(int32_t col, int32_t row) const;
-    static uint64_t Key(int32_t col, int32_t row);
-
-    int32_t nodesX_ = 1;
-    int32_t nodesYZ_ = 1;
-    float originX_ = 0.0f;
-    float spacingX_ = 1.0f;
-    float originYZ_ = 0.0f;
-    float spacingYZ_ = 1.0f;
+    std::unique_ptr<TNodeGrid> own_;
+    TNodeGrid* grid_ = nullptr;
     bool borehole_ = false;
-    std::vector<int32_t> numbers_;                 // column by column; 0 = empty or see texts_
-    std::unordered_map<uint64_t, QString> texts_;  // cells whose text is not a plain number
 };

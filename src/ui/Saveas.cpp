@@ -179,6 +179,11 @@ void TSaveAsFrm::SetFileName(const QString& path) {
     FormatChange();
 }
 
+void TSaveAsFrm::SetElectrodesOnly() {
+    quadripoleArrayCb_->setChecked(false);
+    quadripoleArrayCb_->setEnabled(false);
+}
+
 int32_t TSaveAsFrm::Sections() const {
     return (electodeCoordinateCb_->isChecked() ? 1 : 0) + (quadripoleArrayCb_->isChecked() ? 2 : 0);
 }

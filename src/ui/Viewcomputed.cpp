@@ -55,6 +55,10 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     originalDurationLblx_ =
         AddRow(originalGrid, tr("Estimated duration :"), "OriginalDurationLblx");
     DisableReadably(original);
+    fullReportLbl_ = new QLabel;
+    fullReportLbl_->setObjectName("FullReportLbl");
+    fullReportLbl_->setWordWrap(true);
+    fullReportLbl_->setVisible(false);
 
     auto* optimized = new QGroupBox("Optimized sequence statistics");
     optimized->setObjectName("GroupBox2");
@@ -84,6 +88,7 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
 
     auto* groups = new QVBoxLayout;
     groups->addWidget(original);
+    groups->addWidget(fullReportLbl_);
     groups->addWidget(optimized);
     groups->addWidget(listCountsLbl_);
     auto* buttons = new QVBoxLayout;
@@ -135,6 +140,11 @@ void TViewComputedFRm::ShowDurations() {
     };
     originalDurationLblx_->setText(text(originalInjections_));
     optimizedDurationLblx_->setText(text(optimizedInjections_));
+}
+
+void TViewComputedFRm::SetFullReport(const QString& text) {
+    fullReportLbl_->setText(text);
+    fullReportLbl_->setVisible(!text.isEmpty());
 }
 
 void TViewComputedFRm::SetListCounts(const TListCounts& counts, const TListOptions& options) {

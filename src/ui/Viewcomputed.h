@@ -30,13 +30,14 @@ class TViewComputedFRm : public QDialog {
     // Example: options {append}, counts {appended 345, duplicates 3, scheduled, bridges 2} show
     // "Appended: 345, duplicates dropped: 3; scheduled, bridges added: 2".
     void SetListCounts(const TListCounts& counts, const TListOptions& options);
+    // A line of its own under the original statistics saying that the list is full and which
+    // electrodes it leaves out; hidden while empty.
+    void SetFullReport(const QString& text);
 
   private:
     void ShowDurations();
 
-    double secondsPerInjection_ = 2.0;
-    int32_t originalInjections_ = -1;  // -1 until the statistics are set
-    int32_t optimizedInjections_ = -1;
+    QLabel* fullReportLbl_;
     QLabel* originalQuadMaxLblx_;
     QLabel* originalInjectionLblx_;
     QLabel* numberOfChannelLblx_;
@@ -47,4 +48,7 @@ class TViewComputedFRm : public QDialog {
     QLabel* originalDurationLblx_;
     QLabel* optimizedDurationLblx_;
     QLabel* listCountsLbl_;
+    double secondsPerInjection_ = 2.0;
+    int32_t originalInjections_ = -1;  // -1 until the statistics are set
+    int32_t optimizedInjections_ = -1;
 };

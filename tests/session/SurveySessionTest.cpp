@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -345,32 +346,44 @@ TEST(SurveySessionSettingsTest, RefusesWhatTheWindowDoesNotOffer) {
 
 struct OpenCase {
     const char* name;
-    const char* text;  // nullptr: no file
-    const char* detail;
+    const char* text;   // nullptr: no file
+    size_t size;        // bytes of text to write (0: strlen)
+    const char* where;  // the status's line after "Coordinate file error"
 };
 
 class OpenTest : public ::testing::TestWithParam<OpenCase> {};
 
+// A file that cannot be used leaves the layout and the grid as they were, and says where and why.
 TEST_P(OpenTest, FailedOpenKeepsTheLayout) {
     const OpenCase& c = GetParam();
     TSurveySession session;
     ASSERT_TRUE(session.SetLine(5, 1.0).ok);
     const std::string path = ::testing::TempDir() + "/open-" + c.name + ".txt";
     std::remove(path.c_str());
-    if (c.text != nullptr) std::ofstream(path, std::ios::binary) << c.text;
+    if (c.text != nullptr)
+        std::ofstream(path, std::ios::binary)
+            .write(c.text, static_cast<std::streamsize>(c.size ? c.size : std::strlen(c.text)));
     const TFileStatus status = session.Open(path, '.');
     EXPECT_FALSE(status.ok);
-    EXPECT_EQ(status.message, "Coordinate file error");
-    EXPECT_EQ(status.detail, c.detail);
+    EXPECT_EQ(status.Text(), std::string("Coordinate file error\n") + c.where);
     EXPECT_EQ(session.ElectrodeCount(), 5);
+    EXPECT_EQ(session.Grid().NodesX(), 5);
+    EXPECT_EQ(session.Grid().Text(5, 1), "5");
+    EXPECT_FALSE(session.ListIsStale());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenTest,
-    ::testing::Values(OpenCase{"Missing", nullptr, "the file does not exist"},
-                      OpenCase{"Empty", "", "the file could not be read as a sequence text file"},
-                      OpenCase{"BadCoordinate", "#,X,Y,Z\r\n1,0.00,abc,0.00\r\n",
-                               "the file could not be read as a sequence text file"}),
+    ::testing::Values(
+        OpenCase{"Missing", nullptr, 0, "the file does not exist"},
+        OpenCase{"Empty", "", 0, "no electrode section header"},
+        OpenCase{"Binary",
+                 "\x7f"
+                 "ELF\x02\x01\x01\0\0\0\0\0",
+                 12, "not a text file"},
+        OpenCase{"HeaderOnly", "#,X,Y,Z\r\n#,A,B,M,N\r\n", 0, "no electrode line was found"},
+        OpenCase{"BadCoordinate", "#,X,Y,Z\r\n1,0.00,0.00,0.00\r\n2,1.00,abc,0.00\r\n", 0,
+                 "line 3: the Y coordinate \"abc\" is not a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SurveySessionFileTest, SaveAndOpenRoundTrip) {

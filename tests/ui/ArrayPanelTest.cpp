@@ -83,7 +83,7 @@ class ArrayPanelTest : public QObject {
     void saveAsStopsOnDuplicateBeforeAskingForAFile();
     void saveOptionsCancelWritesNothing();
     void desktopFileDialogs();
-    void openCancelledStaysInStepOne();
+    void openCancelledStaysInItsStep();
     void openReadsElectrodesAndKeepsTheRest();
     void cleanup();
 };
@@ -423,7 +423,7 @@ void ArrayPanelTest::desktopFileDialogs() {
     QCOMPARE(d.frm->Sequence->Cable.Electrodes[3].Defined, 3);  // cancelled: nothing read
 }
 
-void ArrayPanelTest::openCancelledStaysInStepOne() {
+void ArrayPanelTest::openCancelledStaysInItsStep() {
     MainWindowDriver d;
     d.frm->ChooseOpenFile = [](const QString&) { return QString(); };
     d.GoToGrid("3", "1", "2", "5");
@@ -431,11 +431,14 @@ void ArrayPanelTest::openCancelledStaysInStepOne() {
     d.TypeInCell(3, 1, "2");
     const QString before = d.frm->LastFolder;
     d.frm->findChild<QAction*>("Open1")->trigger();
-    QVERIFY(d.W("TypeOfMeasurementGb")->isEnabled());
-    QVERIFY(d.W("Next1Btn")->isEnabled());
-    QVERIFY(!d.Grid()->isVisible());
-    QVERIFY(!d.W("QuadripolePanel1")->isVisible());
+    // Still in step 3, the grid as it was; the cells on screen were collected.
+    QVERIFY(!d.W("TypeOfMeasurementGb")->isEnabled());
     QVERIFY(!d.W("LineGridXTxt")->isEnabled());
+    QVERIFY(d.Grid()->isVisible());
+    QVERIFY(d.W("New3Btn")->isEnabled());
+    QVERIFY(!d.W("QuadripolePanel1")->isVisible());
+    QCOMPARE(d.Cell(1, 1), "1");
+    QCOMPARE(d.Cell(3, 1), "2");
     QCOMPARE(d.frm->LastFolder, before);
     const TCable& cable = d.frm->Sequence->Cable;
     QCOMPARE(cable.Electrodes[1].Defined, 1);

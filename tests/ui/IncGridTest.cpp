@@ -133,48 +133,56 @@ struct GridCase {
     const char* answer;  // "increment", "increment column", "delete" or "cancel"
     const char* step;
     const char* changed;  // "col,row=text;..." cells written or emptied by the run
+    // Registered, and not registered, once Refresh has collected the grid.
     const char* registered;
     const char* unregistered;
-    bool message;  // "Node already defined !!!"
-    const char* count;
+    const char* message;  // shown by the run; "" for none
+    const char* count;    // the count label after the run: the cells showing a number
 };
+
+constexpr const char* kDefined = "Node already defined !!!";
+constexpr const char* kBeyond = "Node already defined !!!\nElectrode numbers go from 1 to 1999";
 
 // clang-format off
 const GridCase kGridCases[] = {
     {"row rightwards from a numbered cell", "1@1,1", "", {1, 1}, {5, 1}, "increment", "1",
-     "2,1=2;3,1=3;4,1=4;5,1=5", "1,2,3,4,5", "", false, "4"},
+     "2,1=2;3,1=3;4,1=4;5,1=5", "1,2,3,4,5", "", "", "5"},
     {"row leftwards, start empty, right neighbour", "10@7,1", "", {6, 1}, {3, 1}, "increment",
-     "1", "6,1=11;5,1=12;4,1=13;3,1=14", "10,11,12,13,14", "", false, "4"},
+     "1", "6,1=11;5,1=12;4,1=13;3,1=14", "10,11,12,13,14", "", "", "5"},
     {"column downwards, start empty, upper neighbour, step 2", "20@2,1", "", {2, 2}, {2, 4},
-     "increment", "2", "2,2=22;2,3=24;2,4=26", "20,22,24,26", "", false, "3"},
+     "increment", "2", "2,2=22;2,3=24;2,4=26", "20,22,24,26", "", "", "4"},
     {"column upwards from the bottom, lower neighbour outside the grid", "", "", {3, 4}, {3, 2},
-     "increment", "1", "3,4=1;3,3=2;3,2=3", "1,2,3", "", false, "3"},
+     "increment", "1", "3,4=1;3,3=2;3,2=3", "1,2,3", "", "", "3"},
     {"rectangle with Column: start column only, neighbour in the row", "30@1,2", "", {2, 2},
-     {5, 4}, "increment column", "1", "2,2=31;2,3=32;2,4=33", "30,31,32,33", "", false, "3"},
+     {5, 4}, "increment column", "1", "2,2=31;2,3=32;2,4=33", "30,31,32,33", "", "", "4"},
     {"past 2000 from a numbered start: nothing written", "1995@1,1", "", {1, 1}, {7, 1},
-     "increment", "1", "", "1995", "1996,2000", true, "0"},
+     "increment", "1", "", "1995", "1996,2000", kBeyond, "1"},
     {"past 2000 from an empty start: nothing written", "1995@7,1", "", {6, 1}, {1, 1},
-     "increment", "1", "", "1995", "1996,2000", true, "0"},
-    {"exactly 2000 is written", "1996@1,1", "", {1, 1}, {5, 1}, "increment", "1",
-     "2,1=1997;3,1=1998;4,1=1999;5,1=2000", "1997,2000", "", false, "4"},
+     "increment", "1", "", "1995", "1996,2000", kBeyond, "1"},
+    // The table's lookups and the writer end at 1999: a run reaching 2000 is refused whole.
+    {"a run reaching 2000 is refused", "1996@1,1", "", {1, 1}, {5, 1}, "increment", "1",
+     "", "1996", "1997,2000", kBeyond, "1"},
+    {"exactly 1999 is written", "1995@1,1", "", {1, 1}, {5, 1}, "increment", "1",
+     "2,1=1996;3,1=1997;4,1=1998;5,1=1999", "1995,1999", "", "", "5"},
     {"registered number in the third cell stops there", "1@1,1;4@8,4", "", {1, 1}, {5, 1},
-     "increment", "1", "2,1=2;3,1=3", "2,3,4", "", true, "2"},
+     "increment", "1", "2,1=2;3,1=3", "1,2,3,4", "", kDefined, "4"},
     {"negative step below 1: refused before writing", "3@1,1", "", {1, 1}, {5, 1}, "increment",
-     "-1", "", "3", "2,1", true, "0"},
+     "-1", "", "3", "2,1", kDefined, "1"},
     {"negative step staying at 1 or above", "5@5,1", "", {5, 1}, {1, 1}, "increment", "-1",
-     "4,1=4;3,1=3;2,1=2;1,1=1", "1,2,3,4,5", "", false, "4"},
+     "4,1=4;3,1=3;2,1=2;1,1=1", "1,2,3,4,5", "", "", "5"},
     // 2050, 2000, 1950: the last number is in range, the first lies outside the table; the run
     // is refused before any slot is read (the sanitizer build catches an out-of-bounds read).
     {"start above the table with a negative step: refused", "", "1,1=2100", {1, 1}, {4, 1},
-     "increment", "-50", "1,1=2100", "", "1950", true, "0"},
+     "increment", "-50", "1,1=2100", "", "1950", kBeyond, "0"},
     {"step not a number counts as 0: the start number is taken", "6@1,1", "", {1, 1}, {3, 1},
-     "increment", "ab", "", "6", "", true, "0"},
+     "increment", "ab", "", "6", "", kDefined, "1"},
     {"delete six cells, two numbered", "3@1,1;5@3,2;9@8,4", "", {1, 1}, {3, 2}, "delete", "1",
-     "1,1=;3,2=", "9", "3,5", false, "0"},
+     "1,1=;3,2=", "9", "3,5", "", "1"},
+    // Clearing a cell that showed " 7 " leaves 7 where another cell shows it.
     {"delete reads typed text trimmed", "7@8,4;2@2,2", "2,1= 7 ", {1, 1}, {2, 2}, "delete", "1",
-     "2,1=;2,2=", "", "7,2", false, "0"},
-    {"cancel changes nothing", "1@1,1", "", {1, 1}, {5, 1}, "cancel", "1", "", "1", "2", false,
-     "0"},
+     "2,1=;2,2=", "7", "2", "", "1"},
+    {"cancel changes nothing", "1@1,1", "", {1, 1}, {5, 1}, "cancel", "1", "", "1", "2", "",
+     "1"},
 };
 // clang-format on
 
@@ -225,13 +233,17 @@ void IncGridTest::gridFunction() {
             const QString& want = expected[{col, row}];
             QVERIFY2(d.Cell(col, row) == want, qPrintable(where + ": " + d.Cell(col, row)));
         }
+    QCOMPARE(recorder.messages, *c.message ? QStringList{c.message} : QStringList{});
+    QCOMPARE(d.Count(), QString(c.count));
+    QVERIFY(d.Grid()->CellEditing());
+
+    // Refresh collects exactly what the cells show.
+    recorder.messages.clear();
+    d.Click("VerifGridBtn");
+    QCOMPARE(recorder.messages, QStringList{});
     for (int n : Numbers(c.registered)) QVERIFY2(d.Registered(n), qPrintable(QString::number(n)));
     for (int n : Numbers(c.unregistered))
         QVERIFY2(!d.Registered(n), qPrintable(QString::number(n)));
-    QCOMPARE(recorder.messages,
-             c.message ? QStringList{"Node already defined !!!"} : QStringList{});
-    QCOMPARE(d.Count(), QString(c.count));
-    QVERIFY(d.Grid()->CellEditing());
 }
 
 void IncGridTest::singleCellOpensNoDialog() {

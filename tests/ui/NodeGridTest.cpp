@@ -14,7 +14,9 @@ class NodeGridTest : public QObject {
   private slots:
     void headers_data();
     void headers();
+    void badGridDefinition_data();
     void badGridDefinition();
+    void editsShowTheValuesUsed();
     void typingSuggestsNextFreeNumber();
     void duplicateMovesOnAndStaysCurrent();
     void reenteringTheSameCellKeepsTheCheck();
@@ -24,7 +26,7 @@ class NodeGridTest : public QObject {
     void enterRegistersLastCell();
     void twoCellsWithTheSameNumber();
     void refreshFailsOnDuplicateAndNextStays();
-    void clearEmptiesCellsKeepsCount();
+    void clearEmptiesCellsAndCount();
     void clickShowsRegisteredPlusOne();
     void rowMoveKeepsHeadersOnPositions();
     void backToStepTwoAndForwardKeepsElectrodes();
@@ -70,19 +72,54 @@ void NodeGridTest::headers() {
     QCOMPARE(d.Count(), "1");
 }
 
+void NodeGridTest::badGridDefinition_data() {
+    QTest::addColumn<bool>("borehole");
+    QTest::addColumn<QStringList>(
+        "typed");  // size X, size YZ, spacing X, offset X, spacing YZ, offset YZ
+    QTest::addColumn<QString>("message");
+    QTest::newRow("zero X spacing") << false << QStringList{"24", "1", "0", "0", "1", "0"}
+                                    << "X grid spacing: must not be 0 when X grid size is above 1";
+    QTest::newRow("letters count as a zero spacing")
+        << false << QStringList{"24", "1", "ab", "0", "1", "0"}
+        << "X grid spacing: must not be 0 when X grid size is above 1";
+    QTest::newRow("zero Z spacing") << true << QStringList{"2", "10", "1", "0", "0", "0"}
+                                    << "Z grid spacing: must not be 0 when Z grid size is above 1";
+    QTest::newRow("beyond the 32-bit range")
+        << false << QStringList{"0", "9999", "ab", "", "1e39", "x"}
+        << "Y grid spacing: is not a finite number";
+    QTest::newRow("last node beyond the range")
+        << false << QStringList{"3", "1", "3e38", "0", "1", "0"}
+        << "X grid spacing: the nodes would lie beyond the largest coordinate (3.4E+38)";
+}
+
+// A definition that cannot be used is refused naming the field; the window stays in step 2.
 void NodeGridTest::badGridDefinition() {
+    QFETCH(bool, borehole);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+    uitest::MessageRecorder recorder;
     MainWindowDriver d;
-    // A number beyond the 32-bit float range has no place in the table either.
-    d.GoToGrid("0", "9999", "ab", "", "1e39", "x");
+    if (borehole) d.Click("BoreholeRb");
+    d.GoToGrid(typed[0], typed[1], typed[2], typed[3], typed[4], typed[5]);
+    QCOMPARE(recorder.messages, QStringList{message});
+    QVERIFY(!d.Grid()->isVisible());
+    QVERIFY(d.W("Next2Btn")->isEnabled());
+    QVERIFY(d.W("XGridSpacingLblx")->isEnabled());
+    QVERIFY(!d.W("VerifGridBtn")->isEnabled());
+    QCOMPARE(d.frm->Sequence->Cable.NbNodesX, 1);  // nothing was stored
+}
+
+void NodeGridTest::editsShowTheValuesUsed() {
+    MainWindowDriver d;
+    // A text that is no number counts as 0 and a size is kept within 1..2000 nodes; the edits
+    // show what was used.
+    d.GoToGrid("0", "9999", "ab", "", "1", "x");
     const TCable& cable = d.frm->Sequence->Cable;
     QCOMPARE(d.W<QLineEdit>("XGridSpacingLblx")->text(), "0");
     QCOMPARE(d.W<QLineEdit>("XGridOffsetLblx")->text(), "0");
     QCOMPARE(d.W<QLineEdit>("YZGridOffsetLblx")->text(), "0");
-    QCOMPARE(d.W<QLineEdit>("YZGridSpacingLblx")->text(), "0");
-    QCOMPARE(cable.SpacingX, 0.0f);
-    QCOMPARE(cable.SpacingYZ, 0.0f);
-    QCOMPARE(d.Cell(0, 2), "0.00");
-    // Sizes are kept within 1..2000 nodes.
+    QCOMPARE(cable.SpacingX, 0.0f);  // one node along X: a zero spacing does no harm
+    QCOMPARE(d.Cell(0, 2), "1.00");
     QCOMPARE(cable.NbNodesX, 1);
     QCOMPARE(cable.NbNodesYZ, 2000);
     QCOMPARE(d.W<QLineEdit>("LineGridXTxt")->text(), "1");
@@ -99,13 +136,16 @@ void NodeGridTest::typingSuggestsNextFreeNumber() {
     QVERIFY(d.Editor());
     QCOMPARE(d.Grid()->CurrentCell(), QPoint(2, 1));
     QCOMPARE(d.Editor()->text(), "7");
-    QVERIFY(d.Registered(5));
     QCOMPARE(d.Cell(1, 1), "5");
-    // Moving on keeps the suggested number in the cell and registers it.
+    // Moving on keeps the suggested number in the cell.
     d.Tab();
     QCOMPARE(d.Cell(2, 1), "7");
-    QVERIFY(d.Registered(7));
     QCOMPARE(d.Editor()->text(), "8");
+    // Refresh registers what the cells show (the open editor's 8 included).
+    d.Click("VerifGridBtn");
+    for (const int n : {5, 6, 7, 8}) QVERIFY2(d.Registered(n), qPrintable(QString::number(n)));
+    QCOMPARE(d.frm->Sequence->Cable.Electrodes[7].X, 1.0f);
+    QCOMPARE(d.Count(), "4");
 }
 
 void NodeGridTest::duplicateMovesOnAndStaysCurrent() {
@@ -119,7 +159,6 @@ void NodeGridTest::duplicateMovesOnAndStaysCurrent() {
     d.Tab();
     QCOMPARE(recorder.messages, QStringList{"Node < 5 > already defined !!!"});
     QCOMPARE(d.Cell(1, 1), "7");  // 5 and 6 are taken
-    QVERIFY(d.Registered(7));
     QCOMPARE(d.Grid()->CurrentCell(), QPoint(1, 1));
     QCOMPARE(d.frm->LastCol, 2);
     QCOMPARE(d.frm->CheckingCell, 0);
@@ -135,6 +174,10 @@ void NodeGridTest::duplicateMovesOnAndStaysCurrent() {
     d.Tab();
     QCOMPARE(d.Cell(1, 1), "7");
     QCOMPARE(d.Cell(2, 1), "");
+    d.Click("VerifGridBtn");
+    QVERIFY(d.Registered(7));
+    QCOMPARE(d.frm->Sequence->Cable.Electrodes[7].X, 0.0f);
+    QCOMPARE(d.frm->Sequence->Cable.Electrodes[5].X, 3.0f);
 }
 
 // Opening the editor again on the cell just edited checks nothing: the number typed there stays
@@ -199,9 +242,11 @@ void NodeGridTest::enterRegistersLastCell() {
     d.TypeInCell(2, 2, "7");
     d.Enter();
     QCOMPARE(d.Cell(2, 2), "7");
-    QVERIFY(d.Registered(7));
     QCOMPARE(d.frm->LastCol, 0);
     QCOMPARE(d.frm->LastRow, 0);
+    d.Click("VerifGridBtn");
+    QVERIFY(d.Registered(7));
+    QCOMPARE(d.Count(), "1");
 }
 
 void NodeGridTest::twoCellsWithTheSameNumber() {
@@ -235,7 +280,7 @@ void NodeGridTest::refreshFailsOnDuplicateAndNextStays() {
     QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 2);
 }
 
-void NodeGridTest::clearEmptiesCellsKeepsCount() {
+void NodeGridTest::clearEmptiesCellsAndCount() {
     MainWindowDriver d;
     d.Place(1, 0.0f, 0.0f);
     d.Place(2, 1.0f, 1.0f);
@@ -246,7 +291,7 @@ void NodeGridTest::clearEmptiesCellsKeepsCount() {
     for (int col = 1; col <= 3; ++col)
         for (int row = 1; row <= 2; ++row) QCOMPARE(d.Cell(col, row), "");
     QVERIFY(!d.Registered(1) && !d.Registered(2));
-    QCOMPARE(d.Count(), "2");
+    QCOMPARE(d.Count(), "0");  // the count is what the grid shows
     QCOMPARE(d.frm->Sequence->Cable.Electrodes[2].X, 0.0f);
 }
 

@@ -1,0 +1,380 @@
+// The roads on which the saved file used to differ from what the node grid shows: whatever the
+// user does, the electrodes that Compute and Save as use are exactly the numbers the cells show,
+// at those cells' coordinates; a list computed for other electrodes, a duplicate, 2000 and a
+// failed Open are said rather than saved.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMultiMap>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+#include "ArrayPanelDriver.h"
+#include "MainWindowDriver.h"
+#include "support/UiTestSupport.h"
+#include "ui/Incgrid.h"
+
+using uitest::MainWindowDriver;
+
+namespace {
+
+using Layout = QMultiMap<int, QString>;  // electrode number -> "x,y" as two-decimal texts
+
+// What the node grid shows: each number with its column's and row's header.
+Layout Shown(const MainWindowDriver& d) {
+    Layout shown;
+    for (int col = 1; col < d.Model()->ColCount(); ++col)
+        for (int row = 1; row < d.Model()->RowCount(); ++row) {
+            bool number = false;
+            const int n = d.Cell(col, row).toInt(&number);
+            if (number) shown.insert(n, d.Cell(col, 0) + "," + d.Cell(0, row));
+        }
+    return shown;
+}
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The electrode section of a saved file (comma separator, surface layout).
+Layout Saved(const QByteArray& text) {
+    Layout saved;
+    bool electrodes = false;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> f = line.trimmed().split(',');
+        if (f.value(0) == "#") {
+            electrodes = f.value(1) == "X";
+            continue;
+        }
+        if (electrodes && f.size() == 4)
+            saved.insert(f[0].toInt(), QString(f[1]) + "," + QString(f[2]));
+    }
+    return saved;
+}
+
+// Save as through the File menu into `path`, comma separator, both sections.
+void SaveAs(MainWindowDriver& d, const QString& path) {
+    d.frm->ChooseSaveFile = [path](const QString&) { return path; };
+    uitest::OnNextModal([](QWidget* options) { uitest::AnswerSaveOptions(options, 0); });
+    d.frm->findChild<QAction*>("Saveas1")->trigger();
+}
+
+// Runs `act` on the modal dialog named `name` once it is the active one (a box just answered may
+// still be the active modal widget for a moment).
+void OnModalNamed(const QString& name, std::function<void(QWidget*)> act) {
+    uitest::OnNextModal([name, act](QWidget* dialog) {
+        if (dialog->objectName() == name)
+            act(dialog);
+        else
+            OnModalNamed(name, act);
+    });
+}
+
+// Answers the grid function dialog with Apply (increment, step 1).
+void ApplyNextGridFunction() {
+    uitest::OnNextModal([](QWidget* dialog) {
+        QTest::mouseClick(qobject_cast<TIncGridFrm*>(dialog)->BitBtn1, Qt::LeftButton);
+    });
+}
+
+struct Road {
+    const char* name;
+    std::function<void(MainWindowDriver&)> walk;  // from step 1 to a numbered grid in step 3
+    int electrodes;  // the cells showing a number at the end; 0: not fixed by the road
+};
+
+const Road kRoads[] = {
+    {"Tab 1 to 12, Escape on the 13th, grid function 12 to 24",
+     [](MainWindowDriver& d) {
+         d.GoToGrid("24", "1");
+         d.TypeInCell(1, 1, "1");
+         for (int col = 2; col <= 13; ++col) d.Tab();  // the editor suggests 2, 3, ... 13
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         QCOMPARE(d.Cell(13, 1), "");
+         ApplyNextGridFunction();
+         d.Drag(12, 1, 24, 1);
+         d.Click("VerifGridBtn");
+     },
+     24},
+    {"type 1 without Enter, drag, Apply",
+     [](MainWindowDriver& d) {
+         d.GoToGrid("24", "1");
+         d.TypeInCell(1, 1, "1");
+         ApplyNextGridFunction();
+         d.Drag(1, 1, 24, 1);
+         d.Click("VerifGridBtn");
+     },
+     24},
+    {"a click after a column-header drag",
+     [](MainWindowDriver& d) {
+         d.GoToGrid("6", "1");
+         d.TypeInCell(1, 1, "1");
+         d.Tab();
+         d.Tab();  // 1 and 2 in the first two cells, the editor on the third
+         d.Grid()->horizontalHeader()->moveSection(0, 4);
+         d.ClickCell(6, 1);
+         d.Click("VerifGridBtn");
+     },
+     0},
+    {"spacing 1 to 2 after numbering 24",
+     [](MainWindowDriver& d) {
+         d.GoToGrid("24", "1");
+         d.TypeInCell(1, 1, "1");
+         ApplyNextGridFunction();
+         d.Drag(1, 1, 24, 1);
+         d.Click("Previous3Btn");
+         d.Type("XGridSpacingLblx", "2");
+         d.Type("LineGridXTxt", "12");
+         d.Click("Next2Btn");
+     },
+     12},
+};
+
+}  // namespace
+
+class GridRoadsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void savedFileIsWhatTheGridShows_data();
+    void savedFileIsWhatTheGridShows();
+    void duplicateBlocks_data();
+    void duplicateBlocks();
+    void twoThousandIsRefusedInACell();
+    void fullListIsSaidAndChannelsStay();
+    void saveAsAfterAChange_data();
+    void saveAsAfterAChange();
+    void failedOpenKeepsEverything_data();
+    void failedOpenKeepsEverything();
+    void cleanup();
+};
+
+void GridRoadsTest::cleanup() {
+    QVERIFY(!uitest::ModalTimedOut());
+    QVERIFY(uitest::VisibleTopLevels().isEmpty());
+}
+
+void GridRoadsTest::savedFileIsWhatTheGridShows_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kRoads)); ++i) QTest::newRow(kRoads[i].name) << i;
+}
+
+void GridRoadsTest::savedFileIsWhatTheGridShows() {
+    QFETCH(int, index);
+    const Road& road = kRoads[index];
+    QTemporaryDir folder;
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    road.walk(d);
+    QCOMPARE(recorder.messages, QStringList{});
+    const Layout shown = Shown(d);
+    if (road.electrodes > 0) QCOMPARE(shown.size(), road.electrodes);
+    QCOMPARE(shown.uniqueKeys().size(), shown.size());  // no number in two cells
+    QCOMPARE(d.Count(), QString::number(shown.size()));
+
+    const QString path = folder.filePath("road.txt");
+    SaveAs(d, path);
+    QCOMPARE(recorder.messages, QStringList{});
+    QCOMPARE(Saved(Read(path)), shown);
+    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, shown.size());
+}
+
+void GridRoadsTest::duplicateBlocks_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Next of step 3") << "New3Btn";
+    QTest::newRow("Save as") << "Saveas1";
+}
+
+void GridRoadsTest::duplicateBlocks() {
+    QFETCH(QString, command);
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    int asked = 0;
+    d.frm->ChooseSaveFile = [&asked](const QString&) {
+        ++asked;
+        return QString();
+    };
+    d.Place(5, 3.0f, 0.0f);
+    d.GoToGrid("5", "1");
+    d.TypeInCell(1, 1, "5");
+    if (command == "Saveas1")
+        d.frm->findChild<QAction*>("Saveas1")->trigger();
+    else
+        d.Click("New3Btn");
+    QCOMPARE(recorder.messages, QStringList{"Node < 5 > already defined !!!"});
+    QCOMPARE(asked, 0);
+    QVERIFY(!d.W("QuadripolePanel1")->isVisible());
+    QVERIFY(d.W("New3Btn")->isEnabled());
+    QCOMPARE(d.Cell(1, 1), "6");  // moved on to the next free number
+    QCOMPARE(d.Cell(4, 1), "5");
+}
+
+void GridRoadsTest::twoThousandIsRefusedInACell() {
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    d.GoToGrid("3", "1");
+    d.TypeInCell(1, 1, "2000");
+    d.Tab();
+    QCOMPARE(recorder.messages,
+             QStringList{"Node < 2000 > refused: electrode numbers go from 1 to 1999"});
+    QCOMPARE(d.Cell(1, 1), "");
+    d.Click("VerifGridBtn");
+    QVERIFY(!d.Registered(2000));
+}
+
+void GridRoadsTest::fullListIsSaidAndChannelsStay() {
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    QVERIFY(d.frm->Session->SetLine(1999, 1.0).ok);
+    d.frm->Sequence->Spacings[0].SetLevels(10);
+    for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
+    uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kDipoleDipole);
+    d.Type("ChannelEdn", "4");
+    QString report;
+    bool visible = false;
+    QStringList statistics;
+    uitest::ComputeAnd(d, [&](QWidget* dialog) {
+        const auto* line = uitest::Find<QLabel>(dialog, "FullReportLbl");
+        report = line ? line->text() : QString("<missing>");
+        visible = line && line->isVisible();
+        statistics = uitest::Statistics(dialog);
+        QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+    });
+    QCOMPARE(report, "The list is full: 16000 quadripoles; electrodes after 1612 are not measured");
+    QVERIFY(visible);
+    QCOMPARE(statistics[0], "16000");
+    QVERIFY(statistics[4].toInt() < 16000);  // injections counted with 4 channels
+    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "4");
+    QCOMPARE(d.frm->Sequence->NbChannels, 4);
+    QCOMPARE(recorder.messages, QStringList{});
+}
+
+void GridRoadsTest::saveAsAfterAChange_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("compute again") << "ComputeAgainBtn";
+    QTest::newRow("electrodes alone") << "ElectrodesOnlyBtn";
+    QTest::newRow("cancel") << "CancelBtn";
+}
+
+void GridRoadsTest::saveAsAfterAChange() {
+    QFETCH(QString, answer);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("changed.txt");
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    for (int n = 1; n <= 6; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+    for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
+    uitest::ComputeAnd(d, [](QWidget* dialog) {
+        QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+    });
+    QVERIFY(d.frm->Sequence->NbQuadripoles > 0);
+    // Electrode 6 becomes 9: the list on hand was computed for the old numbers.
+    d.Click("Previous4Btn");
+    // The statistics dialog (and a list's popup in an earlier test) may leave no active window.
+    QApplication::setActiveWindow(d.frm.get());
+    d.TypeInCell(6, 1, "9");
+    d.Click("New3Btn");
+    int asked = 0;
+    d.frm->ChooseSaveFile = [&asked, path](const QString&) {
+        ++asked;
+        return path;
+    };
+    bool quadripolesOffered = true;
+    QString question;
+    uitest::OnNextModal([&](QWidget* box) {
+        question = box->objectName();
+        if (answer == "ComputeAgainBtn")  // the statistics, then the save options
+            uitest::OnNextModal([](QWidget* statistics) {
+                uitest::OnNextModal(
+                    [](QWidget* options) { uitest::AnswerSaveOptions(options, 0); });
+                QTest::mouseClick(uitest::Find<QPushButton>(statistics, "OkBtn"), Qt::LeftButton);
+            });
+        if (answer == "ElectrodesOnlyBtn")
+            OnModalNamed("SaveAsFrm", [&quadripolesOffered](QWidget* options) {
+                const auto* box = uitest::Find<QCheckBox>(options, "QuadripoleArrayCb");
+                quadripolesOffered = box->isEnabled() || box->isChecked();
+                uitest::AnswerSaveOptions(options, 0);
+            });
+        QTest::mouseClick(uitest::Find<QPushButton>(box, answer), Qt::LeftButton);
+    });
+    d.Click("BitBtn1");
+    QCOMPARE(question, "StaleListDlg");
+    QCOMPARE(recorder.messages, QStringList{});
+    const QByteArray saved = Read(path);
+    if (answer == "CancelBtn") {
+        QCOMPARE(asked, 0);
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QCOMPARE(asked, 1);
+    QCOMPARE(Saved(saved), Shown(d));
+    if (answer == "ElectrodesOnlyBtn") {
+        QVERIFY(!quadripolesOffered);
+        QVERIFY(!saved.contains("#,A,B,M,N"));
+        return;
+    }
+    // Computed again for 1..5 and 9: the list names 9, never 6.
+    const QByteArray list = saved.mid(saved.indexOf("#,A,B,M,N"));
+    QVERIFY(list.size() > 20);
+    bool nine = false;
+    for (const QByteArray& line : list.split('\n').mid(1)) {
+        const QList<QByteArray> f = line.trimmed().split(',');
+        for (int i = 1; i < f.size(); ++i) {
+            QVERIFY2(f[i].toInt() != 6, line.constData());
+            nine = nine || f[i].toInt() == 9;
+        }
+    }
+    QVERIFY(nine);
+}
+
+void GridRoadsTest::failedOpenKeepsEverything_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("binary") << QByteArray(
+                                   "\x7f"
+                                   "ELF\x02\x01\x01\0\0\0\0\0",
+                                   12)
+                            << "not a text file";
+    QTest::newRow("empty") << QByteArray() << "no electrode section header";
+    QTest::newRow("bad line") << QByteArray("#,X,Y,Z\r\n1,0.00,0.00,0.00\r\n2,1.00,1;2,0.00\r\n")
+                              << "line 3: the Y coordinate \"1;2\" is not a number";
+}
+
+void GridRoadsTest::failedOpenKeepsEverything() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, where);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("bad.txt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    d.GoToGrid("4", "1", "2", "10");
+    d.TypeInCell(1, 1, "1");
+    d.Tab();  // the editor on (2, 1) suggests 2
+    d.frm->ChooseOpenFile = [path](const QString&) { return path; };
+    d.frm->findChild<QAction*>("Open1")->trigger();
+    QCOMPARE(recorder.messages, QStringList{"Coordinate file error\n" + where});
+    QVERIFY(d.Grid()->isVisible());
+    QVERIFY(d.W("New3Btn")->isEnabled());
+    QVERIFY(!d.W("Next2Btn")->isEnabled());
+    QCOMPARE(d.Model()->ColCount(), 5);
+    QCOMPARE(d.Cell(1, 1), "1");
+    QCOMPARE(d.Cell(2, 1), "2");
+    QCOMPARE(d.frm->Sequence->Cable.Electrodes[2].X, 12.0f);
+    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 2);
+    QCOMPARE(d.W<QLineEdit>("XGridSpacingLblx")->text(), "2");
+}
+
+QTEST_MAIN(GridRoadsTest)
+#include "GridRoadsTest.moc"
