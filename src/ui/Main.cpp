@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -44,6 +45,7 @@
 #include "ui/HelpLauncher.h"
 #include "ui/Incgrid.h"
 #include "ui/Links.h"
+#include "ui/ListOptionsBox.h"
 #include "ui/NodeGridDelegate.h"
 #include "ui/NodeGridModel.h"
 #include "ui/NodeGridView.h"
@@ -52,6 +54,15 @@
 #include "ui/Viewcomputed.h"
 
 namespace {
+
+// True when some quadripole of the list uses the remote pole (electrode 0).
+bool HasPoleQuadripole(const TSequence& sequence) {
+    for (int32_t i = 0; i < sequence.NbQuadripoles; ++i) {
+        const Quadripole& q = sequence.Quadripoles[i];
+        if (q.A == 0 || q.B == 0 || q.M == 0 || q.N == 0) return true;
+    }
+    return false;
+}
 
 constexpr const char* kPolePoleMessage =
     "In case of a Pole-Pole type array, you\u2019ll have to link the plugs <2> - <5> - <8> and "
@@ -567,6 +578,8 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     timing->addWidget(InjectionTimeEdt);
     timing->addStretch(1);
     panel->addWidget(GroupBox1);
+    ListOptionsGb = new TListOptionsBox(QuadripolePanel1);
+    panel->addWidget(ListOptionsGb);
 
     ComputeBtn =
         new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), "Compute", QuadripolePanel1);
@@ -585,6 +598,14 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     for (QPushButton* button : {ComputeBtn, ViewBtn, BitBtn1}) {
         button->setFocusPolicy(Qt::StrongFocus);
         panel->addWidget(button);
+        if (button != ComputeBtn) continue;
+        // Off: Compute replaces the list; on: the computed array joins the list on hand.
+        AppendCb = new QCheckBox(tr("Append to list"), QuadripolePanel1);
+        AppendCb->setObjectName("AppendCb");
+        AppendCb->setToolTip(
+            tr("Add the computed quadripoles to the list on hand instead of "
+               "replacing it; quadripoles already listed are left out"));
+        panel->addWidget(AppendCb);
     }
     connect(ComputeBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ComputeBtnClick));
     connect(ViewBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ViewBtnClick));
@@ -1052,6 +1073,10 @@ void TMainFrm::DepthLevelBtnClick(QToolButton* sender) {
 void TMainFrm::ComputeBtnClick() {
     CommitChannelEdit();
     InjectionTimeEdtExit();
+    ListOptionsGb->Commit();
+    TListOptions options = ListOptionsGb->Options();
+    options.append = AppendCb->isChecked();
+    const bool listOperations = options.append || options.reciprocals || options.maxK > 0.0;
     TViewComputedFRm dialog(this);
     dialog.SetTimePerInjection(Session->TimePerInjection());
     const bool borehole = BoreholeRb->isChecked();
@@ -1059,7 +1084,11 @@ void TMainFrm::ComputeBtnClick() {
         // Restores the cursor however the computation ends; the dialog goes with the scope.
         const platform::BusyCursor busy;
         Session->SetBorehole(borehole);
-        const TComputeResult result = Session->Compute();
+        // A computed list alone keeps the plain road; the list operations report their counts.
+        const TListResult listed =
+            listOperations ? Session->ComputeList(options) : TListResult{Session->Compute(), {}};
+        const TComputeResult& result = listed.statistics;
+        if (listOperations) dialog.SetListCounts(listed.counts, options);
         dialog.SetOriginalStatistics(result.original.quadripoles, result.original.injections,
                                      result.original.channelsUsed);
         dialog.SetOptimizedStatistics(result.optimized.quadripoles, result.optimized.injections,
@@ -1104,11 +1133,23 @@ void TMainFrm::Saveas1Click() {
     LastFolder = FolderOf(fileName);
     TSaveAsFrm dialog(this);
     dialog.SetFileName(fileName);
+    dialog.SetPoleQuadripoles(HasPoleQuadripole(*Sequence));
     if (electrodesOnly) dialog.SetElectrodesOnly();
     if (dialog.exec() != QDialog::Accepted) return;
-    const TFileStatus saved = Session->Save(LocalFileName(fileName), dialog.Sections(),
-                                            dialog.Separator(), platform::DecimalSeparator());
-    if (!saved.ok) platform::ShowMessage(saved.Text());
+    if (dialog.Format() == TInteropFormat::Native) {
+        const TFileStatus saved = Session->Save(LocalFileName(fileName), dialog.Sections(),
+                                                dialog.Separator(), platform::DecimalSeparator());
+        if (!saved.ok) platform::ShowMessage(saved.Text());
+        return;
+    }
+    int32_t remote = 0;
+    const TFileStatus exported =
+        Session->Export(LocalFileName(fileName), dialog.Format(), dialog.ExportOptions(), &remote);
+    if (!exported.ok)
+        platform::ShowMessage(exported.Text());
+    else if (remote != 0)
+        platform::ShowMessage(
+            tr("Remote electrode written as electrode %1").arg(remote).toStdString());
 }
 
 TMainFrm::StaleListAnswer TMainFrm::AskStaleList() {

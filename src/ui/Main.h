@@ -14,6 +14,7 @@
 #include "ui/HelpLauncher.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -25,6 +26,7 @@ class QRadioButton;
 class QToolButton;
 class TNodeGridModel;
 class TNodeGridView;
+class TListOptionsBox;
 class TUpDown;
 
 class TMainFrm : public QMainWindow {
@@ -118,7 +120,9 @@ class TMainFrm : public QMainWindow {
     double TimePerInjection() const { return Session->TimePerInjection(); }
     // Compute and Optimize (borehole when BoreholeRb is checked) under the wait cursor, then the
     // statistics dialog (with a line of its own when the list is full); its OK runs Save as. The
-    // channel edit is left as the user set it.
+    // channel edit is left as the user set it. With "Append to list", "Reciprocals" or a
+    // "Max |k|", the list operations run as well and the list is scheduled instead of optimized
+    // when it was appended to or gained reciprocals; the dialog says what they did.
     void ComputeBtnClick();
     // The sequence view dialog over the current list and electrode table.
     void ViewBtnClick();
@@ -127,7 +131,9 @@ class TMainFrm : public QMainWindow {
     // Refreshes the grid (stops on a duplicate); when the list was computed for other electrodes,
     // asks whether to compute again (the statistics road, whose OK comes back here), to save the
     // electrodes alone, or to cancel. Then asks for a file name, then the save options, and
-    // writes the sequence text file. LastFolder becomes the chosen file's folder.
+    // writes the sequence text file, or exports the survey in the format chosen (reporting the
+    // number the remote electrode got, or the refusal). LastFolder becomes the chosen file's
+    // folder.
     void Saveas1Click();
     // Collects the grid on screen, asks for a file name and reads the electrodes of a sequence
     // text file. Read without error and with at least one electrode, the file replaces the
@@ -246,7 +252,9 @@ class TMainFrm : public QMainWindow {
     QLineEdit* ChannelEdn = nullptr;
     TUpDown* ChannelEdnUpDown = nullptr;
     QLineEdit* InjectionTimeEdt = nullptr;
+    TListOptionsBox* ListOptionsGb = nullptr;
     QPushButton* ComputeBtn = nullptr;
+    QCheckBox* AppendCb = nullptr;
     QPushButton* ViewBtn = nullptr;
     QPushButton* BitBtn1 = nullptr;
 };

@@ -182,6 +182,9 @@ void TSaveAsFrm::SetFileName(const QString& path) {
 void TSaveAsFrm::SetElectrodesOnly() {
     quadripoleArrayCb_->setChecked(false);
     quadripoleArrayCb_->setEnabled(false);
+    // The other formats always write the quadripoles: only the sequence text file is left.
+    formatCb_->setCurrentIndex(formatCb_->findData(int(TInteropFormat::Native)));
+    formatCb_->setEnabled(false);
 }
 
 int32_t TSaveAsFrm::Sections() const {

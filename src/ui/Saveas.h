@@ -32,8 +32,9 @@ class TSaveAsFrm : public QDialog {
 
     // Shows the chosen file name in FileLbl, shortened to the label's width less 4 pixels.
     void SetFileName(const QString& path);
-    // Leaves out the quadripole section: its box is unchecked and disabled (Save as with a list
-    // that was computed for other electrodes).
+    // Leaves out the quadripole section: its box is unchecked and disabled, and so is the format
+    // choice, the sequence text file being the only one without quadripoles (Save as with a
+    // list that was computed for other electrodes).
     void SetElectrodesOnly();
     // 1 for "Electode coordinate" plus 2 for "Quadripole array".
     int32_t Sections() const;

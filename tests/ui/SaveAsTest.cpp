@@ -162,6 +162,15 @@ class SaveAsTest : public QObject {
         QVERIFY(!uitest::Find<QGroupBox>(&dialog, "RemoteGb")->isVisibleTo(&dialog));
     }
 
+    void electrodesAloneKeepTheSequenceTextFile() {
+        TSaveAsFrm dialog(nullptr);
+        dialog.SetFileName("/d/line.csv");
+        dialog.SetElectrodesOnly();
+        QCOMPARE(dialog.Format(), TInteropFormat::Native);
+        QVERIFY(!uitest::Find<QComboBox>(&dialog, "FormatCb")->isEnabled());
+        QCOMPARE(dialog.Sections(), 1);
+    }
+
     void suffixSuggestsFormat_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("format");
