@@ -25,8 +25,8 @@
 #include "plot/PlotRender.h"
 #include "ui/Incgrid.h"
 #include "ui/Main.h"
-#include "ui/Saveas.h"
 #include "ui/QtPlatform.h"
+#include "ui/Saveas.h"
 
 namespace {
 
@@ -197,6 +197,23 @@ int main(int argc, char** argv) {
                         ok &= Save(dialog, folder, "save-options.png");
                         dialog.reject();
                     });
+
+    // Wenner appended to the dipole-dipole list, with the reciprocals and a |k| limit of 100 m:
+    // the statistics of the scheduled list and the line of what the operations did.
+    frm.findChild<QComboBox*>("ArrayTypeList")->setCurrentIndex(kWenner);
+    frm.ArrayTypeListChange();
+    frm.findChild<QAbstractButton*>("AppendCb")->setChecked(true);
+    frm.findChild<QAbstractButton*>("ReciprocalsCb")->setChecked(true);
+    frm.findChild<QLineEdit*>("MaxKEdt")->setText("100");
+    ok &= WithModal([&] { Click(frm, "ComputeBtn"); },
+                    [&](QDialog& dialog) {
+                        ok &= Save(dialog, folder, "statistics-list-operations.png");
+                        dialog.reject();
+                    });
+    ok &= Save(frm, folder, "step4-list-operations.png");
+    frm.findChild<QAbstractButton*>("AppendCb")->setChecked(false);
+    frm.findChild<QAbstractButton*>("ReciprocalsCb")->setChecked(false);
+    frm.findChild<QLineEdit*>("MaxKEdt")->clear();
 
     ok &= WithModal([&] { frm.findChild<QAction*>("Apropos1")->trigger(); },
                     [&](QDialog& dialog) {
