@@ -31,30 +31,8 @@
 
 namespace {
 
-bool smoke = false;
-
-// Electrodes 1..n along X, 1 m apart; dipole-dipole and pole-dipole quadripoles of dipole
-// lengths 1 to 3 and separations 1 to 40 until the store is full.
-std::unique_ptr<TSequence> FullLine() {
-    auto s = std::make_unique<TSequence>();
-    const int32_t n = 400;
-    for (int32_t e = 1; e <= n; ++e)
-        s->Cable.Electrodes[e] = Electrode{static_cast<float>(e - 1), 0.0f, 0.0f, e};
-    s->Cable.NbElectrodes = n;
-    const int32_t target = SmokeRun() ? 500 : kMaxQuadripoles;
-    for (int32_t a = 1; a <= 3 && s->NbQuadripoles < target; ++a)
-        for (int32_t sep = 1; sep <= 40 && s->NbQuadripoles < target; ++sep)
-            for (int32_t first = 1; first + 2 * a + sep <= n && s->NbQuadripoles < target;
-                 ++first) {
-                const int32_t m = first + a + sep;
-                s->Quadripoles[s->NbQuadripoles++] =
-                    Quadripole{(first + sep) % 3 == 0 ? 0 : first, first + a, m, m + a};
-            }
-    return s;
-}
-
 void BM_PlotBuild(benchmark::State& state) {
-    const auto sequence = FullLine();
+    const auto sequence = MixedLine(400, 1);
     double seconds = 0.0;
     int64_t runs = 0;
     int markers = 0;
@@ -70,7 +48,7 @@ void BM_PlotBuild(benchmark::State& state) {
 }
 
 void BM_PlotPaint(benchmark::State& state) {
-    const auto sequence = FullLine();
+    const auto sequence = MixedLine(400, 1);
     TPlotScene scene(*sequence, false, ColorBy::Injection);
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     double seconds = 0.0;
@@ -90,7 +68,7 @@ void BM_PlotPaint(benchmark::State& state) {
 }
 
 void BM_ChartsScatter(benchmark::State& state) {
-    const auto sequence = FullLine();
+    const auto sequence = MixedLine(400, 1);
     const TPlotPositions positions = TPlotPositions::Of(*sequence, false);
     QList<QPointF> points;
     for (int32_t i = 0; i < positions.Size(); ++i)
@@ -127,7 +105,7 @@ void BM_ChartsScatter(benchmark::State& state) {
 }
 
 void BM_HoverLookup(benchmark::State& state) {
-    const auto sequence = FullLine();
+    const auto sequence = MixedLine(400, 1);
     TPlotScene scene(*sequence, false, ColorBy::Level);
     const QRectF area = scene.sceneRect();
     std::mt19937 random(7);
@@ -170,16 +148,6 @@ void BM_HoverLookup(benchmark::State& state) {
 
 }  // namespace
 
-bool SmokeRun() {
-    return smoke;
-}
-
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 BENCHMARK(BM_PlotBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartsScatter)->Unit(benchmark::kMillisecond);
@@ -190,19 +158,5 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    std::vector<char*> args;
-    std::string minTime = "--benchmark_min_time=0.0001";
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0)
-            smoke = true;
-        else
-            args.push_back(argv[i]);
-    }
-    if (smoke) args.push_back(minTime.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -2,8 +2,6 @@
 // refusals, convert round trips back to the very same sequence file, and schedule.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,53 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "ProcessFixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-class InteropProcess : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("rovorad-interop-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   "-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    Outcome Run(const std::vector<std::string>& args) const {
-        std::string command = "exec " + Quote(ROVORAD_BINARY);
-        for (const std::string& a : args) command += " " + Quote(a);
-        const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
-        command += " >" + Quote(out) + " 2>" + Quote(err);
-        const int raw = std::system(("sh -c " + Quote(command)).c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(out), ReadBytes(err)};
-    }
-    std::string File(const std::string& name) const { return (folder_ / name).string(); }
-
-    fs::path folder_;
-};
+using InteropProcess = TProcessTest;
+using Outcome = TProcessOutcome;
 
 TEST_F(InteropProcess, MixedGroupsAppendInOrderAndCount) {
     const Outcome mixed =

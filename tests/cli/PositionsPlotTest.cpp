@@ -3,8 +3,6 @@
 // durations in the statistics, pictures written as valid PNG and SVG files, and the errors.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -17,32 +15,11 @@
 
 #include "cli/CommandLine.h"
 
+#include "ProcessFixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -76,33 +53,8 @@ std::string SequenceText(const std::vector<std::vector<double>>& electrodes,
     return text.str();
 }
 
-class PositionsPlot : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("rovorad-pp-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   "-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    Outcome Run(const std::vector<std::string>& args, const std::string& prefix = "") const {
-        std::string command = prefix + "exec " + Quote(ROVORAD_BINARY);
-        for (const std::string& a : args) command += " " + Quote(a);
-        const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
-        command += " >" + Quote(out) + " 2>" + Quote(err);
-        const int raw = std::system(("sh -c " + Quote(command)).c_str());
-        Outcome outcome;
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        outcome.out = ReadBytes(out);
-        outcome.err = ReadBytes(err);
-        return outcome;
-    }
-
-    fs::path folder_;
-};
+using PositionsPlot = TProcessTest;
+using Outcome = TProcessOutcome;
 
 // Electrodes 1..9 along X, 2.5 m apart from X = 10.
 constexpr double kA = 2.5;

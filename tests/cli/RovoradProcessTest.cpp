@@ -3,8 +3,6 @@
 // bad input, and failed saves that leave the old file as it was.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -17,65 +15,14 @@
 #include "model/Sequence.h"
 #include "session/ArrayCatalog.h"
 
+#include "ProcessFixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-class RovoradProcess : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("rovorad-cli-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   "-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(folder_, ec);
-    }
-
-    // Runs rovorad with the arguments; `prefix` is shell text put before it (limits).
-    Outcome Run(const std::vector<std::string>& args, const std::string& prefix = "") const {
-        std::string command = prefix + "exec " + Quote(ROVORAD_BINARY);
-        for (const std::string& a : args) command += " " + Quote(a);
-        const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
-        command += " >" + Quote(out) + " 2>" + Quote(err);
-        const int raw = std::system(("sh -c " + Quote(command)).c_str());
-        Outcome outcome;
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        outcome.out = ReadBytes(out);
-        outcome.err = ReadBytes(err);
-        return outcome;
-    }
-
-    fs::path folder_;
-};
+using RovoradProcess = TProcessTest;
+using Outcome = TProcessOutcome;
 
 struct Electrodes {
     std::vector<int32_t> numbers;
