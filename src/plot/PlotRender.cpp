@@ -14,6 +14,7 @@
 
 namespace {
 
+// Failure messages are shown by the plot page's export and printed by the plot tool.
 void Fail(QString* error, const QString& text) {
     if (error != nullptr) *error = text;
 }
@@ -30,25 +31,31 @@ void Paint(QGraphicsScene& scene, QPainter& painter, QSize size) {
 
 bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString* error) {
     if (QGuiApplication::instance() == nullptr) {
-        Fail(error, "Cannot render a plot without an application object");
+        Fail(error, QCoreApplication::translate(
+                        "TPlotPanel", "Cannot render a plot without an application object"));
         return false;
     }
     if (size.width() <= 0 || size.height() <= 0 || size.width() > 20000 || size.height() > 20000) {
-        Fail(error, QString("Invalid picture size %1x%2: each side must lie from 1 to 20000")
-                        .arg(size.width())
-                        .arg(size.height()));
+        Fail(error,
+             QCoreApplication::translate(
+                 "TPlotPanel", "Invalid picture size %1x%2: each side must lie from 1 to 20000")
+                 .arg(size.width())
+                 .arg(size.height()));
         return false;
     }
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != "png" && suffix != "svg") {
-        Fail(error, QString("Cannot write %1: the file name must end in .png or .svg").arg(path));
+        Fail(error, QCoreApplication::translate(
+                        "TPlotPanel", "Cannot write %1: the file name must end in .png or .svg")
+                        .arg(path));
         return false;
     }
     // Written beside the target and moved over it once complete: a failed export leaves an
     // existing file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        Fail(error, QString("Cannot write %1: %2").arg(path, file.errorString()));
+        Fail(error, QCoreApplication::translate("TPlotPanel", "Cannot write %1: %2")
+                        .arg(path, file.errorString()));
         return false;
     }
     if (suffix == "png") {
@@ -59,7 +66,8 @@ bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString
         }
         QImageWriter writer(&file, "png");
         if (!writer.write(image)) {
-            Fail(error, QString("Cannot write %1: %2").arg(path, writer.errorString()));
+            Fail(error, QCoreApplication::translate("TPlotPanel", "Cannot write %1: %2")
+                            .arg(path, writer.errorString()));
             file.cancelWriting();
             return false;
         }
@@ -71,7 +79,9 @@ bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString
         svg.setTitle("Sequence plot");
         QPainter painter;
         if (!painter.begin(&svg)) {
-            Fail(error, QString("Cannot write %1: the drawing could not start").arg(path));
+            Fail(error, QCoreApplication::translate("TPlotPanel",
+                                                    "Cannot write %1: the drawing could not start")
+                            .arg(path));
             file.cancelWriting();
             return false;
         }
@@ -79,7 +89,8 @@ bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString
         painter.end();
     }
     if (!file.commit()) {
-        Fail(error, QString("Cannot write %1: %2").arg(path, file.errorString()));
+        Fail(error, QCoreApplication::translate("TPlotPanel", "Cannot write %1: %2")
+                        .arg(path, file.errorString()));
         return false;
     }
     return true;
@@ -88,7 +99,8 @@ bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString
 bool RenderPlot(const TSequence& sequence, bool borehole, ColorBy colorBy, QSize size,
                 const QString& path, QString* error) {
     if (QGuiApplication::instance() == nullptr) {
-        Fail(error, "Cannot render a plot without an application object");
+        Fail(error, QCoreApplication::translate(
+                        "TPlotPanel", "Cannot render a plot without an application object"));
         return false;
     }
     TPlotScene scene(sequence, borehole, colorBy);

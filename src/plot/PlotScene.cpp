@@ -207,9 +207,10 @@ void TPlotScene::AddAxes() {
     const QPen tickPen(QColor(60, 60, 60), 1.0);
     const QPen gridPen(QColor(225, 225, 225), 0.8);
 
-    const char* titles[] = {"Pseudosection", "Plan view", "Borehole section"};
+    const char* titles[] = {QT_TR_NOOP("Pseudosection"), QT_TR_NOOP("Plan view"),
+                            QT_TR_NOOP("Borehole section")};
     const QString title =
-        QString("%1: %2 quadripoles").arg(titles[static_cast<int>(kind_)]).arg(QuadripoleCount());
+        tr("%1: %2 quadripoles").arg(tr(titles[static_cast<int>(kind_)])).arg(QuadripoleCount());
     AddText(this, title, QPointF(area_.left(), 8.0), Qt::AlignLeft, 13.0);
 
     // X axis along the bottom.
@@ -220,7 +221,7 @@ void TPlotScene::AddAxes() {
         addLine(sx, area_.bottom(), sx, area_.bottom() + 5, tickPen);
         AddText(this, Number(v), QPointF(sx, area_.bottom() + 7), Qt::AlignHCenter);
     }
-    const char* xTitle = kind_ == PlotKind::SurfaceLine ? "Distance X (m)" : "X (m)";
+    const QString xTitle = kind_ == PlotKind::SurfaceLine ? tr("Distance X (m)") : tr("X (m)");
     AddText(this, xTitle, QPointF(area_.center().x(), area_.bottom() + 26), Qt::AlignHCenter);
 
     // Second axis along the left: depth down, Y up (plan) or Z down (borehole).
@@ -231,8 +232,8 @@ void TPlotScene::AddAxes() {
         addLine(area_.left() - 5, sy, area_.left(), sy, tickPen);
         AddText(this, Number(v), QPointF(area_.left() - 8, sy), Qt::AlignRight | Qt::AlignVCenter);
     }
-    const char* yTitles[] = {"Depth (m)", "Y (m)", "Z (m)"};
-    auto* yTitle = AddText(this, yTitles[static_cast<int>(kind_)],
+    const char* yTitles[] = {QT_TR_NOOP("Depth (m)"), QT_TR_NOOP("Y (m)"), QT_TR_NOOP("Z (m)")};
+    auto* yTitle = AddText(this, tr(yTitles[static_cast<int>(kind_)]),
                            QPointF(area_.left() - 56, area_.center().y()), Qt::AlignLeft);
     yTitle->setRotation(-90);
     yTitle->setPos(area_.left() - 62, area_.center().y() + yTitle->boundingRect().width() / 2);
@@ -358,11 +359,12 @@ void TPlotScene::AddLegend() {
     double y = area_.top();
     const int count = QuadripoleCount();
     if (colorBy_ == ColorBy::Injection) {
-        AddText(this, "Colour: current injection", QPointF(x, y), Qt::AlignLeft);
+        AddText(this, tr("Colour: current injection"), QPointF(x, y), Qt::AlignLeft);
         const int injections = injection_.empty() ? 0 : injection_.back() + 1;
-        AddText(this, QString("%1 injections").arg(injections), QPointF(x, y + 18), Qt::AlignLeft);
-        AddText(this, "(one colour each; click a", QPointF(x, y + 36), Qt::AlignLeft, 9.0);
-        AddText(this, "marker to outline its injection)", QPointF(x, y + 50), Qt::AlignLeft, 9.0);
+        AddText(this, tr("%1 injections").arg(injections), QPointF(x, y + 18), Qt::AlignLeft);
+        AddText(this, tr("(one colour each; click a"), QPointF(x, y + 36), Qt::AlignLeft, 9.0);
+        AddText(this, tr("marker to outline its injection)"), QPointF(x, y + 50), Qt::AlignLeft,
+                9.0);
         for (int g = 0; g < std::min(injections, 8); ++g) {
             addEllipse(x + 4 + g * 16, y + 72, 10, 10, QPen(Qt::NoPen), Categorical(g));
         }
@@ -384,13 +386,13 @@ void TPlotScene::AddLegend() {
         lo = std::isnan(lo) ? v : std::min(lo, v);
         hi = std::isnan(hi) ? v : std::max(hi, v);
     }
-    const char* levelTitle =
-        kind_ == PlotKind::Borehole ? "Level (separation, m)" : "Level (depth, m)";
-    AddText(this, colorBy_ == ColorBy::K ? "|k| (m), log scale" : levelTitle, QPointF(x, y),
+    const QString levelTitle =
+        kind_ == PlotKind::Borehole ? tr("Level (separation, m)") : tr("Level (depth, m)");
+    AddText(this, colorBy_ == ColorBy::K ? tr("|k| (m), log scale") : levelTitle, QPointF(x, y),
             Qt::AlignLeft);
     y += 22;
     if (std::isnan(lo)) {
-        AddText(this, "no value", QPointF(x, y), Qt::AlignLeft);
+        AddText(this, tr("no value"), QPointF(x, y), Qt::AlignLeft);
         return;
     }
     if (colorBy_ == ColorBy::Level && levels.size() <= 14) {
@@ -420,15 +422,15 @@ void TPlotScene::AddLegend() {
                 Qt::AlignLeft | Qt::AlignVCenter);
     }
     if (colorBy_ == ColorBy::Level)
-        AddText(this, QString("%1 levels").arg(levels.size()), QPointF(x, y + barHeight + 8),
+        AddText(this, tr("%1 levels").arg(levels.size()), QPointF(x, y + barHeight + 8),
                 Qt::AlignLeft);
     int undefined = 0;
     for (int i = 0; i < count; ++i)
         if (std::isnan(markers_[i].x()) || (colorBy_ == ColorBy::Level && std::isnan(LevelKey(i))))
             ++undefined;
     if (undefined > 0)
-        AddText(this, QString("grey: %1 without depth").arg(undefined),
-                QPointF(x, y + barHeight + 26), Qt::AlignLeft, 9.0);
+        AddText(this, tr("grey: %1 without depth").arg(undefined), QPointF(x, y + barHeight + 26),
+                Qt::AlignLeft, 9.0);
 }
 
 int TPlotScene::MarkerCount() const {
@@ -447,16 +449,16 @@ int TPlotScene::MarkerAt(QPointF scenePos, double radius) const {
 QString TPlotScene::MarkerText(int index) const {
     if (index < 0 || index >= QuadripoleCount()) return {};
     const Quadripole& q = quads_[index];
-    const QString depth = std::isnan(depth_[index]) ? QString("undefined")
-                                                    : QString("%1 m").arg(Number(depth_[index], 4));
-    return QString("Quadripole %1\nA %2  B %3  M %4  N %5\nk %6\n%7 %8")
+    const QString depth =
+        std::isnan(depth_[index]) ? tr("undefined") : tr("%1 m").arg(Number(depth_[index], 4));
+    return tr("Quadripole %1\nA %2  B %3  M %4  N %5\nk %6\n%7 %8")
         .arg(index + 1)
         .arg(q.A)
         .arg(q.B)
         .arg(q.M)
         .arg(q.N)
         .arg(Number(k_[index]))
-        .arg(kind_ == PlotKind::Borehole ? "Z" : "depth")
+        .arg(kind_ == PlotKind::Borehole ? tr("Z") : tr("depth"))
         .arg(depth);
 }
 

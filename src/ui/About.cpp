@@ -19,8 +19,9 @@
 #include "ui/Links.h"
 
 namespace {
-constexpr const char* kProductName = "RovoradIDE";
-constexpr const char* kLegalNotice = "Copyright \u00a9 Viro Rizoruduzer";
+constexpr const char* kProductName = QT_TRANSLATE_NOOP("TAboutBoxFrm", "RovoradIDE");
+constexpr const char* kLegalNotice =
+    QT_TRANSLATE_NOOP("TAboutBoxFrm", "Copyright \u00a9 Viro Rizoruduzer");
 
 // A label that looks and behaves as a link: blue, underlined, hand cursor.
 QLabel* MakeLink(QWidget* parent, const QString& name, const QString& text) {
@@ -97,7 +98,7 @@ QPixmap TAboutBoxFrm::ProgramPicture(const QSize& size) {
 
 TAboutBoxFrm::TAboutBoxFrm(QWidget* owner) : QDialog(owner) {
     setObjectName("AboutBoxFrm");
-    setWindowTitle("About");
+    setWindowTitle(tr("About"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(506, 295);
@@ -139,8 +140,8 @@ TAboutBoxFrm::TAboutBoxFrm(QWidget* owner) : QDialog(owner) {
     memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
     memo1->setPalette(memoPalette);
 
-    QLabel* label1 = MakeLabel(panel1, "Label1", "E-mail : ", QRect(kTextLeft, 172, 60, 18));
-    QLabel* label2 = MakeLabel(panel1, "Label2", "Web :", QRect(kTextLeft, 194, 60, 18));
+    QLabel* label1 = MakeLabel(panel1, "Label1", tr("E-mail : "), QRect(kTextLeft, 172, 60, 18));
+    QLabel* label2 = MakeLabel(panel1, "Label2", tr("Web :"), QRect(kTextLeft, 194, 60, 18));
     const int captionWidth =
         std::max(QFontMetrics(label1->font()).horizontalAdvance(label1->text()),
                  QFontMetrics(label2->font()).horizontalAdvance(label2->text()));
@@ -160,7 +161,7 @@ TAboutBoxFrm::TAboutBoxFrm(QWidget* owner) : QDialog(owner) {
 
     MakeLabel(this, "WindowsLbl", QString(), QRect(24, 240, 340, 18));
 
-    auto* bitBtn1 = new QPushButton("OK", this);
+    auto* bitBtn1 = new QPushButton(tr("OK"), this);
     bitBtn1->setObjectName("BitBtn1");
     bitBtn1->setDefault(true);
     bitBtn1->setGeometry(406, 256, 75, 25);
@@ -179,8 +180,8 @@ void TAboutBoxFrm::FormCreate() {
         QString::fromStdString(platform::FormatVersion(version)));
 
     const QString title = QApplication::applicationName();
-    findChild<QLabel*>("ProductName")->setText(title.isEmpty() ? kProductName : title);
-    findChild<QLabel*>("Copyright")->setText(kLegalNotice);
+    findChild<QLabel*>("ProductName")->setText(title.isEmpty() ? tr(kProductName) : title);
+    findChild<QLabel*>("Copyright")->setText(tr(kLegalNotice));
 
     const QIcon icon = QApplication::windowIcon();
     findChild<QLabel*>("Image1")->setPixmap(icon.isNull() ? ProgramPicture(QSize(32, 32))

@@ -39,14 +39,14 @@ TEditLevelFrm::TEditLevelFrm(QWidget* owner, int spacingIndex, TSequence* sequen
       spacingIndex_(std::clamp(spacingIndex, 0, kNbSpacings - 1)),
       multiple_(MultipleOf(sequence->Spacings[spacingIndex_].Value)) {
     setObjectName("EditLevelFrm");
-    setWindowTitle("Edit level");
+    setWindowTitle(tr("Edit level"));
     // A tool window whose only title-bar button is the close button, which cancels.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(495, 331);
     if (owner != nullptr) setFont(owner->font());
 
-    auto* label1 = new QLabel("Depth level selection :", this);
+    auto* label1 = new QLabel(tr("Depth level selection :"), this);
     label1->setObjectName("Label1");
     label1->setGeometry(19, 12, 300, 16);
 
@@ -74,7 +74,7 @@ TEditLevelFrm::TEditLevelFrm(QWidget* owner, int spacingIndex, TSequence* sequen
     }
     checkListBox1_->setCurrentRow(0);
 
-    bitBtn1_ = new QPushButton("OK", this);
+    bitBtn1_ = new QPushButton(tr("OK"), this);
     bitBtn1_->setObjectName("BitBtn1");
     bitBtn1_->setDefault(true);
     bitBtn1_->setAutoDefault(true);
@@ -89,7 +89,7 @@ void TEditLevelFrm::BitBtn1Click() {
     for (int i = 0; i < kNbLevels; ++i)
         spacing.Levels[i] = checkListBox1_->item(i)->checkState() == Qt::Checked ? 1 : 0;
     if (multiple_ == 1 && sequence_->Spacings[0].CountLevels() == 0) {
-        platform::ShowMessage("Select at least one level");
+        platform::ShowMessage(tr("Select at least one level").toStdString());
         return;
     }
     accept();

@@ -69,8 +69,8 @@ TEditSequenceFrm::TEditSequenceFrm(QWidget* owner, const TSequence* sequence)
     electrodePage->setObjectName("ElectrodeTS");
     quadripoleGd_ = MakeGrid(quadripolePage, "QuadripoleGd", quadripoleModel_);
     electrodeGd_ = MakeGrid(electrodePage, "ElectrodeGd", electrodeModel_);
-    pages_->addTab(quadripolePage, "Quadripole");
-    pages_->addTab(electrodePage, "Electrode");
+    pages_->addTab(quadripolePage, tr("Quadripole"));
+    pages_->addTab(electrodePage, tr("Electrode"));
     plotPanel_ = new TPlotPanel(pages_);
     plotPanel_->setObjectName("PlotTS");
     pages_->addTab(plotPanel_, tr("Plot"));
@@ -98,10 +98,14 @@ void TEditSequenceFrm::FormShow() {
     electrodeGd_->parentWidget()->resize(quadripoleGd_->parentWidget()->size());
     electrodeGd_->resize(electrodeGd_->parentWidget()->size());
 
-    const char* quadHeaders[] = {"# Ca", "# Cb", "# Pm", "# Pn", "K factor"};
-    for (int col = 1; col <= 5; ++col) quadripoleModel_->SetCell(col, 0, quadHeaders[col - 1]);
-    const char* electrodeHeaders[] = {"X (m)", "Y (m)", "Z (m)"};
-    for (int col = 1; col <= 3; ++col) electrodeModel_->SetCell(col, 0, electrodeHeaders[col - 1]);
+    const char* quadHeaders[] = {QT_TR_NOOP("# Ca"), QT_TR_NOOP("# Cb"), QT_TR_NOOP("# Pm"),
+                                 QT_TR_NOOP("# Pn"), QT_TR_NOOP("K factor")};
+    for (int col = 1; col <= 5; ++col)
+        quadripoleModel_->SetCell(col, 0, tr(quadHeaders[col - 1]).toStdString());
+    const char* electrodeHeaders[] = {QT_TR_NOOP("X (m)"), QT_TR_NOOP("Y (m)"),
+                                      QT_TR_NOOP("Z (m)")};
+    for (int col = 1; col <= 3; ++col)
+        electrodeModel_->SetCell(col, 0, tr(electrodeHeaders[col - 1]).toStdString());
 
     if (sequence_ != nullptr) {
         quadripoleModel_->BeginFill();

@@ -1,5 +1,7 @@
 #include "ui/Guarded.h"
 
+#include <QCoreApplication>
+
 #include "platform/Platform.h"
 
 namespace ui {
@@ -9,7 +11,7 @@ void ShowHandlerError(const std::exception& error) {
 }
 
 void ShowUnknownHandlerError() {
-    platform::ShowMessage("Unknown error");
+    platform::ShowMessage(QCoreApplication::translate("TMainFrm", "Unknown error").toStdString());
 }
 
 void RunGuarded(const std::function<void()>& handler) {

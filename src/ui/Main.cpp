@@ -64,20 +64,24 @@ bool HasPoleQuadripole(const TSequence& sequence) {
     return false;
 }
 
-constexpr const char* kPolePoleMessage =
+constexpr const char* kPolePoleMessage = QT_TRANSLATE_NOOP(
+    "TMainFrm",
     "In case of a Pole-Pole type array, you\u2019ll have to link the plugs <2> - <5> - <8> and "
-    "<11> together to be able to measure simultaneously with the 10 channels.";
+    "<11> together to be able to measure simultaneously with the 10 channels.");
 
-const char* const kSurfaceArrayTypes[] = {"complete pole-pole",
-                                          "cross-diagonal pole-pole",
-                                          "dipole-dipole",
-                                          "dipole-dipole equatorial",
-                                          "pole-dipole forward",
-                                          "pole-dipole reverse",
-                                          "Wenner",
-                                          "Wenner-Schlumberger",
-                                          "Schlumberger reciprocal"};
-const char* const kBoreholeArrayTypes[] = {"dipole-dipole equatorial", "dipole-dipole diagonal"};
+// The captions of the array type lists, translated where the lists are filled.
+const char* const kSurfaceArrayTypes[] = {QT_TRANSLATE_NOOP("TMainFrm", "complete pole-pole"),
+                                          QT_TRANSLATE_NOOP("TMainFrm", "cross-diagonal pole-pole"),
+                                          QT_TRANSLATE_NOOP("TMainFrm", "dipole-dipole"),
+                                          QT_TRANSLATE_NOOP("TMainFrm", "dipole-dipole equatorial"),
+                                          QT_TRANSLATE_NOOP("TMainFrm", "pole-dipole forward"),
+                                          QT_TRANSLATE_NOOP("TMainFrm", "pole-dipole reverse"),
+                                          QT_TRANSLATE_NOOP("TMainFrm", "Wenner"),
+                                          QT_TRANSLATE_NOOP("TMainFrm", "Wenner-Schlumberger"),
+                                          QT_TRANSLATE_NOOP("TMainFrm", "Schlumberger reciprocal")};
+const char* const kBoreholeArrayTypes[] = {
+    QT_TRANSLATE_NOOP("TMainFrm", "dipole-dipole equatorial"),
+    QT_TRANSLATE_NOOP("TMainFrm", "dipole-dipole diagonal")};
 
 // A flat step button; "Next" buttons carry their arrow to the right of the caption.
 QToolButton* StepButton(const QString& name, const QString& caption, bool next, QWidget* parent) {
@@ -209,7 +213,7 @@ std::string LocalFileName(const QString& fileName) {
 
 TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     setObjectName("MainFrm");
-    setWindowTitle("Dedorov III");
+    setWindowTitle(tr("Dedorov III"));
     resize(994, 760);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -272,7 +276,7 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
         QApplication::setWindowIcon(appicon::ApplicationIcon());
 
     ChooseSaveFile = [this](const QString& folder) {
-        QFileDialog dialog(this, QString(), folder, "Text file (*.txt)");
+        QFileDialog dialog(this, QString(), folder, tr("Text file (*.txt)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix("Txt");
@@ -282,7 +286,7 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
         return dialog.selectedFiles().constFirst();
     };
     ChooseOpenFile = [this](const QString& folder) {
-        QFileDialog dialog(this, QString(), folder, "Text file (*.Txt)");
+        QFileDialog dialog(this, QString(), folder, tr("Text file (*.Txt)"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         // A name typed without a suffix means the .Txt file of that name.
@@ -300,12 +304,13 @@ TMainFrm::~TMainFrm() {
 }
 
 void TMainFrm::BuildMenu() {
-    QMenu* file = menuBar()->addMenu("File");
+    QMenu* file = menuBar()->addMenu(tr("File"));
     file->setObjectName("File1");
-    QAction* open = file->addAction("Open...", this, Command(this, &TMainFrm::Open1Click));
+    QAction* open = file->addAction(tr("Open..."), this, Command(this, &TMainFrm::Open1Click));
     open->setObjectName("Open1");
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    QAction* saveAs = file->addAction("Save as...", this, Command(this, &TMainFrm::Saveas1Click));
+    QAction* saveAs =
+        file->addAction(tr("Save as..."), this, Command(this, &TMainFrm::Saveas1Click));
     saveAs->setObjectName("Saveas1");
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
@@ -314,24 +319,24 @@ void TMainFrm::BuildMenu() {
     sequence->addAction(tr("Plot..."), this, Command(this, &TMainFrm::Plot1Click))
         ->setObjectName("Plot1");
 
-    QMenu* help = menuBar()->addMenu("Help");
+    QMenu* help = menuBar()->addMenu(tr("Help"));
     help->setObjectName("Voir1");
     QAction* helpTopics =
-        help->addAction("Help topics", this, Command(this, &TMainFrm::Rubriquedaide1Click));
+        help->addAction(tr("Help topics"), this, Command(this, &TMainFrm::Rubriquedaide1Click));
     helpTopics->setObjectName("Rubriquedaide1");
     helpTopics->setShortcut(QKeySequence(Qt::Key_F1));
     help->addSeparator()->setObjectName("N1");
-    QMenu* web = help->addMenu("Viro Rizoruduzer on the web");
+    QMenu* web = help->addMenu(tr("Viro Rizoruduzer on the web"));
     web->setObjectName("ZuviRodudoravuvontheweb1");
     web->menuAction()->setObjectName("ZuviRodudoravuvontheweb1Action");
-    web->addAction("Home page", this, Command(this, &TMainFrm::Homepage1Click))
+    web->addAction(tr("Home page"), this, Command(this, &TMainFrm::Homepage1Click))
         ->setObjectName("Homepage1");
-    web->addAction("Product support", this, Command(this, &TMainFrm::Productsupport1Click))
+    web->addAction(tr("Product support"), this, Command(this, &TMainFrm::Productsupport1Click))
         ->setObjectName("Productsupport1");
-    web->addAction("Last update", this, Command(this, &TMainFrm::Lastupdate1Click))
+    web->addAction(tr("Last update"), this, Command(this, &TMainFrm::Lastupdate1Click))
         ->setObjectName("Lastupdate1");
     help->addSeparator()->setObjectName("N2");
-    help->addAction("About", this, Command(this, &TMainFrm::Apropos1Click))
+    help->addAction(tr("About"), this, Command(this, &TMainFrm::Apropos1Click))
         ->setObjectName("Apropos1");
 }
 
@@ -342,18 +347,18 @@ QWidget* TMainFrm::BuildTopPanel() {
     top->setContentsMargins(4, 2, 4, 4);
     top->setSpacing(8);
 
-    TypeOfMeasurementGb = new QGroupBox("Type of measurement", TopPanel);
+    TypeOfMeasurementGb = new QGroupBox(tr("Type of measurement"), TopPanel);
     TypeOfMeasurementGb->setObjectName("TypeOfMeasurementGb");
     TypeOfMeasurementGb->setFixedWidth(260);
     auto* type = new QGridLayout(TypeOfMeasurementGb);
     type->setContentsMargins(8, 4, 8, 2);
     type->setVerticalSpacing(2);
-    SurfaceRb = new QRadioButton("Surface ( X,Y location)", TypeOfMeasurementGb);
+    SurfaceRb = new QRadioButton(tr("Surface ( X,Y location)"), TypeOfMeasurementGb);
     SurfaceRb->setObjectName("SurfaceRb");
     SurfaceRb->setChecked(true);
-    BoreholeRb = new QRadioButton("Borehole ( X,Z location)", TypeOfMeasurementGb);
+    BoreholeRb = new QRadioButton(tr("Borehole ( X,Z location)"), TypeOfMeasurementGb);
     BoreholeRb->setObjectName("BoreholeRb");
-    Next1Btn = StepButton("Next1Btn", "Next", true, TypeOfMeasurementGb);
+    Next1Btn = StepButton("Next1Btn", tr("Next"), true, TypeOfMeasurementGb);
     type->addWidget(SurfaceRb, 0, 0, 1, 2);
     type->addWidget(BoreholeRb, 1, 0, 1, 2);
     type->addWidget(Next1Btn, 2, 1, Qt::AlignRight);
@@ -364,7 +369,7 @@ QWidget* TMainFrm::BuildTopPanel() {
                 }));
     connect(Next1Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Next1BtnClick));
 
-    ElectrodeLocationGb = new QGroupBox("Electrode location", TopPanel);
+    ElectrodeLocationGb = new QGroupBox(tr("Electrode location"), TopPanel);
     ElectrodeLocationGb->setObjectName("ElectrodeLocationGb");
     ElectrodeLocationGb->setFixedWidth(640);
     auto* location = new QGridLayout(ElectrodeLocationGb);
@@ -401,8 +406,8 @@ QWidget* TMainFrm::BuildTopPanel() {
     location->setColumnMinimumWidth(2, 12);
     location->setColumnMinimumWidth(5, 12);
     location->setColumnStretch(9, 1);
-    Previous2Btn = StepButton("Previous2Btn", "Previous", false, ElectrodeLocationGb);
-    Next2Btn = StepButton("Next2Btn", "Next", true, ElectrodeLocationGb);
+    Previous2Btn = StepButton("Previous2Btn", tr("Previous"), false, ElectrodeLocationGb);
+    Next2Btn = StepButton("Next2Btn", tr("Next"), true, ElectrodeLocationGb);
     location->addWidget(Previous2Btn, 2, 0, Qt::AlignLeft);
     location->addWidget(Next2Btn, 2, 7, 1, 3, Qt::AlignRight);
     connect(Previous2Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Previous2BtnClick));
@@ -429,20 +434,20 @@ QWidget* TMainFrm::BuildBottomPanel() {
     auto* left = new QHBoxLayout(Panel1);
     left->setContentsMargins(2, 0, 2, 0);
     left->setSpacing(6);
-    Previous3Btn = StepButton("Previous3Btn", "Previous", false, Panel1);
+    Previous3Btn = StepButton("Previous3Btn", tr("Previous"), false, Panel1);
     VerifGridBtn = new QToolButton(Panel1);
     VerifGridBtn->setObjectName("VerifGridBtn");
-    VerifGridBtn->setText("Refresh");
+    VerifGridBtn->setText(tr("Refresh"));
     VerifGridBtn->setAutoRaise(true);
     VerifGridBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     VerifGridBtn->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     ClearBtn = new QToolButton(Panel1);
     ClearBtn->setObjectName("ClearBtn");
-    ClearBtn->setText("Clear");
+    ClearBtn->setText(tr("Clear"));
     ClearBtn->setAutoRaise(true);
     ClearBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ClearBtn->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    NbNodesLbl = Label("NbNodesLbl", "Nb Nodes :", Panel1);
+    NbNodesLbl = Label("NbNodesLbl", tr("Nb Nodes :"), Panel1);
     NbNodesLblx = ValueDisplay("NbNodesLblx", "0", Panel1);
     NbNodesLblx->setFixedWidth(60);
     left->addWidget(Previous3Btn);
@@ -457,7 +462,7 @@ QWidget* TMainFrm::BuildBottomPanel() {
     Panel2->setFixedWidth(89);
     auto* right = new QHBoxLayout(Panel2);
     right->setContentsMargins(0, 0, 2, 0);
-    New3Btn = StepButton("New3Btn", "Next", true, Panel2);
+    New3Btn = StepButton("New3Btn", tr("Next"), true, Panel2);
     right->addWidget(New3Btn, 0, Qt::AlignRight);
     coordinates->addWidget(Panel1, 1);
     coordinates->addWidget(Panel2);
@@ -470,7 +475,7 @@ QWidget* TMainFrm::BuildBottomPanel() {
     QuadripolePanel2->setFixedWidth(185);
     auto* fourth = new QHBoxLayout(QuadripolePanel2);
     fourth->setContentsMargins(2, 0, 2, 0);
-    Previous4Btn = StepButton("Previous4Btn", "Previous", false, QuadripolePanel2);
+    Previous4Btn = StepButton("Previous4Btn", tr("Previous"), false, QuadripolePanel2);
     fourth->addWidget(Previous4Btn, 0, Qt::AlignLeft);
     connect(Previous4Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Previous4BtnClick));
 
@@ -486,14 +491,14 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     panel->setContentsMargins(6, 6, 6, 6);
     panel->setSpacing(6);
 
-    ArrayTypeLbl = Label("ArrayTypeLbl", "Type of array :", QuadripolePanel1);
+    ArrayTypeLbl = Label("ArrayTypeLbl", tr("Type of array :"), QuadripolePanel1);
     ArrayTypeList = new QComboBox(QuadripolePanel1);
     ArrayTypeList->setObjectName("ArrayTypeList");
-    for (const char* text : kSurfaceArrayTypes) ArrayTypeList->addItem(text);
+    for (const char* text : kSurfaceArrayTypes) ArrayTypeList->addItem(tr(text));
     ArrayTypeList->setCurrentIndex(-1);
     BoreholeArrayTypeList = new QComboBox(QuadripolePanel1);
     BoreholeArrayTypeList->setObjectName("BoreholeArrayTypeList");
-    for (const char* text : kBoreholeArrayTypes) BoreholeArrayTypeList->addItem(text);
+    for (const char* text : kBoreholeArrayTypes) BoreholeArrayTypeList->addItem(tr(text));
     BoreholeArrayTypeList->setCurrentIndex(-1);
     BoreholeArrayTypeList->setVisible(false);
     connect(ArrayTypeList, &QComboBox::activated, this,
@@ -505,12 +510,14 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     panel->addWidget(BoreholeArrayTypeList);
 
     const char* boxNames[kNbSpacings] = {"FirstSpacingGb", "SecondSpacingGb", "ThirdSpacingGb"};
-    const char* boxTitles[kNbSpacings] = {"First spacing", "Second spacing", "Third spacing"};
+    const char* boxTitles[kNbSpacings] = {QT_TR_NOOP("First spacing"), QT_TR_NOOP("Second spacing"),
+                                          QT_TR_NOOP("Third spacing")};
     const char* labelNames[kNbSpacings] = {"Label2", "Label9", "Label11"};
-    const char* labelTexts[kNbSpacings] = {"Level  :", "Level :", "Level :"};
+    const char* labelTexts[kNbSpacings] = {QT_TR_NOOP("Level  :"), QT_TR_NOOP("Level :"),
+                                           QT_TR_NOOP("Level :")};
     QGroupBox* boxes[kNbSpacings] = {};
     for (int k = 0; k < kNbSpacings; ++k) {
-        boxes[k] = new QGroupBox(boxTitles[k], QuadripolePanel1);
+        boxes[k] = new QGroupBox(tr(boxTitles[k]), QuadripolePanel1);
         boxes[k]->setObjectName(boxNames[k]);
         auto* grid = new QGridLayout(boxes[k]);
         grid->setContentsMargins(6, 4, 6, 4);
@@ -519,11 +526,11 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
         if (k > 0) {
             auto* list = new QComboBox(boxes[k]);
             list->setObjectName(k == 1 ? "Spacing2CB" : "Spacing3CB");
-            list->addItem("Not used");
+            list->addItem(tr("Not used"));
             grid->addWidget(list, row++, 0, 1, 3);
             (k == 1 ? Spacing2CB : Spacing3CB) = list;
         }
-        grid->addWidget(Label(labelNames[k], labelTexts[k], boxes[k]), row, 0);
+        grid->addWidget(Label(labelNames[k], tr(labelTexts[k]), boxes[k]), row, 0);
         DepthLevelTxt[k] = ValueDisplay(QString("DepthLevel%1Txt").arg(k + 1), "0", boxes[k]);
         DepthLevelTxt[k]->setFixedWidth(50);
         grid->addWidget(DepthLevelTxt[k], row, 1);
@@ -545,13 +552,13 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     connect(Spacing2CB, &QComboBox::activated, this, Command(this, &TMainFrm::Spacing2CBChange));
     connect(Spacing3CB, &QComboBox::activated, this, Command(this, &TMainFrm::Spacing3CBChange));
 
-    GroupBox1 = new QGroupBox("Multi-channel optimization", QuadripolePanel1);
+    GroupBox1 = new QGroupBox(tr("Multi-channel optimization"), QuadripolePanel1);
     GroupBox1->setObjectName("GroupBox1");
     auto* multiChannel = new QVBoxLayout(GroupBox1);
     multiChannel->setContentsMargins(6, 4, 6, 4);
     auto* channels = new QHBoxLayout;
     multiChannel->addLayout(channels);
-    channels->addWidget(Label("NbChannelLbl", "Nb channel  :", GroupBox1));
+    channels->addWidget(Label("NbChannelLbl", tr("Nb channel  :"), GroupBox1));
     ChannelEdn = Edit("ChannelEdn", "10", GroupBox1);
     ChannelEdn->setMaxLength(2);
     ChannelEdn->setFixedWidth(36);
@@ -581,16 +588,16 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     ListOptionsGb = new TListOptionsBox(QuadripolePanel1);
     panel->addWidget(ListOptionsGb);
 
-    ComputeBtn =
-        new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), "Compute", QuadripolePanel1);
+    ComputeBtn = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Compute"),
+                                 QuadripolePanel1);
     ComputeBtn->setObjectName("ComputeBtn");
     // A window-wide key that works only while the array panel (and so the button) is shown.
     ComputeBtn->setShortcut(QKeySequence(Qt::Key_F9));
     ComputeBtn->setToolTip(tr("Compute (F9)"));
-    ViewBtn = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), "View",
+    ViewBtn = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), tr("View"),
                               QuadripolePanel1);
     ViewBtn->setObjectName("ViewBtn");
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), "Save as",
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Save as"),
                               QuadripolePanel1);
     BitBtn1->setObjectName("BitBtn1");
     // The buttons take the focus when clicked, so that leaving the channel edit stores its count
@@ -662,7 +669,7 @@ void TMainFrm::FormActivate() {
     Spacing2CB->setCurrentIndex(0);
     Spacing3CB->setCurrentIndex(0);
     for (int n = 2; n <= 12; ++n) {
-        const QString text = QString::number(n) + " x spacing";
+        const QString text = tr("%1 x spacing").arg(n);
         Spacing2CB->addItem(text);
         Spacing3CB->addItem(text);
     }
@@ -1003,7 +1010,7 @@ void TMainFrm::ArrayTypeListChange() {
     const int index = ArrayTypeList->currentIndex();
     Sequence->SurfaceArrayType = index;
     if (index == kCompletePolePole || index == kCrossDiagonalPolePole)
-        platform::ShowMessage(kPolePoleMessage);
+        platform::ShowMessage(tr(kPolePoleMessage).toStdString());
     else if (index != kWenner) {
         SecondSpacingGb->setVisible(true);
         ThirdSpacingGb->setVisible(true);

@@ -55,7 +55,7 @@ bool TNodeGridModel::IsNodeCell(int32_t col, int32_t row) const {
 }
 
 QString TNodeGridModel::Text(int32_t col, int32_t row) const {
-    if (col == 0 && row == 0) return QString(borehole_ ? "  Z" : "  Y") + QString("   |   X  >>");
+    if (col == 0 && row == 0) return borehole_ ? tr("  Z   |   X  >>") : tr("  Y   |   X  >>");
     if (row == 0 && col >= 1 && col <= grid_->NodesX()) return Fixed2(grid_->HeaderX(col));
     if (col == 0 && row >= 1 && row <= grid_->NodesYZ()) return Fixed2(grid_->HeaderYZ(row));
     return QString::fromStdString(grid_->Text(col, row));

@@ -39,7 +39,7 @@ QString FormatName(TInteropFormat format) {
 
 TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     setObjectName("SaveAsFrm");
-    setWindowTitle("Save as ");
+    setWindowTitle(tr("Save as "));
     resize(558, 240);
 
     fileLbl_ = new QLabel;
@@ -49,13 +49,13 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     fileLbl_->setFixedWidth(kFileLabelWidth);
     fileLbl_->setTextFormat(Qt::PlainText);
 
-    auto* saveInFileRg = new QGroupBox("Save in file ");
+    auto* saveInFileRg = new QGroupBox(tr("Save in file "));
     saveInFileRg_ = saveInFileRg;
     saveInFileRg->setObjectName("SaveInFileRg");
-    electodeCoordinateCb_ = new QCheckBox("Electode coordinate");
+    electodeCoordinateCb_ = new QCheckBox(tr("Electode coordinate"));
     electodeCoordinateCb_->setObjectName("ElectodeCoordinateCb");
     electodeCoordinateCb_->setChecked(true);
-    quadripoleArrayCb_ = new QCheckBox("Quadripole array");
+    quadripoleArrayCb_ = new QCheckBox(tr("Quadripole array"));
     quadripoleArrayCb_->setObjectName("QuadripoleArrayCb");
     quadripoleArrayCb_->setChecked(true);
     auto* sections = new QVBoxLayout(saveInFileRg);
@@ -63,14 +63,14 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     sections->addWidget(quadripoleArrayCb_);
     sections->addStretch();
 
-    auto* separatorBox = new QGroupBox("Separator");
+    auto* separatorBox = new QGroupBox(tr("Separator"));
     separatorBox_ = separatorBox;
     separatorBox->setObjectName("SeparatorRg");
     separatorRg_ = new QButtonGroup(separatorBox);
     auto* separators = new QVBoxLayout(separatorBox);
-    const char* items[] = {"Comma", "Space", "Tabulation"};
+    const char* items[] = {QT_TR_NOOP("Comma"), QT_TR_NOOP("Space"), QT_TR_NOOP("Tabulation")};
     for (int i = 0; i < 3; ++i) {
-        auto* button = new QRadioButton(items[i]);
+        auto* button = new QRadioButton(tr(items[i]));
         button->setObjectName(QString("SeparatorRb%1").arg(i));
         separatorRg_->addButton(button, i);
         separators->addWidget(button);
@@ -118,11 +118,11 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     formatLayout->addStretch();
     connect(formatCb_, &QComboBox::currentIndexChanged, this, &TSaveAsFrm::FormatChange);
 
-    auto* bitBtn1 = new QPushButton("OK");
+    auto* bitBtn1 = new QPushButton(tr("OK"));
     bitBtn1->setObjectName("BitBtn1");
     bitBtn1->setDefault(true);
     connect(bitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    auto* bitBtn2 = new QPushButton("Cancel");
+    auto* bitBtn2 = new QPushButton(tr("Cancel"));
     bitBtn2->setObjectName("BitBtn2");
     connect(bitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -41,17 +41,18 @@ void DisableReadably(QGroupBox* group) {
 
 TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     setObjectName("ViewComputedFRm");
-    setWindowTitle("Computed");
+    setWindowTitle(tr("Computed"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    auto* original = new QGroupBox("Original sequence statistics");
+    auto* original = new QGroupBox(tr("Original sequence statistics"));
     original->setObjectName("GroupBox1");
     auto* originalGrid = new QGridLayout(original);
-    originalQuadMaxLblx_ = AddRow(originalGrid, "Quad. number :", "OriginalQuadMaxLblx");
-    originalInjectionLblx_ = AddRow(originalGrid, "Number of injection :", "OriginalInjectionLblx");
+    originalQuadMaxLblx_ = AddRow(originalGrid, tr("Quad. number :"), "OriginalQuadMaxLblx");
+    originalInjectionLblx_ =
+        AddRow(originalGrid, tr("Number of injection :"), "OriginalInjectionLblx");
     numberOfChannelLblx_ =
-        AddRow(originalGrid, "Number of channel(s) used :", "NumberOfChannelLblx");
+        AddRow(originalGrid, tr("Number of channel(s) used :"), "NumberOfChannelLblx");
     originalDurationLblx_ =
         AddRow(originalGrid, tr("Estimated duration :"), "OriginalDurationLblx");
     DisableReadably(original);
@@ -60,16 +61,16 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     fullReportLbl_->setWordWrap(true);
     fullReportLbl_->setVisible(false);
 
-    auto* optimized = new QGroupBox("Optimized sequence statistics");
+    auto* optimized = new QGroupBox(tr("Optimized sequence statistics"));
     optimized->setObjectName("GroupBox2");
     auto* optimizedGrid = new QGridLayout(optimized);
-    optimizedQuadMaxLblx_ = AddRow(optimizedGrid, "Quad. number :", "OptimizedQuadMaxLblx");
+    optimizedQuadMaxLblx_ = AddRow(optimizedGrid, tr("Quad. number :"), "OptimizedQuadMaxLblx");
     optimizedStepCountLblx_ =
-        AddRow(optimizedGrid, "Number of injection :", "OptimizedStepCountLblx");
+        AddRow(optimizedGrid, tr("Number of injection :"), "OptimizedStepCountLblx");
     optimizedChanUsedLblx_ =
-        AddRow(optimizedGrid, "Number of channels finally used :", "OptimizedChanUsedLblx");
+        AddRow(optimizedGrid, tr("Number of channels finally used :"), "OptimizedChanUsedLblx");
     optimizedQuadByStepRatioLblx_ =
-        AddRow(optimizedGrid, "Optimization gain :", "OptimizedQuadByStepRatioLblx");
+        AddRow(optimizedGrid, tr("Optimization gain :"), "OptimizedQuadByStepRatioLblx");
     optimizedDurationLblx_ =
         AddRow(optimizedGrid, tr("Estimated duration :"), "OptimizedDurationLblx");
     DisableReadably(optimized);
@@ -78,11 +79,11 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     listCountsLbl_->setWordWrap(true);
     listCountsLbl_->setVisible(false);
 
-    auto* okBtn = new QPushButton("OK");
+    auto* okBtn = new QPushButton(tr("OK"));
     okBtn->setObjectName("OkBtn");
     okBtn->setDefault(true);
     connect(okBtn, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancelBtn = new QPushButton("Cancel");
+    auto* cancelBtn = new QPushButton(tr("Cancel"));
     cancelBtn->setObjectName("BitBtn1");
     connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
