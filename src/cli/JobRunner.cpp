@@ -58,6 +58,21 @@ void PrintRow(std::ostream& out, const char* name, const TListStatistics& s) {
         << FormatDuration(s.durationSeconds) << "\n";
 }
 
+// The statistics as a short table: the electrode count, the list before and after (`after`
+// names the second row), the gain.
+void PrintStatistics(std::ostream& out, int32_t electrodes, const TComputeResult& result,
+                     const char* after) {
+    out << "Electrodes: " << electrodes << "\n";
+    out << std::left << std::setw(11) << "" << std::right << std::setw(12) << "quadripoles"
+        << std::setw(12) << "injections" << std::setw(15) << "channels used"
+        << "  estimated duration\n";
+    PrintRow(out, "original", result.original);
+    PrintRow(out, after, result.optimized);
+    out << "Optimization gain: "
+        << (result.optimized.injections != 0 ? numfmt::FormatGeneral(result.gain, 2, '.') : "")
+        << "\n";
+}
+
 TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySession& session,
                        TSessionStatus& placed) {
     session.SetBorehole(borehole);
@@ -237,14 +252,7 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
         out << "}\n";
         return 0;
     }
-    out << "Electrodes: " << electrodes << "\n";
-    out << std::left << std::setw(11) << "" << std::right << std::setw(12) << "quadripoles"
-        << std::setw(12) << "injections" << std::setw(15) << "channels used"
-        << "\n";
-    PrintRow(out, "original", s.original);
-    PrintRow(out, "scheduled", s.optimized);
-    out << "Optimization gain: "
-        << (s.optimized.injections != 0 ? numfmt::FormatGeneral(s.gain, 2, '.') : "") << "\n";
+    PrintStatistics(out, electrodes, s, "scheduled");
     out << "Bridges added: " << result.counts.bridges << "\n";
     if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
     return 0;
@@ -295,15 +303,7 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
         out << "}\n";
         return 0;
     }
-    out << "Electrodes: " << electrodes << "\n";
-    out << std::left << std::setw(11) << "" << std::right << std::setw(12) << "quadripoles"
-        << std::setw(12) << "injections" << std::setw(15) << "channels used"
-        << "  estimated duration\n";
-    PrintRow(out, "original", result.original);
-    PrintRow(out, "optimized", result.optimized);
-    out << "Optimization gain: "
-        << (result.optimized.injections != 0 ? numfmt::FormatGeneral(result.gain, 2, '.') : "")
-        << "\n";
+    PrintStatistics(out, electrodes, result, "optimized");
     if (result.full) out << result.FullReport() << "\n";
     if (listOptions) PrintCounts(out, listed.counts);
     if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
