@@ -295,6 +295,17 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
             return QString();
         return dialog.selectedFiles().constFirst();
     };
+    ChooseImportFile = [this](const QString& folder) {
+        const QStringList filters = {tr("Sequence files (*.txt *.Txt *.shm *.dat *.csv)"),
+                                     tr("All files (*)")};
+        QFileDialog dialog(this, tr("Import sequence"), folder);
+        dialog.setNameFilters(filters);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
 }
 
 // The members go before the base class's children: the node grid's view, which asks the model for
@@ -309,6 +320,10 @@ void TMainFrm::BuildMenu() {
     QAction* open = file->addAction(tr("Open..."), this, Command(this, &TMainFrm::Open1Click));
     open->setObjectName("Open1");
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* importList =
+        file->addAction(tr("Import sequence..."), this, Command(this, &TMainFrm::Import1Click));
+    importList->setObjectName("Import1");
+    importList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     QAction* saveAs =
         file->addAction(tr("Save as..."), this, Command(this, &TMainFrm::Saveas1Click));
     saveAs->setObjectName("Saveas1");
@@ -1084,25 +1099,30 @@ void TMainFrm::ComputeBtnClick() {
     TListOptions options = ListOptionsGb->Options();
     options.append = AppendCb->isChecked();
     const bool listOperations = options.append || options.reciprocals || options.maxK > 0.0;
+    TListResult listed;
+    {
+        // Restores the cursor however the computation ends.
+        const platform::BusyCursor busy;
+        Session->SetBorehole(BoreholeRb->isChecked());
+        // A computed list alone keeps the plain road; the list operations report their counts.
+        listed =
+            listOperations ? Session->ComputeList(options) : TListResult{Session->Compute(), {}};
+    }
+    if (ShowStatistics(listed, options, listOperations)) Saveas1Click();
+}
+
+bool TMainFrm::ShowStatistics(const TListResult& listed, const TListOptions& options,
+                              bool countsShown) {
     TViewComputedFRm dialog(this);
     dialog.SetTimePerInjection(Session->TimePerInjection());
-    const bool borehole = BoreholeRb->isChecked();
-    {
-        // Restores the cursor however the computation ends; the dialog goes with the scope.
-        const platform::BusyCursor busy;
-        Session->SetBorehole(borehole);
-        // A computed list alone keeps the plain road; the list operations report their counts.
-        const TListResult listed =
-            listOperations ? Session->ComputeList(options) : TListResult{Session->Compute(), {}};
-        const TComputeResult& result = listed.statistics;
-        if (listOperations) dialog.SetListCounts(listed.counts, options);
-        dialog.SetOriginalStatistics(result.original.quadripoles, result.original.injections,
-                                     result.original.channelsUsed);
-        dialog.SetOptimizedStatistics(result.optimized.quadripoles, result.optimized.injections,
-                                      result.optimized.channelsUsed, result.original.injections);
-        if (result.full) dialog.SetFullReport(QString::fromStdString(result.FullReport()));
-    }
-    if (dialog.exec() == QDialog::Accepted) Saveas1Click();
+    const TComputeResult& result = listed.statistics;
+    if (countsShown) dialog.SetListCounts(listed.counts, options);
+    dialog.SetOriginalStatistics(result.original.quadripoles, result.original.injections,
+                                 result.original.channelsUsed);
+    dialog.SetOptimizedStatistics(result.optimized.quadripoles, result.optimized.injections,
+                                  result.optimized.channelsUsed, result.original.injections);
+    if (result.full) dialog.SetFullReport(QString::fromStdString(result.FullReport()));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void TMainFrm::ViewBtnClick() {
@@ -1191,6 +1211,10 @@ void TMainFrm::Open1Click() {
         platform::ShowMessage(opened.Text());
         return;
     }
+    ShowReadLayout();
+}
+
+void TMainFrm::ShowReadLayout() {
     gridModel_->Replaced(Session->Borehole());
     Previous4BtnClick();
     EnableChildren(ElectrodeLocationGb, true, false);
@@ -1198,6 +1222,40 @@ void TMainFrm::Open1Click() {
     StringGrid->setVisible(false);
     Previous2BtnClick();
     ShowCount(Sequence->Cable.NbElectrodes);
+}
+
+void TMainFrm::Import1Click() {
+    CommitChannelEdit();
+    // The grid on screen is collected first: a list naming electrodes only refers to them, and
+    // a failed import leaves the grid as it was.
+    if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
+    const QString fileName = ChooseImportFile ? ChooseImportFile(LastFolder) : QString();
+    if (fileName.isEmpty()) return;
+    LastFolder = FolderOf(fileName);
+    TFileStatus imported;
+    {
+        const platform::BusyCursor busy;
+        imported = Session->Import(LocalFileName(fileName), std::nullopt);
+    }
+    if (!imported.ok) {
+        platform::ShowMessage(imported.Text());
+        return;
+    }
+    // The steps as after Open then Next, Next, Next, in the measurement type of the file.
+    ShowReadLayout();
+    (Session->Borehole() ? BoreholeRb : SurfaceRb)->setChecked(true);
+    Next1BtnClick();
+    Next2BtnClick();
+    if (!StringGrid->isVisibleTo(this)) return;  // the grid could not be built: said so
+    New3BtnClick();
+    if (!QuadripolePanel1->isVisible()) return;
+
+    TListResult scheduled;
+    {
+        const platform::BusyCursor busy;
+        Session->Schedule(Sequence->NbChannels, scheduled);
+    }
+    if (ShowStatistics(scheduled, TListOptions{}, true)) Saveas1Click();
 }
 
 void TMainFrm::Apropos1Click() {

@@ -57,6 +57,9 @@ class TMainFrm : public QMainWindow {
     // dialog.
     std::function<QString(const QString& folder)> ChooseSaveFile;
     std::function<QString(const QString& folder)> ChooseOpenFile;
+    // The choice of a quadripole list to import (filter "Sequence files" with *.txt *.Txt *.shm
+    // *.dat *.csv, and all files); tests replace it like ChooseOpenFile.
+    std::function<QString(const QString& folder)> ChooseImportFile;
 
     // Sets the enabled state of every direct child widget of container; with grandchildren, the
     // children of each child are set first. The container's own state is left alone.
@@ -141,6 +144,15 @@ class TMainFrm : public QMainWindow {
     // electrodes were read. Otherwise "Coordinate file error" and, on a line of its own, where
     // and what; the layout, the grid and the step stay as they were, as after Cancel.
     void Open1Click();
+    // File > Import sequence...: collects the grid on screen, asks for a file and imports its
+    // electrodes and quadripoles (format detected from the content). A file in error shows
+    // "Sequence import error" and, on a line of its own, the line and what was wrong; nothing
+    // changes. Otherwise the window walks to the array step with the imported electrodes on the
+    // node grid (borehole when the file's layout is), schedules the list for the channel count
+    // and shows the statistics (original: as imported, optimized: as scheduled); OK runs Save as.
+    // Example: a 24-electrode pygimli file of 60 quadripoles, 4 channels: the step 4 panel, the
+    // count label "24", the statistics 60 / 60 injections before and the scheduled figures after.
+    void Import1Click();
 
     // Help menu.
     void Rubriquedaide1Click();
@@ -170,6 +182,12 @@ class TMainFrm : public QMainWindow {
     StaleListAnswer AskStaleList();
 
     void BuildMenu();
+    // After a file replaced the layout: every step closed back to step 1, the grid hidden and
+    // the count label showing the electrodes read.
+    void ShowReadLayout();
+    // Fills the statistics dialog from a Compute, a ComputeList or a Schedule and shows it; the
+    // list operations' line only when countsShown. True when the user pressed OK.
+    bool ShowStatistics(const TListResult& listed, const TListOptions& options, bool countsShown);
     QWidget* BuildTopPanel();
     QWidget* BuildBottomPanel();
     QWidget* BuildQuadripolePanel();
