@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -214,6 +215,21 @@ int main(int argc, char** argv) {
     frm.findChild<QAbstractButton*>("AppendCb")->setChecked(false);
     frm.findChild<QAbstractButton*>("ReciprocalsCb")->setChecked(false);
     frm.findChild<QLineEdit*>("MaxKEdt")->clear();
+
+    // The list on hand written for pyGIMLi and imported back: the statistics of the imported
+    // list as scheduled, then the array step showing its electrodes.
+    {
+        const QTemporaryDir scratch;
+        const QString scheme = scratch.filePath("line.shm");
+        ok &= frm.Session->Export(scheme.toStdString(), TInteropFormat::Pygimli, {}).ok;
+        frm.ChooseImportFile = [scheme](const QString&) { return scheme; };
+        ok &= WithModal([&] { frm.findChild<QAction*>("Import1")->trigger(); },
+                        [&](QDialog& dialog) {
+                            ok &= Save(dialog, folder, "statistics-import.png");
+                            dialog.reject();
+                        });
+        ok &= Save(frm, folder, "step4-after-import.png");
+    }
 
     ok &= WithModal([&] { frm.findChild<QAction*>("Apropos1")->trigger(); },
                     [&](QDialog& dialog) {

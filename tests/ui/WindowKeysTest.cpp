@@ -28,6 +28,7 @@ class WindowKeysTest : public QObject {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QKeySequence>("keys");
         QTest::newRow("Open") << "Open1" << QKeySequence("Ctrl+O");
+        QTest::newRow("Import sequence") << "Import1" << QKeySequence("Ctrl+I");
         QTest::newRow("Save as") << "Saveas1" << QKeySequence("Ctrl+S");
         QTest::newRow("Help topics") << "Rubriquedaide1" << QKeySequence("F1");
     }
@@ -45,6 +46,10 @@ class WindowKeysTest : public QObject {
                 asked << "open";
                 return QString();
             };
+            d.frm->ChooseImportFile = [&](const QString&) {
+                asked << "import";
+                return QString();
+            };
             d.frm->ChooseSaveFile = [&](const QString&) {
                 asked << "save";
                 return QString();
@@ -59,7 +64,10 @@ class WindowKeysTest : public QObject {
                 QVERIFY(help != nullptr && help->isVisible());
                 help->close();
             } else {
-                QCOMPARE(asked, QStringList{action == "Open1" ? "open" : "save"});
+                const QString chooser = action == "Open1"     ? "open"
+                                        : action == "Import1" ? "import"
+                                                              : "save";
+                QCOMPARE(asked, QStringList{chooser});
                 QVERIFY(help == nullptr);
             }
         }
