@@ -20,35 +20,18 @@
 
 #include "ArrayPanelDriver.h"
 #include "MainWindowDriver.h"
+#include "SessionExpectations.h"
 #include "session/SurveySession.h"
 #include "support/UiTestSupport.h"
 #include "ui/Viewcomputed.h"
 
 using uitest::MainWindowDriver;
 
+using uitest::CountsLine;
+using uitest::Read;
+using uitest::Shown;
+
 namespace {
-
-QStringList Shown(const TComputeResult& r) {
-    const auto n = [](int32_t v) { return QString::number(v); };
-    return {n(r.original.quadripoles),
-            n(r.original.injections),
-            n(r.original.channelsUsed),
-            n(r.optimized.quadripoles),
-            n(r.optimized.injections),
-            n(r.optimized.channelsUsed),
-            r.optimized.injections == 0 ? QString() : uitest::Gain(r.gain)};
-}
-
-QString CountsLine(const TListCounts& counts, const TListOptions& options) {
-    TViewComputedFRm dialog(nullptr);
-    dialog.SetListCounts(counts, options);
-    return uitest::LabelText(&dialog, "ListCountsLbl");
-}
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 std::vector<Quadripole> List(const TSequence& sequence) {
     return {sequence.Quadripoles, sequence.Quadripoles + sequence.NbQuadripoles};
