@@ -111,8 +111,7 @@ electrodes are then unchanged.)doc")
              py::arg("spacings") = py::none(), py::arg("channels") = py::none(),
              py::arg("borehole") = py::none(), py::arg("optimize") = true,
              py::arg("append") = false, py::arg("reciprocals") = false,
-             py::arg("max_k") = py::none(),
-             py::arg("injection_time") = py::none(),
+             py::arg("max_k") = py::none(), py::arg("injection_time") = py::none(),
              R"doc(Computes the quadripole list and, with optimize, reorders it for the channel
 count; arguments left as None keep the session's settings.
 
@@ -196,8 +195,8 @@ when it cannot be written; ValueError for another separator.)doc")
                       "The array type, by the name of the desktop program's list; set it by "
                       "name, alias or index.")
         .def_property("channels", &TPySession::Channels, &TPySession::SetChannels,
-                      "Receiver channels of the instrument, 1..10 (the optimization may lower "
-                      "it to 1 for a list close to 16000 quadripoles).")
+                      "Receiver channels of the instrument, 1..10; the statistics count the "
+                      "injections with it.")
         .def_property("spacings", &TPySession::Spacings, &TPySession::SetSpacings,
                       "The three spacings as (multiple, [levels]) pairs; an unused second or "
                       "third spacing reads (0, []). Set it as compute()'s spacings argument.")
