@@ -235,7 +235,7 @@ TEST_F(PositionsPlot, PlotWritesPicturesWithoutADisplay) {
 #endif
     const fs::path file = folder_ / "line.txt";
     const Outcome computed =
-        Run({"compute", "--line", "24", "--spacing", "1:1-4", "--channels", "4", "-o", file});
+        Run({"compute", "--line", "24", "--spacing", "1:1-4", "--channels", "4", "-o", file.string()});
     ASSERT_EQ(computed.status, 0) << computed.err;
     const struct {
         const char* name;
