@@ -59,6 +59,8 @@ else()
     set(CPACK_PACKAGE_NAME rovorad)
     set(CPACK_GENERATOR ZIP)
 endif()
+# The programs without their debugging information: a fraction of the size.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-win64)
 
 # The installer: 64-bit and Unicode, into Program Files, with the window and its help in the

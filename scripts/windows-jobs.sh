@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs one table of rovorad jobs, every verb, output format and separator, with the Linux build
 # and with the Windows build under wine, each job in a fresh folder holding the same input files,
-# and fails unless both give the same exit code, the same standard output and standard error,
-# and the same files, byte for byte.
+# and fails unless both give the same exit code, the same standard output and the same files,
+# byte for byte, and the same standard error (there Windows ends lines with CR LF, as its
+# console programs do).
 # Usage: scripts/windows-jobs.sh LINUX_ROVORAD WINDOWS_ROVORAD_EXE SCRATCH_FOLDER
 # (wine as set up by scripts/windows.sh: WINEPREFIX and WINEDEBUG in the environment)
 set -euo pipefail
@@ -30,11 +31,11 @@ help | help
 usage-error | compute --line 5 --array nope
 compute-comma | compute --line 48 --spacing 1:1-6 -o dd.txt
 compute-space | compute --line 24:0.5 --array w --spacing 1:1-5 --separator space -o w.txt
-compute-tab-electrodes | compute --grid 6,4:1,2 --array dd --spacing 1:1-3 --separator tab --sections electrodes -o grid.txt
-compute-quadripoles-json | compute --line 30 --array pd --spacing 1:1-4 --sections quadripoles --json -o pd.txt
+compute-tab-electrodes | compute --grid 6,4:1,2 --array sr --spacing 1:1-3 --separator tab --sections electrodes -o grid.txt
+compute-quadripoles-json | compute --line 30 --array pdf --spacing 1:1-4 --sections quadripoles --json -o pd.txt
 compute-boreholes | compute --boreholes 2,10:5,1 --borehole --array dde --spacing 1:1-3 --channels 8 -o bh.txt
 compute-table | compute --electrodes table.csv --array dd --spacing 1:1-3 --reciprocals -o table.txt
-compute-max-k | compute --line 40 --spacing 1:1-8 --max-k 2000 --no-optimize -o k.txt
+compute-max-k-ws | compute --line 40 --array ws --spacing 1:1-8 --max-k 2000 --no-optimize -o k.txt
 compute-pygimli | compute --line 24 --spacing 1:1-4 --format pygimli -o line.ohm
 compute-r2 | compute --line 24 --array pp --spacing 1:1-4 --format r2 --remote -100,0 -o line.dat
 compute-r3t | compute --grid 5,5 --array dd --spacing 1:1-2 --format r3t -o grid.dat
@@ -76,17 +77,19 @@ while IFS='|' read -r name args; do
         set -e
     done
     same=yes
-    for part in status out err; do
+    tr -d '\r' <"$scratch/$name/windows.err" >"$scratch/$name/windows.err-lines"
+    tr -d '\r' <"$scratch/$name/linux.err" >"$scratch/$name/linux.err-lines"
+    for part in status out err-lines; do
         cmp -s "$scratch/$name/linux.$part" "$scratch/$name/windows.$part" || {
             same=no
             echo "$name: the $part differs"
-            diff <(od -c "$scratch/$name/linux.$part") <(od -c "$scratch/$name/windows.$part") | head -n 8
+            diff <(od -c "$scratch/$name/linux.$part") <(od -c "$scratch/$name/windows.$part") | head -n 8 || true
         }
     done
     diff -r "$scratch/$name/linux" "$scratch/$name/windows" >/dev/null || {
         same=no
         echo "$name: the files differ"
-        diff -rq "$scratch/$name/linux" "$scratch/$name/windows" | head -n 8
+        diff -rq "$scratch/$name/linux" "$scratch/$name/windows" | head -n 8 || true
     }
     files=$(cd "$scratch/$name/linux" && ls | grep -v -x -F -f <(ls "$scratch/inputs") | tr '\n' ' ' || true)
     printf '%-26s exit %s  %s  %s\n' "$name" "$(cat "$scratch/$name/linux.status")" \

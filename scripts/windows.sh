@@ -52,7 +52,78 @@ need_packages() {
 }
 need_packages g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine wine64 \
     googletest libcli11-dev cmake ninja-build zip
-[ "$mode" = cli ] || need_packages nsis xvfb xauth fonts-dejavu-core dpkg-dev
+[ "$mode" = cli ] || need_packages nsis xvfb xauth fonts-dejavu-core dpkg-dev qt6-base-dev \
+    qt6-base-dev-tools
+
+# ---- Qt for Windows, built once from Debian's qtbase source into the cache ----
+# Debian's source of qtbase cross-builds with mingw: Core, Gui, Widgets, Test and Xml, without
+# OpenGL (one guard in the Windows platform plugin, added below) and without tablet events (the
+# source package leaves out the Wacom header they need). The host's Qt of the same version
+# gives moc, rcc and uic. Qt Svg has no Debian source to build from: the SVG export says so.
+add_deb_src() {
+    local listed
+    listed=$(grep -rhs -e '^Types:.*deb-src' -e '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/ || true)
+    [ -n "$listed" ] && return 0
+    echo "Adding the source entries of Debian's package lists (deb-src)"
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources |
+            sed 's/^Types: deb$/Types: deb-src/' |
+            $SUDO tee /etc/apt/sources.list.d/rovorad-deb-src.sources >/dev/null
+    else
+        grep -hs '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+            $SUDO tee /etc/apt/sources.list.d/rovorad-deb-src.list >/dev/null
+    fi
+    $SUDO apt-get update -qq
+}
+
+build_qt() {
+    if [ -f "$qt_prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+        echo "Qt for Windows: $qt_prefix (cached)"
+        return 0
+    fi
+    echo "== Qt for Windows from Debian's qtbase source (once; cached in $qt_cache)"
+    local start work source_dir
+    start=$(date +%s)
+    $SUDO mkdir -p "$qt_cache"
+    $SUDO chown "$(id -u):$(id -g)" "$qt_cache"
+    work=$qt_cache/work
+    mkdir -p "$work/src"
+    add_deb_src
+    source_dir=$(ls -d "$work"/src/qt6-base-*/ 2>/dev/null | head -n 1 || true)
+    if [ -z "$source_dir" ]; then
+        (cd "$work/src" && apt-get source -qq qt6-base)
+        source_dir=$(ls -d "$work"/src/qt6-base-*/ | head -n 1)
+    fi
+    # Without OpenGL the OpenGL context header is not there to include.
+    local window=$source_dir/src/plugins/platforms/windows/qwindowswindow.cpp
+    if ! grep -q 'rovorad: no OpenGL' "$window"; then
+        sed -i 's|^#include <QtGui/qopenglcontext.h>$|#if QT_CONFIG(opengl) // rovorad: no OpenGL\n#include <QtGui/qopenglcontext.h>\n#endif|' \
+            "$window"
+    fi
+    cmake -S "$source_dir" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix" -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DBUILD_WITH_PCH=OFF \
+        -DFEATURE_opengl=OFF -DFEATURE_tabletevent=OFF -DFEATURE_dbus=OFF -DFEATURE_sql=OFF \
+        -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF \
+        -DFEATURE_vulkan=OFF -DFEATURE_testlib=ON -DFEATURE_xml=ON -DFEATURE_widgets=ON \
+        -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF \
+        -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
+        -DFEATURE_system_doubleconversion=OFF -DFEATURE_zstd=OFF -DFEATURE_openssl=OFF
+    nice -n 19 cmake --build "$work/build" -j "$jobs"
+    cmake --install "$work/build" >/dev/null
+    rm -rf "$work"
+    echo "Qt for Windows built in $(($(date +%s) - start)) s: $(du -sh "$qt_prefix" | cut -f1)"
+}
+
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+
+if [ "$mode" = qt ]; then
+    build_qt
+    exit 0
+fi
 
 # ---- wine: headless, in a scratch prefix of its own ----
 export WINEDEBUG=-all
@@ -91,11 +162,11 @@ cmake --build "$linux_build" -j "$jobs" --target rovorad >/dev/null
 
 # ---- The command line for Windows ----
 echo "== rovorad.exe and its tests for Windows"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
     -DROVORAD_WINDOWS_PREFIXES="$deps" -DROVORAD_BUILD_UI=OFF -DROVORAD_BUILD_BENCH=OFF \
     -DROVORAD_BUILD_PYTHON=OFF -DROVORAD_STATIC_RUNTIME=ON >/dev/null
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs" >/dev/null
 exe=$build/src/cli/rovorad.exe
 # Only the system's DLLs: the runtimes are linked in.
 dlls=$($triplet-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
