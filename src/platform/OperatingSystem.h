@@ -89,6 +89,11 @@ void BinaryStandardOutput();
 std::string ProgramFolder();
 // The file name of a program called `name` ("rovorad-plot" -> "rovorad-plot.exe" on Windows).
 std::string ProgramFileName(const std::string& name);
+// Sets an environment variable unless it is set already.
+void SetEnvironmentDefault(const std::string& name, const std::string& value);
+// The folder of the fonts every program may use where the system keeps one apart (Windows'
+// Fonts folder); empty where the font configuration finds them itself.
+std::string SystemFontFolder();
 // Runs `program` with `arguments` (the program's own name not included) with this process's
 // standard streams, and returns its exit status. The POSIX form replaces this process and only
 // returns on failure. On failure: -1 with errno.

@@ -121,6 +121,12 @@ std::string ProgramFolder() {
 
 std::string ProgramFileName(const std::string& name) { return name; }
 
+void SetEnvironmentDefault(const std::string& name, const std::string& value) {
+    ::setenv(name.c_str(), value.c_str(), 0);
+}
+
+std::string SystemFontFolder() { return {}; }
+
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
     // The program's name as the first argument, as a shell would give it.
     const std::string name = fs::path(program).filename().string();

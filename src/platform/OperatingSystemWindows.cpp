@@ -197,6 +197,19 @@ std::string ProgramFolder() {
 
 std::string ProgramFileName(const std::string& name) { return name + ".exe"; }
 
+void SetEnvironmentDefault(const std::string& name, const std::string& value) {
+    const std::wstring wideName = Wide(name);
+    if (::_wgetenv(wideName.c_str()) != nullptr) return;
+    ::_wputenv_s(wideName.c_str(), Wide(value).c_str());
+}
+
+std::string SystemFontFolder() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    const UINT n = ::GetWindowsDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
+    if (n == 0 || n >= buffer.size()) return {};
+    return NameOf(std::filesystem::path(std::wstring(buffer.data(), n)) / L"Fonts");
+}
+
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<std::string> words = {NameOf(PathOf(program).filename())};
     words.insert(words.end(), arguments.begin(), arguments.end());
