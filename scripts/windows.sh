@@ -200,3 +200,71 @@ cmp "$scratch/zip.txt" "$scratch/linux.txt"
 echo "$zip_file: rovorad.exe from the zip runs in a fresh wine prefix and computes the same file"
 
 [ "$mode" = cli ] && { echo "Windows command line: all checks passed."; exit 0; }
+
+# ---- The desktop program for Windows ----
+build_qt
+desktop=$root/build/windows-desktop
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+# Windows paths of folders of this machine, as wine sees them (drive Z: is the root).
+winpath() { echo "Z:${1//\//\\}"; }
+fonts=/usr/share/fonts/truetype/dejavu
+gcc_runtime=$(dirname "$($triplet-g++-posix -print-file-name=libstdc++-6.dll)")
+echo "== rovoradide.exe, rovorad-plot.exe and the desktop tests for Windows"
+cmake -S . -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DROVORAD_WINDOWS_PREFIXES="$deps;$qt_prefix" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$multiarch/cmake \
+    -DROVORAD_BUILD_UI=ON -DROVORAD_BUILD_BENCH=OFF -DROVORAD_BUILD_PYTHON=OFF \
+    -DROVORAD_STATIC_RUNTIME=OFF -DROVORAD_TEST_FONT_FOLDER="$(winpath "$fonts")" >/dev/null
+cmake --build "$desktop" -j "$jobs" >/dev/null
+
+echo "== The desktop and plot tests under wine (offscreen)"
+# Qt's and the compiler's DLLs through WINEPATH, Qt's plugins through the plugin path.
+export WINEPATH="$(winpath "$qt_prefix/bin");$(winpath "$gcc_runtime");$(winpath "/usr/$triplet/lib")"
+export WINEQT_PLUGIN_PATH=$(winpath "$qt_prefix/plugins")
+export WINEQT_QPA_FONTDIR=$(winpath "$fonts")
+start=$(date +%s)
+ctest --test-dir "$desktop" --output-on-failure -L 'ui|cli'
+echo "Desktop tests under wine: $(($(date +%s) - start)) s"
+unset WINEPATH WINEQT_PLUGIN_PATH WINEQT_QPA_FONTDIR
+
+echo "== The zip and the installer"
+(cd "$desktop" && cpack -G "ZIP;NSIS64" >/dev/null)
+installer=$(ls "$desktop"/rovoradide-*-win64.exe)
+desktop_zip=$(ls "$desktop"/rovoradide-*-win64.zip)
+listing=$(unzip -l "$desktop_zip")
+for f in rovoradide.exe rovorad.exe rovorad-plot.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+    platforms/qwindows.dll platforms/qoffscreen.dll libstdc++-6.dll libwinpthread-1.dll \
+    help/index.html; do
+    grep -q "/$f\$" <<<"$listing" || { echo "missing from $desktop_zip: $f"; exit 1; }
+done
+echo "$desktop_zip: programs, Qt, plugins, runtime DLLs and help present"
+
+echo "== The installer, silently into a fresh wine prefix"
+new_wine_prefix "$scratch/wine-installed"
+wine "$installer" /S
+wineserver -w
+installed="$WINEPREFIX/drive_c/Program Files/RovoradIDE"
+[ -f "$installed/rovoradide.exe" ] || { echo "the installer put no rovoradide.exe in $installed"; exit 1; }
+[ -f "$installed/Uninstall.exe" ] || { echo "the installer wrote no uninstaller"; exit 1; }
+find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'RovoradIDE*.lnk' | grep -q . ||
+    { echo "no Start menu entry"; exit 1; }
+(cd "$scratch" && wine "$installed/rovorad.exe" compute --line 24 --spacing 1:1-4 -o installed.txt >/dev/null)
+cmp "$scratch/installed.txt" "$scratch/linux.txt"
+(cd "$scratch" && QT_QPA_PLATFORM= wine "$installed/rovorad.exe" plot installed.txt -o installed.png)
+[ -s "$scratch/installed.png" ] || { echo "rovorad plot drew nothing"; exit 1; }
+echo "The installed rovorad.exe computes the same file as Linux and draws its plot"
+
+# The window on a virtual display: it starts and stays up.
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    wine "$1" &
+    pid=$!
+    sleep 10
+    if kill -0 $pid 2>/dev/null; then
+        echo "rovoradide.exe started and is still up after 10 s"
+        wineserver -k
+        exit 0
+    fi
+    wait $pid; echo "rovoradide.exe ended early with exit code $?"; exit 1
+' _ "$installed/rovoradide.exe"
+echo "Windows desktop program: all checks passed."
