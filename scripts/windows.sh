@@ -94,11 +94,13 @@ build_qt() {
         (cd "$work/src" && apt-get source -qq qt6-base)
         source_dir=$(ls -d "$work"/src/qt6-base-*/ | head -n 1)
     fi
-    # Without OpenGL the OpenGL context header is not there to include.
+    # Without OpenGL, the Windows platform plugin's test for a software OpenGL still reaches for
+    # the OpenGL context classes: one guard more.
     local window=$source_dir/src/plugins/platforms/windows/qwindowswindow.cpp
     if ! grep -q 'rovorad: no OpenGL' "$window"; then
-        sed -i 's|^#include <QtGui/qopenglcontext.h>$|#if QT_CONFIG(opengl) // rovorad: no OpenGL\n#include <QtGui/qopenglcontext.h>\n#endif|' \
+        sed -i '/^static inline bool isSoftwareGl()$/,/^#if QT_CONFIG(dynamicgl)$/ s|^#if QT_CONFIG(dynamicgl)$|#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl) // rovorad: no OpenGL|' \
             "$window"
+        grep -q 'rovorad: no OpenGL' "$window" || { echo "cannot patch $window"; exit 1; }
     fi
     cmake -S "$source_dir" -B "$work/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
