@@ -54,6 +54,9 @@ struct TComputeJob {
     int32_t sections = 3;  // bit 1 electrodes, bit 2 quadripoles
     bool json = false;
     double injectionTime = 0.0;  // seconds per injection; 0: the session's default (2 s)
+    // Seconds an electrode rests after carrying current before it measures; nullopt: not asked
+    // (the session's default, no rest, and no rest figures in the output).
+    std::optional<double> rest;
 
     // Beyond the one computed list (the output is then scheduled rather than optimized when
     // groups or reciprocals are asked for).
@@ -78,7 +81,7 @@ struct TConvertJob {
     TExportRequest exportAs;
 };
 
-// rovorad schedule IN --channels K [-o OUT] [--format F] [--json]
+// rovorad schedule IN --channels K [-o OUT] [--format F] [--injection-time S] [--rest S] [--json]
 struct TScheduleJob {
     std::string input;
     std::string from;
@@ -87,6 +90,8 @@ struct TScheduleJob {
     char separator = ',';
     TExportRequest exportAs;
     bool json = false;
+    double injectionTime = 0.0;  // 0: the session's default (2 s)
+    std::optional<double> rest;  // as for compute
 };
 
 // rovorad stats FILE ...

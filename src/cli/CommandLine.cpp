@@ -19,6 +19,7 @@ constexpr int32_t kMaxMultiple = 12;
 constexpr int32_t kMaxChannels = 10;
 constexpr int32_t kMaxElectrodes = 1999;
 constexpr double kLongestInjection = 3600.0;  // as the session accepts
+constexpr double kLongestRest = 3600.0;       // as the session accepts
 constexpr int32_t kLargestPicture = 20000;    // pixels along a side, as the plot renders
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -164,6 +165,31 @@ std::string CheckSeparator(const std::string& separator, char& parsed) {
         parsed = '\t';
     else
         return "--separator is comma, space or tab";
+    return {};
+}
+
+// A whole decimal number of seconds; nullopt unless the whole text is one finite number.
+std::optional<double> Seconds(const std::string& text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string ParseInjectionTime(const std::string& text, double& seconds) {
+    const std::optional<double> value = Seconds(text);
+    if (!value || *value <= 0.0 || *value > kLongestInjection)
+        return "--injection-time is a number of seconds above 0 and up to 3600";
+    seconds = *value;
+    return {};
+}
+
+std::string ParseRest(const std::string& text, std::optional<double>& seconds) {
+    const std::optional<double> value = Seconds(text);
+    if (!value || *value < 0.0 || *value > kLongestRest)
+        return "--rest is a number of seconds from 0 (no rest) up to 3600";
+    seconds = *value;
     return {};
 }
 
@@ -376,11 +402,20 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     scheduleCmd->add_option("--separator", scheduleSeparator, "native format: comma, space or tab");
     scheduleCmd->add_flag("--json", schedule.json, "The statistics as one JSON object");
 
-    std::string injectionTime;
+    std::string injectionTime, computeRest, scheduleInjectionTime, scheduleRest;
     computeCmd
         ->add_option("--injection-time", injectionTime,
                      "Seconds one injection takes in the field (default 2)")
         ->type_name("S");
+    scheduleCmd
+        ->add_option("--injection-time", scheduleInjectionTime,
+                     "Seconds one injection takes in the field (default 2)")
+        ->type_name("S");
+    constexpr const char* kRestHelp =
+        "Seconds an electrode rests after carrying current before it measures potential "
+        "(default 0: no rest)";
+    computeCmd->add_option("--rest", computeRest, kRestHelp)->type_name("SECONDS");
+    scheduleCmd->add_option("--rest", scheduleRest, kRestHelp)->type_name("SECONDS");
 
     TStatsJob stats;
     CLI::App* statsCmd =
@@ -465,6 +500,9 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         if (p.empty() && scheduleChannels->count() > 0 &&
             (schedule.channels < 1 || schedule.channels > kMaxChannels))
             p = "--channels goes from 1 to " + std::to_string(kMaxChannels);
+        if (p.empty() && !scheduleInjectionTime.empty())
+            p = ParseInjectionTime(scheduleInjectionTime, schedule.injectionTime);
+        if (p.empty() && !scheduleRest.empty()) p = ParseRest(scheduleRest, schedule.rest);
         if (!p.empty()) return UsageError(p);
         Request request;
         request.verb = kSchedule;
@@ -509,15 +547,13 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         return request;
     }
 
-    if (!injectionTime.empty()) {
-        const auto [end, error] =
-            std::from_chars(injectionTime.data(), injectionTime.data() + injectionTime.size(),
-                            compute.injectionTime);
-        if (error != std::errc() || end != injectionTime.data() + injectionTime.size() ||
-            !std::isfinite(compute.injectionTime) || compute.injectionTime <= 0.0 ||
-            compute.injectionTime > kLongestInjection)
-            return UsageError("--injection-time is a number of seconds above 0 and up to 3600");
-    }
+    if (!injectionTime.empty())
+        if (const std::string p = ParseInjectionTime(injectionTime, compute.injectionTime);
+            !p.empty())
+            return UsageError(p);
+    if (!computeRest.empty())
+        if (const std::string p = ParseRest(computeRest, compute.rest); !p.empty())
+            return UsageError(p);
     compute.optimize = !noOptimize;
     if (computeChannels->count() > 0 && compute.channels == 0) compute.channels = -1;
     std::vector<std::string> layouts;

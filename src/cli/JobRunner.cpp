@@ -114,6 +114,23 @@ TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySessi
     return TFileStatus::Success(layout.file);
 }
 
+// The electrode rest figures as a JSON member following the existing ones.
+std::string JsonRest(const TRestFigures& rest) {
+    return ",\"rest\":{\"asked_s\":" + JsonNumber(rest.askedSeconds) + ",\"shortest_s\":" +
+           (rest.shortestSeconds ? JsonNumber(*rest.shortestSeconds) : std::string("null")) +
+           ",\"short_measurements\":" + std::to_string(rest.shortMeasurements) + "}";
+}
+
+// "Electrode rest: asked 60 s, shortest 62 s, 0 measurements short"; the shortest is "none"
+// when no electrode measures after carrying current.
+void PrintRest(std::ostream& out, const TRestFigures& rest) {
+    out << "Electrode rest: asked " << numfmt::FormatGeneral(rest.askedSeconds, 15, '.')
+        << " s, shortest "
+        << (rest.shortestSeconds ? numfmt::FormatGeneral(*rest.shortestSeconds, 15, '.') + " s"
+                                 : std::string("none"))
+        << ", " << rest.shortMeasurements << " measurements short\n";
+}
+
 // The counts of a list beyond one computation, as JSON members following the existing ones.
 std::string JsonCounts(const TListCounts& c) {
     return ",\"appended\":" + std::to_string(c.appended) +
@@ -229,6 +246,10 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
     TSurveySession session;
     if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
         return Report(read, err);
+    TSessionStatus set = TSessionStatus::Success();
+    if (job.injectionTime != 0.0) set = session.SetTimePerInjection(job.injectionTime);
+    if (set.ok && job.rest) set = session.SetRestTime(*job.rest);
+    if (!set.ok) return Report(set, err);
     TListResult result;
     const int32_t channels = job.channels != 0 ? job.channels : session.Sequence().NbChannels;
     if (const TSessionStatus scheduled = session.Schedule(channels, result); !scheduled.ok)
@@ -248,12 +269,14 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
             << ",\"gain\":" << (s.optimized.injections != 0 ? JsonNumber(s.gain) : "null")
             << ",\"full\":" << (s.full ? "true" : "false")
             << ",\"bridges\":" << result.counts.bridges;
+        if (job.rest) out << JsonRest(s.rest);
         if (remote != 0) out << ",\"remote_electrode\":" << remote;
         out << "}\n";
         return 0;
     }
     PrintStatistics(out, electrodes, s, "scheduled");
     out << "Bridges added: " << result.counts.bridges << "\n";
+    if (job.rest) PrintRest(out, s.rest);
     if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
     return 0;
 }
@@ -273,6 +296,7 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     if (status.ok && job.channels != 0) status = session.SetChannels(job.channels);
     if (status.ok && job.injectionTime != 0.0)
         status = session.SetTimePerInjection(job.injectionTime);
+    if (status.ok && job.rest) status = session.SetRestTime(*job.rest);
     if (!status.ok) return Report(status, err);
 
     const bool listOptions = !job.groups.empty() || job.reciprocals || job.maxK > 0.0;
@@ -299,6 +323,7 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
             << ",\"gain\":" << (result.optimized.injections != 0 ? JsonNumber(result.gain) : "null")
             << ",\"full\":" << (result.full ? "true" : "false");
         if (listOptions) out << JsonCounts(listed.counts);
+        if (job.rest) out << JsonRest(result.rest);
         if (remote != 0) out << ",\"remote_electrode\":" << remote;
         out << "}\n";
         return 0;
@@ -306,6 +331,7 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     PrintStatistics(out, electrodes, result, "optimized");
     if (result.full) out << result.FullReport() << "\n";
     if (listOptions) PrintCounts(out, listed.counts);
+    if (job.rest) PrintRest(out, result.rest);
     if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
     return 0;
 }
