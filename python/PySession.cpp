@@ -176,18 +176,21 @@ py::dict TPySession::Compute(const py::object& array, const py::object& spacings
                              std::optional<int64_t> channels, std::optional<bool> borehole,
                              bool optimize, bool append, bool reciprocals,
                              std::optional<double> maxK,
-                             std::optional<double> injectionTime) {
+                             std::optional<double> injectionTime, std::optional<double> rest) {
     if (maxK && !(std::isfinite(*maxK) && *maxK > 0.0))
         pyerr::RaiseValueError("max_k: the largest |k| must be a positive number");
     const TSettings before = Snapshot(session_);
+    const double injectionBefore = session_.TimePerInjection();
     try {
         if (borehole) session_.SetBorehole(*borehole);
         if (!array.is_none()) SetArray(array);
         if (!spacings.is_none()) SetSpacings(spacings);
         if (channels) SetChannels(*channels);
         if (injectionTime) pyerr::ThrowIfFailed(session_.SetTimePerInjection(*injectionTime));
+        if (rest) pyerr::ThrowIfFailed(session_.SetRestTime(*rest));
     } catch (...) {
         Restore(session_, before);
+        session_.SetTimePerInjection(injectionBefore);
         throw;
     }
     TListOptions options;
@@ -214,6 +217,7 @@ py::dict TPySession::Compute(const py::object& array, const py::object& spacings
         d["left_out"] = c.leftOut;
         d["scheduled"] = c.scheduled;
     }
+    if (rest || session_.RestTime() > 0.0) d["rest"] = RestDict(result.rest);
     return d;
 }
 
@@ -400,4 +404,17 @@ py::tuple TPySession::Positions(bool withK) const {
 
 void TPySession::SetInjectionTime(double seconds) {
     pyerr::ThrowIfFailed(session_.SetTimePerInjection(seconds));
+}
+
+void TPySession::SetRest(double seconds) {
+    pyerr::ThrowIfFailed(session_.SetRestTime(seconds));
+}
+
+py::dict RestDict(const TRestFigures& rest) {
+    py::dict d;
+    d["asked_s"] = rest.askedSeconds;
+    d["shortest_s"] = rest.shortestSeconds ? py::object(py::float_(*rest.shortestSeconds))
+                                           : py::object(py::none());
+    d["short_measurements"] = rest.shortMeasurements;
+    return d;
 }

@@ -76,13 +76,14 @@ void TPySession::Read(const py::object& path, const std::optional<std::string>& 
     pyerr::ThrowIfFailed(session_.Import(fileName, chosen), fileName, false);
 }
 
-py::dict TPySession::Schedule(std::optional<int64_t> channels) {
+py::dict TPySession::Schedule(std::optional<int64_t> channels, std::optional<double> rest) {
     int32_t count = session_.Sequence().NbChannels;
     if (channels) {
         if (*channels < 1 || *channels > 10)
             pyerr::RaiseValueError("channels: the channel count goes from 1 to 10");
         count = static_cast<int32_t>(*channels);
     }
+    if (rest) pyerr::ThrowIfFailed(session_.SetRestTime(*rest));
     TListResult result;
     pyerr::ThrowIfFailed(session_.Schedule(count, result));
     const TComputeResult& s = result.statistics;
@@ -94,6 +95,7 @@ py::dict TPySession::Schedule(std::optional<int64_t> channels) {
         s.optimized.injections == 0 ? py::object(py::none()) : py::object(py::float_(s.gain));
     d["full"] = s.full;
     d["bridges"] = result.counts.bridges;
+    if (rest || session_.RestTime() > 0.0) d["rest"] = RestDict(s.rest);
     return d;
 }
 
