@@ -108,12 +108,12 @@ struct TPositionsJob {
     std::optional<bool> borehole;  // not given: derived from the file's electrodes
 };
 
-// rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection] [--size WxH]
+// rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection|time] [--size WxH]
 //              [--borehole | --surface]
 struct TPlotJob {
     std::string file;
     std::string output;
-    std::string color = "level";  // lower case: level, k or injection
+    std::string color = "level";  // lower case: level, k, injection or time
     int32_t width = 1600;
     int32_t height = 900;
     std::optional<bool> borehole;  // not given: derived from the file's electrodes

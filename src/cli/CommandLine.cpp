@@ -441,7 +441,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         app.add_subcommand("plot", "Draw the quadripoles of a sequence file to PNG or SVG");
     plotCmd->add_option("FILE", plot.file, "A sequence text file")->required();
     plotCmd->add_option("-o,--output", plot.output, "The picture: a .png or .svg file")->required();
-    plotCmd->add_option("--color", plot.color, "level, k or injection (default level)");
+    plotCmd->add_option("--color", plot.color, "level, k, injection or time (default level)");
     plotCmd->add_option("--size", plotSize, "Picture size in pixels (default 1600x900)")
         ->type_name("WxH");
     plotCmd->add_flag("--borehole", plotBorehole, "The borehole measurement type");
@@ -536,8 +536,9 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         if (plotBorehole || plotSurface) plot.borehole = plotBorehole;
         std::transform(plot.color.begin(), plot.color.end(), plot.color.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (plot.color != "level" && plot.color != "k" && plot.color != "injection")
-            return UsageError("--color is level, k or injection");
+        if (plot.color != "level" && plot.color != "k" && plot.color != "injection" &&
+            plot.color != "time")
+            return UsageError("--color is level, k, injection or time");
         if (!plotSize.empty())
             if (const std::string p = ParseSize(plotSize, plot.width, plot.height); !p.empty())
                 return UsageError("--size " + plotSize + ": " + p);

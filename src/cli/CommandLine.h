@@ -47,7 +47,7 @@ class TCommandLine {
         "[--remote X,Z] [--injection-time S] [--rest SECONDS] [--json]\n"
         "       rovorad stats FILE [--channels K] [--json]\n"
         "       rovorad positions FILE [--csv] [--borehole | --surface]\n"
-        "       rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection] [--size WxH] "
+        "       rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection|time] [--size WxH] "
         "[--borehole | --surface]\n"
         "       rovorad --version | help";
 
