@@ -471,7 +471,7 @@ class Repair {
         int64_t total = 0;
         for (const int64_t c : cost_) total += c;
         int64_t lowest = total;
-        const double hot = static_cast<double>(rest_) * 20.0;
+        const double hot = static_cast<double>(rest_) * 60.0;
         const auto reach = static_cast<size_t>(std::max(2 * rest_, 2));
         for (int64_t step = 0; step < steps && !bad_.empty(); ++step) {
             const double temperature =
