@@ -387,6 +387,7 @@ TSessionStatus TSurveySession::SetChannels(int32_t channels) {
 // ---- Compute ----
 
 TComputeResult TSurveySession::Compute(bool optimize) {
+    rollAlong_.reset();
     TSequence& seq = *sequence_;
     TComputeResult result;
     const int32_t injections = seq.Compute(borehole_);

@@ -46,6 +46,7 @@ void TSurveySession::SetList(const std::vector<Quadripole>& list) {
 
 TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimize) {
     TListResult result;
+    rollAlong_.reset();
     if (!options.append && !options.reciprocals && options.maxK <= 0.0) {
         result.statistics = Compute(optimize);
         return result;
@@ -151,7 +152,13 @@ TFileStatus TSurveySession::Export(const std::string& fileName, TInteropFormat f
                                    const TExportOptions& options, int32_t* remoteNumber) {
     if (remoteNumber != nullptr) *remoteNumber = 0;
     if (format == TInteropFormat::Native) return Save(fileName, 3, options.nativeSeparator, '.');
-    const TSurvey survey = CurrentSurvey();
+    return ExportSurvey(CurrentSurvey(), fileName, format, options, remoteNumber);
+}
+
+TFileStatus TSurveySession::ExportSurvey(const TSurvey& survey, const std::string& fileName,
+                                         TInteropFormat format, const TExportOptions& options,
+                                         int32_t* remoteNumber) {
+    if (remoteNumber != nullptr) *remoteNumber = 0;
     const TExportResult written =
         TSurveyExport::Write(format, survey, TGeometricFactor::All(survey), options, fileName);
     if (!written.status.ok) return written.status;
@@ -232,6 +239,7 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
                                             std::to_string(kLastScannedSlot));
     if (!survey.ToSequence(*sequence_, why))
         return TFileStatus::Failure(kImportError, fileName, 0, why);
+    rollAlong_.reset();
     borehole_ = survey.Borehole;
     TableChanged();
     DeriveGrid();
