@@ -119,7 +119,7 @@ TEST_F(RestProcess, RefusesRestsOutOfRange) {
     for (const char* rest : {"-1", "3601", "abc", "nan", "5s"}) {
         const Outcome compute = Run({"compute", "--line", "12", "--rest", rest});
         EXPECT_EQ(compute.status, 2) << rest;
-        EXPECT_NE(compute.err.find("--rest is a number of seconds from 0 (no rest) up to 3600"),
+        EXPECT_NE(compute.err.find("Rest: a number of seconds from 0 (no rest) up to 3600"),
                   std::string::npos)
             << compute.err;
         const Outcome schedule = Run({"schedule", File("x.csv"), "--rest", rest});

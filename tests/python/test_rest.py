@@ -55,6 +55,6 @@ def test_a_refused_rest_changes_nothing(rest):
     s.rest = 30
     for call in (lambda: setattr(s, "rest", rest), lambda: s.compute(rest=rest),
                  lambda: s.schedule(rest=rest)):
-        with pytest.raises(ValueError, match="the rest is a number of seconds from 0"):
+        with pytest.raises(ValueError, match="Rest: a number of seconds from 0"):
             call()
     assert s.rest == 30

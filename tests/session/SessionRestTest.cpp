@@ -133,10 +133,10 @@ TEST(SessionRest, RefusedRestKeepsTheOldOne) {
     for (const double bad : {-0.5, 3600.5, std::nan(""), std::numeric_limits<double>::infinity()}) {
         const TSessionStatus status = s.SetRestTime(bad);
         EXPECT_FALSE(status.ok);
-        EXPECT_EQ(status.message, "Rest error");
-        EXPECT_EQ(status.detail, "the rest is a number of seconds from 0 (no rest) up to 3600");
+        EXPECT_EQ(status.message, "Rest: a number of seconds from 0 (no rest) up to 3600");
     }
     EXPECT_EQ(s.RestTime(), 60.0);
+    EXPECT_EQ(s.Settings().rest, 60.0);
     EXPECT_TRUE(s.SetRestTime(0.0).ok);
     EXPECT_TRUE(s.SetRestTime(3600.0).ok);
 }
