@@ -27,6 +27,7 @@ TPlotPanel::TPlotPanel(QWidget* parent) : QWidget(parent) {
     colorByCB_->addItem(tr("Spacing and level"), static_cast<int>(ColorBy::Level));
     colorByCB_->addItem(tr("|k|, log scale"), static_cast<int>(ColorBy::K));
     colorByCB_->addItem(tr("Injection"), static_cast<int>(ColorBy::Injection));
+    colorByCB_->addItem(tr("Time (injection order)"), static_cast<int>(ColorBy::Time));
     auto* resetBtn = new QPushButton(tr("Reset view"));
     resetBtn->setObjectName("ResetViewBtn");
     auto* exportBtn = new QPushButton(tr("Export..."));

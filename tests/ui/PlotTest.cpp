@@ -78,7 +78,7 @@ class PlotTest : public QObject {
         QFETCH(int, markers);
         auto s = Layout(8, grid, borehole);
         Add(*s, {{1, 4, 2, 3}, {1, 2, 3, 4}, {1, 2, 4, 5}, {0, 5, 6, 7}, {1, 4, 2, 2}});
-        for (const ColorBy c : {ColorBy::Level, ColorBy::K, ColorBy::Injection}) {
+        for (const ColorBy c : {ColorBy::Level, ColorBy::K, ColorBy::Injection, ColorBy::Time}) {
             TPlotScene scene(*s, borehole, c);
             QCOMPARE(int(scene.Kind()), kind);
             QCOMPARE(scene.QuadripoleCount(), 5);
@@ -102,6 +102,21 @@ class PlotTest : public QObject {
         QCOMPARE(scene.MarkerColor(0), scene.MarkerColor(2));
         QVERIFY(scene.MarkerColor(0) != scene.MarkerColor(1));
         QCOMPARE(scene.MarkerCount(), 3);
+        // Time: one colour per injection, along the scale from the first to the last.
+        ColorBy time = ColorBy::Level;
+        QVERIFY(ColorByFromName(" Time ", &time));
+        QCOMPARE(int(time), int(ColorBy::Time));
+        scene.SetColorBy(ColorBy::Time);
+        QCOMPARE(scene.MarkerColor(0), scene.MarkerColor(1));
+        QVERIFY(scene.MarkerColor(1) != scene.MarkerColor(2));
+        auto three = Layout(8, false, false);
+        Add(*three, {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}});
+        TPlotScene sweep(*three, false, ColorBy::Time);
+        // The middle injection sits between the first and the last on the scale.
+        const auto light = [](const QColor& c) { return c.lightnessF(); };
+        const double a = light(sweep.MarkerColor(0)), b = light(sweep.MarkerColor(1)),
+                     c = light(sweep.MarkerColor(2));
+        QVERIFY((a < b && b < c) || (a > b && b > c));
     }
 
     void hoverShowsTheQuadripole() {
