@@ -55,7 +55,7 @@ void RestWindowTest::restReachesTheStatistics() {
     const BeepCounter seam;
     MainWindowDriver d;
     for (int n = 1; n <= 24; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
-    d.frm->Sequence->Spacings[0].SetLevels(6);
+    d.Settle([](TSurveySettings& s) { s.spacings[0].levels = {1, 2, 3, 4, 5, 6}; });
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
     QCOMPARE(d.W<QLineEdit>("RestEdit")->text(), QString("0"));
     QVERIFY(d.W<QLabel>("RestLbl")->text().startsWith("Rest"));
