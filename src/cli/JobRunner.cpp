@@ -412,6 +412,30 @@ std::string TJobRunner::ResolutionCells(const TResolutionImage& image) {
     return text;
 }
 
+bool TJobRunner::ParseResolutionCells(const std::string& text, TResolutionImage& image) {
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || line.rfind("# rovorad resolution ", 0) != 0) return false;
+    image = {};
+    image.threeD = line.find("3d") != std::string::npos;
+    if (!std::getline(in, line)) return false;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        double v[7];
+        const char* p = line.data();
+        const char* end = line.data() + line.size();
+        for (int i = 0; i < 7; ++i) {
+            const auto [next, error] = std::from_chars(p, end, v[i]);
+            if (error != std::errc() || (i < 6 && (next == end || *next != ','))) return false;
+            p = next + (i < 6 ? 1 : 0);
+        }
+        image.x.push_back(v[0]), image.y.push_back(v[1]), image.depth.push_back(v[2]);
+        image.sizeX.push_back(v[3]), image.sizeY.push_back(v[4]), image.sizeDepth.push_back(v[5]);
+        image.value.push_back(v[6]);
+    }
+    return !image.value.empty();
+}
+
 int TJobRunner::RunDesign(const TDesignJob& job, std::ostream& out, std::ostream& err,
                           const DrawResolution& draw) {
     TSurveySession session;

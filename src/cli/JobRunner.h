@@ -38,5 +38,7 @@ class TJobRunner {
                          const DrawResolution& draw);
     // The resolution image of a session as the cells file RunDesign hands to `draw`.
     static std::string ResolutionCells(const struct TResolutionImage& image);
+    // Reads it back; false when the text is not such a file.
+    static bool ParseResolutionCells(const std::string& text, struct TResolutionImage& image);
     static int RunPositions(const TPositionsJob& job, std::ostream& out, std::ostream& err);
 };
