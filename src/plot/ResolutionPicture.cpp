@@ -115,3 +115,17 @@ bool RenderResolution(const TResolutionImage& image, QSize size, const QString& 
         return fail(QCoreApplication::translate("Resolution", "Cannot write %1").arg(path));
     return true;
 }
+
+TResolutionView::TResolutionView(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(240, 160);
+}
+
+void TResolutionView::SetImage(const TResolutionImage& image) {
+    image_ = image;
+    update();
+}
+
+void TResolutionView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintResolution(painter, rect(), image_);
+}

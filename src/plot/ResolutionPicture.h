@@ -4,10 +4,12 @@
 // 3-D layout shows its top layer seen from above.
 
 #include <QImage>
+#include <QWidget>
 #include <QRect>
 #include <QString>
 
-struct TResolutionImage;
+#include "session/SurveySession.h"
+
 class QPainter;
 
 // Paints the image into `area`.
@@ -20,3 +22,18 @@ QColor ResolutionColor(double value);
 // the image is empty or the file cannot be written.
 bool RenderResolution(const TResolutionImage& image, QSize size, const QString& path,
                       QString* error);
+
+// A widget showing a resolution image (a copy), scaled to its size.
+class TResolutionView : public QWidget {
+  public:
+    explicit TResolutionView(QWidget* parent = nullptr);
+    void SetImage(const TResolutionImage& image);
+    const TResolutionImage& Image() const { return image_; }
+    QSize sizeHint() const override { return {480, 300}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    TResolutionImage image_;
+};
