@@ -217,12 +217,11 @@ TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
         std::make_heap(heap.begin(), heap.end(), Below);
     }
 
-    // Every candidate is scored at every step while that costs at most a few billion operations;
-    // beyond, lazily (a score can grow as rows are added, so this may pick a slightly different
-    // candidate than the full scoring would).
-    const double work = static_cast<double>(result.candidates) * model.Cells() *
-                        (injectionBudget ? units : units);
-    const bool lazy = options.lazy && work > 4e9;
+    // Every candidate is scored at every step while that costs at most a few hundred million
+    // cell operations; beyond, lazily (a score can grow as rows are added, so this may pick a
+    // slightly different candidate than the full scoring would).
+    const double work = static_cast<double>(result.candidates) * model.Cells() * units;
+    const bool lazy = options.lazy && work > 2e8;
     const size_t batchLimit =
         lazy ? static_cast<size_t>(16 * threads) : std::numeric_limits<size_t>::max();
     std::vector<Scored> batch;

@@ -44,7 +44,7 @@ struct TDesignOptions {
     bool nonStraddling = false;
     int32_t threads = 0;  // 0: every core
     // Lazy evaluation when scoring every candidate at every step would cost more than a few
-    // billion operations: only the best few by their last score are scored again. A score
+    // hundred million cell operations: only the best few by their last score are scored again. A score
     // mostly shrinks as rows are added, but can grow, so lazy picks may differ from the full
     // greedy's. Off: every candidate is scored at every step whatever the cost.
     bool lazy = true;

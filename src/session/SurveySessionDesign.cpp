@@ -13,7 +13,8 @@ std::vector<Quadripole> TSurveySession::ScheduleDesign(const std::vector<Quadrip
                                                        int32_t& bridges) const {
     // Injections come out of the design as a current pair with its chain; the scheduler merges
     // what shares a current pair and bridges where that costs nothing, never needing more
-    // injections than the design counted.
+    // injections than the design counted. The electrode rest then reorders whole injection
+    // groups (Design calls OrderForRest once the list is on hand), as on every ordering road.
     const TScheduleResult scheduled = TScheduler::Schedule(chosen, channels);
     bridges = static_cast<int32_t>(scheduled.Bridges.size());
     return scheduled.List;
@@ -43,6 +44,7 @@ TSurveyDesignResult TSurveySession::Design(const TDesignBudget& budget,
     SetList(ScheduleDesign(designed.list, options.channels, bridges));
     origin_ = TListOrigin::kDesigned;
     computedVersion_ = tableVersion_;
+    result.rest = OrderForRest();
 
     result.statistics = Statistics();
     result.electrodes = designed.electrodes;
