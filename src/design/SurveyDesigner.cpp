@@ -217,11 +217,11 @@ TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
         std::make_heap(heap.begin(), heap.end(), Below);
     }
 
-    // Every candidate is scored at every step while that costs at most a few hundred million
+    // Every candidate is scored at every step while that costs at most a billion
     // cell operations; beyond, lazily (a score can grow as rows are added, so this may pick a
     // slightly different candidate than the full scoring would).
     const double work = static_cast<double>(result.candidates) * model.Cells() * units;
-    const bool lazy = options.lazy && work > 2e8;
+    const bool lazy = options.lazy && work > 1e9;
     const size_t batchLimit =
         lazy ? static_cast<size_t>(16 * threads) : std::numeric_limits<size_t>::max();
     std::vector<Scored> batch;

@@ -43,10 +43,11 @@ struct TDesignOptions {
     // electrode between the current electrodes). Other layouts have no such order.
     bool nonStraddling = false;
     int32_t threads = 0;  // 0: every core
-    // Lazy evaluation when scoring every candidate at every step would cost more than a few
-    // hundred million cell operations: only the best few by their last score are scored again. A score
-    // mostly shrinks as rows are added, but can grow, so lazy picks may differ from the full
-    // greedy's. Off: every candidate is scored at every step whatever the cost.
+    // Lazy evaluation when scoring every candidate at every step would cost more than a billion
+    // cell operations (a 20-electrode line at 73 injections is still scored fully): only the
+    // best few by their last score are scored again. A score mostly shrinks as rows are added,
+    // but can grow, so lazy picks may differ from the full greedy's (about 1 % lower figures
+    // on a 20-electrode line). Off: every candidate is scored at every step whatever the cost.
     bool lazy = true;
     TMeshOptions mesh;
 };
