@@ -43,7 +43,7 @@ TSurveyDesignResult TSurveySession::Design(const TDesignBudget& budget,
     int32_t bridges = 0;
     SetList(ScheduleDesign(designed.list, options.channels, bridges));
     origin_ = TListOrigin::kDesigned;
-    computedVersion_ = tableVersion_;
+    ListMatches();
     result.rest = OrderForRest();
 
     result.statistics = Statistics();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <set>
 #include <sstream>
 #include <string>
@@ -168,13 +169,12 @@ TEST(ExportTest, FailedMainFileTakesBackItsCompanion) {
 TEST(ExportTest, FactorsAreDoublePrecisionWithTheSignOfTheArray) {
     TSurveySession s;
     ASSERT_TRUE(s.SetLine(4, 2.0).ok);
-    s.Sequence().Quadripoles[0] = {1, 4, 2, 3};  // Wenner, a = 2
-    s.Sequence().Quadripoles[1] = {1, 4, 3, 2};  // the same, M and N reversed
-    s.Sequence().NbQuadripoles = 2;
+    // Wenner, a = 2; then the same, M and N reversed.
+    s.ReplaceList({{1, 4, 2, 3}, {1, 4, 3, 2}});
     const auto k = s.ExportFactors();
     ASSERT_EQ(k.size(), 2u);
     ASSERT_TRUE(k[0] && k[1]);
-    EXPECT_NEAR(*k[0], 4.0 * M_PI, 4.0 * M_PI * 1e-12);
+    EXPECT_NEAR(*k[0], 4.0 * std::numbers::pi, 4.0 * std::numbers::pi * 1e-12);
     EXPECT_EQ(*k[1], -*k[0]);
 }
 

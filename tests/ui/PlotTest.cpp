@@ -2,7 +2,9 @@
 // the quadripole page, and the export to PNG and SVG.
 
 #include <QImage>
+#ifdef ROVORAD_HAS_SVG
 #include <QSvgRenderer>
+#endif
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -169,12 +171,19 @@ class PlotTest : public QObject {
         QVERIFY(colours.size() > 20);
 
         const QString svg = dir.filePath("plot.svg");
+#ifdef ROVORAD_HAS_SVG
         QVERIFY2(panel.ExportTo(svg, &error), qPrintable(error));
         QSvgRenderer renderer(svg);
         QVERIFY(renderer.isValid());
         QFile svgFile(svg);
         QVERIFY(svgFile.open(QIODevice::ReadOnly));
         QVERIFY(svgFile.readAll().contains("<svg"));
+#else
+        // Without Qt Svg the export says why and writes nothing.
+        QVERIFY(!panel.ExportTo(svg, &error));
+        QVERIFY2(error.contains("SVG export needs the Qt Svg module"), qPrintable(error));
+        QVERIFY(!QFile::exists(svg));
+#endif
 
         QVERIFY(RenderPlot(*s, true, ColorBy::K, QSize(640, 480), png, &error));
         QCOMPARE(QImage(png).size(), QSize(640, 480));
