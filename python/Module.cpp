@@ -267,8 +267,31 @@ borehole layout the half-space with image sources mirrored in Z = 0,
 k = 4*pi / (1/AM + 1/AM' - 1/AN - 1/AN' - 1/BM - 1/BM' + 1/BN + 1/BN').
 Positive for a normal array; NaN where no finite factor exists.)doc")
         .def_property_readonly("list_origin", &TPySession::ListOrigin,
-                               "Where the list comes from: \"computed\", \"imported\" or "
-                               "\"appended\".");
+                               "Where the list comes from: \"computed\", \"imported\", "
+                               "\"appended\" or \"designed\".")
+        .def("design", &TPySession::Design, py::kw_only(), py::arg("injections") = py::none(),
+             py::arg("minutes") = py::none(), py::arg("quadripoles") = py::none(),
+             py::arg("channels") = py::none(), py::arg("max_k") = py::none(),
+             py::arg("non_straddling") = false, py::arg("progress") = py::none(),
+             R"doc(Designs the most informative list for the electrodes within one budget:
+injections (for the channel count), minutes in the field (at injection_time
+seconds per injection) or quadripoles. Quadripoles are chosen one by one for
+what they add to the resolution of a homogeneous half-space (greedy
+Compare-R); with a budget of injections each current pair gets a chain of up
+to `channels` potential dipoles. The list is scheduled for the channels and
+left in the session (list_origin "designed"); channels becomes the channel
+count. max_k leaves out quadripoles above that |k|; non_straddling those whose
+dipoles interleave along a line. progress(fraction) is called as it goes;
+returning False stops the design and returns None, changing nothing.
+Returns {"electrodes", "comprehensive", "candidates", "budget",
+"quadripoles", "injections", "channels_used", "duration_s", "bridges",
+"resolution" (the mean relative resolution), "seconds"}. ValueError for a
+refused budget, channel count or layout (fewer than 4 electrodes).)doc")
+        .def("resolution", &TPySession::Resolution,
+             R"doc(The last design's cells: (centres, sizes, values), centres and sizes float64
+(n, 3) as X, Y, depth (a section's cells are infinite across it: size Y 0),
+values the relative resolution R_jj(design) / R_jj(comprehensive) (n,).
+Empty arrays before a design or after the electrodes changed.)doc");
 
     m.def(
         "read",

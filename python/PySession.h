@@ -87,6 +87,17 @@ class TPySession {
     // withK; float64 arrays of the list's length, NaN where a value is undefined.
     pybind11::tuple Positions(bool withK) const;
     // Seconds per injection for the durations of the statistics.
+    // ---- Optimized design (PySessionDesign.cpp) ----
+
+    // One of injections, minutes, quadripoles; returns the statistics dict, or None when
+    // `progress` returned False (nothing changes then).
+    pybind11::object Design(std::optional<double> injections, std::optional<double> minutes,
+                            std::optional<double> quadripoles, std::optional<int64_t> channels,
+                            std::optional<double> maxK, bool nonStraddling,
+                            const pybind11::object& progress);
+    // (centres (n, 3), sizes (n, 3), values (n,)) of the last design's cells.
+    pybind11::tuple Resolution() const;
+
     double InjectionTime() const { return session_.TimePerInjection(); }
     void SetInjectionTime(double seconds);
     // Seconds an electrode rests after carrying current before it measures (0: no rest).

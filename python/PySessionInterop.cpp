@@ -110,6 +110,8 @@ std::string TPySession::ListOrigin() const {
             return "imported";
         case TListOrigin::kAppended:
             return "appended";
+        case TListOrigin::kDesigned:
+            return "designed";
         case TListOrigin::kComputed:
             break;
     }

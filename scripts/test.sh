@@ -52,6 +52,7 @@ fuzz fuzz_interop 20 interop-corpus
 
 echo "== Benchmarks, one short run as a smoke test"
 build/release/bench/rovorad_bench --smoke
+build/release/bench/design/rovorad_design_bench --smoke
 QT_QPA_PLATFORM=offscreen build/release/bench/plot/rovorad_plot_bench --smoke
 bash scripts/cli-timing.sh build/release/src/cli/rovorad
 PYTHONPATH=build/release/python /usr/bin/python3 python/benchmark.py --smoke

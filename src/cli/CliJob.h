@@ -112,3 +112,31 @@ struct TPlotJob {
     int32_t height = 900;
     std::optional<bool> borehole;  // not given: derived from the file's electrodes
 };
+
+// rovorad design LAYOUT --channels K (--injections N | --minutes M | --quadripoles Q) ...
+// Example: "design --line 20 --channels 8 --injections 73 -o best.txt --json".
+struct TDesignJob {
+    TLayoutRequest layout;
+    bool borehole = false;
+    int32_t channels = 0;  // 0: the session's default
+    enum BudgetKind { kInjections, kMinutes, kQuadripoles };
+    BudgetKind budgetKind = kInjections;
+    double budget = 0.0;
+    double maxK = 0.0;           // 0: no limit
+    bool nonStraddling = false;  // leave out interleaved dipoles
+    double injectionTime = 0.0;  // 0: the session's default (2 s)
+    std::string output;          // empty: no file written
+    char separator = ',';
+    TExportRequest exportAs;
+    bool json = false;
+    std::string resolutionPng;  // empty: no picture
+};
+
+// rovorad-plot --resolution CELLS -o OUT.png|OUT.svg [--size WxH]: the picture of a resolution
+// image that rovorad design wrote as cell rows.
+struct TResolutionPlotJob {
+    std::string cells;
+    std::string output;
+    int32_t width = 1200;
+    int32_t height = 600;
+};

@@ -17,7 +17,17 @@
 
 class TCommandLine {
   public:
-    enum Verb { kCompute, kStats, kConvert, kSchedule, kPositions, kPlot, kShowText, kUsageError };
+    enum Verb {
+        kCompute,
+        kStats,
+        kConvert,
+        kSchedule,
+        kPositions,
+        kPlot,
+        kDesign,
+        kShowText,
+        kUsageError
+    };
 
     struct Request {
         Verb verb = kUsageError;
@@ -31,6 +41,7 @@ class TCommandLine {
         int exitCode = 0;
         TPositionsJob positions;
         TPlotJob plot;
+        TDesignJob design;
     };
 
     static constexpr int kUsageExit = 2;
@@ -49,6 +60,10 @@ class TCommandLine {
         "       rovorad positions FILE [--csv] [--borehole | --surface]\n"
         "       rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection|time] [--size WxH] "
         "[--borehole | --surface]\n"
+        "       rovorad design (--electrodes FILE | --line N[:DX] | --grid NX,NY[:DX[,DY]] | "
+        "--boreholes NB,NZ[:DX[,DZ]]) --channels K (--injections N | --minutes M | "
+        "--quadripoles Q) [--max-k V] [--non-straddling] [--injection-time S] [-o OUT] "
+        "[--format FORMAT] [--json] [--resolution-png FILE]\n"
         "       rovorad --version | help";
 
     // The arguments after the program name.

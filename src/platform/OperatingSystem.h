@@ -98,6 +98,9 @@ std::string SystemFontFolder();
 // standard streams, and returns its exit status. The POSIX form replaces this process and only
 // returns on failure. On failure: -1 with errno.
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+// The same, but this process goes on: waits for the program and returns its exit status (-1
+// with errno when it cannot be started, 1 when it did not exit normally).
+int RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments);
 // The command line Windows hands a program for `arguments`, each quoted as the C runtime's
 // argument parser splits it back: blanks and quotes kept, backslashes doubled before a quote.
 std::string QuoteWindowsArguments(const std::vector<std::string>& arguments);

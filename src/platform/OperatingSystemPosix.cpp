@@ -3,10 +3,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <filesystem>
 #include <vector>
@@ -136,6 +139,27 @@ int RunProgram(const std::string& program, const std::vector<std::string>& argum
     argv.push_back(nullptr);
     ::execv(program.c_str(), argv.data());
     return -1;
+}
+
+int RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments) {
+    const std::string name = fs::path(program).filename().string();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(name.c_str()));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    pid_t child = 0;
+    if (const int failed =
+            ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+        failed != 0) {
+        errno = failed;
+        return -1;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return 1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 }  // namespace os

@@ -229,6 +229,11 @@ int RunProgram(const std::string& program, const std::vector<std::string>& argum
     return static_cast<int>(status);
 }
 
+int RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments) {
+    // Windows starts a child and waits for it in either case.
+    return RunProgram(program, arguments);
+}
+
 }  // namespace os
 
 #endif

@@ -57,6 +57,8 @@ TSurveySession::~TSurveySession() = default;
 
 void TSurveySession::TableChanged() {
     ++tableVersion_;
+    // A resolution image belongs to the electrodes it was designed for.
+    resolution_ = {};
 }
 
 void TSurveySession::SetBorehole(bool borehole) {

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeySequence>
+#include <QProgressDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -52,6 +53,7 @@
 #include "ui/NodeGridView.h"
 #include "ui/Saveas.h"
 #include "ui/UpDown.h"
+#include "ui/Designdlg.h"
 #include "ui/Viewcomputed.h"
 
 namespace {
@@ -337,6 +339,10 @@ void TMainFrm::BuildMenu() {
     sequence->setObjectName("Sequence1");
     sequence->addAction(tr("Plot..."), this, Command(this, &TMainFrm::Plot1Click))
         ->setObjectName("Plot1");
+    sequence
+        ->addAction(tr("Optimized design..."), this,
+                    Command(this, &TMainFrm::OptimizedDesign1Click))
+        ->setObjectName("OptimizedDesign1");
 
     QMenu* help = menuBar()->addMenu(tr("Help"));
     help->setObjectName("Voir1");
@@ -1185,6 +1191,42 @@ void TMainFrm::Plot1Click() {
     dialog.SetBorehole(BoreholeRb->isChecked());
     dialog.ShowPlotPage();
     dialog.exec();
+}
+
+void TMainFrm::OptimizedDesign1Click() {
+    CommitChannelEdit();
+    InjectionTimeEdtExit();
+    // The electrodes the grid shows, as Save as takes them.
+    if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
+    Session->SetBorehole(BoreholeRb->isChecked());
+    TDesignBudgetFrm ask(this, Sequence->NbChannels, Session->TimePerInjection());
+    if (ask.exec() != QDialog::Accepted) return;
+
+    QProgressDialog progress(tr("Designing the sequence..."), tr("Cancel"), 0, 1000, this);
+    progress.setObjectName("DesignProgress");
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    progress.show();
+    TDesignOptions options;
+    options.channels = Sequence->NbChannels;
+    const TSurveyDesignResult result =
+        Session->Design(ask.Budget(), options, [&progress](double fraction) {
+            progress.setValue(static_cast<int>(fraction * 1000));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    progress.close();
+    if (result.cancelled) return;
+    if (!result.status.ok) {
+        platform::ShowMessage(result.status.Text());
+        return;
+    }
+    TDesignStatisticsFrm dialog(this, result, Session->Resolution(), *Sequence,
+                                Session->Borehole());
+    if (dialog.exec() == QDialog::Accepted) Saveas1Click();
 }
 
 void TMainFrm::Saveas1Click() {

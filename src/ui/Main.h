@@ -137,6 +137,9 @@ class TMainFrm : public QMainWindow {
     void ViewBtnClick();
     // Sequence > Plot...: the sequence view opened on its plot of the list on hand.
     void Plot1Click();
+    // Sequence > Optimized design...: the budget, the design with a progress bar that can
+    // cancel it (nothing changes then), then its statistics and pictures; OK goes on to Save as.
+    void OptimizedDesign1Click();
     // Refreshes the grid (stops on a duplicate); when the list was computed for other electrodes,
     // asks whether to compute again (the statistics road, whose OK comes back here), to save the
     // electrodes alone, or to cancel. Then asks for a file name, then the save options, and

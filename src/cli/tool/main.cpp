@@ -14,12 +14,27 @@ namespace {
 
 // The plot needs Qt, which the other verbs do without: `rovorad plot` hands its arguments to the
 // plot program installed beside this one, so that rovorad itself starts without loading Qt.
-int RunPlotProgram(const std::vector<std::string>& arguments) {
+std::string PlotProgram() {
     const std::string folder = os::ProgramFolder();
     const std::string name = os::ProgramFileName("rovorad-plot");
-    const std::string program =
-        folder.empty() ? name : os::NameOf(os::PathOf(folder) / os::PathOf(name));
+    return folder.empty() ? name : os::NameOf(os::PathOf(folder) / os::PathOf(name));
+}
+
+int RunPlotProgram(const std::vector<std::string>& arguments) {
+    const std::string program = PlotProgram();
     const int status = os::RunProgram(program, arguments);
+    if (status >= 0) return status;
+    std::cerr << "rovorad: cannot run the plot program " << program << ": " << std::strerror(errno)
+              << "\n";
+    return 1;
+}
+
+// `rovorad design --resolution-png`: the plot program draws the cells file, and rovorad goes on
+// to print its statistics once it is done.
+int DrawResolution(const std::string& cells, const std::string& picture) {
+    const std::string program = PlotProgram();
+    const int status =
+        os::RunProgramAndWait(program, {"--resolution", cells, "-o", picture});
     if (status >= 0) return status;
     std::cerr << "rovorad: cannot run the plot program " << program << ": " << std::strerror(errno)
               << "\n";
@@ -46,6 +61,8 @@ int main(int argc, char** argv) {
             return TJobRunner::RunPositions(request.positions, std::cout, std::cerr);
         case TCommandLine::kPlot:
             return RunPlotProgram(arguments);
+        case TCommandLine::kDesign:
+            return TJobRunner::RunDesign(request.design, std::cout, std::cerr, DrawResolution);
         case TCommandLine::kShowText:
             std::cout << request.text;
             return request.exitCode;
