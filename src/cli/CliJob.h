@@ -37,6 +37,9 @@ struct TExportRequest {
     bool hasRemote = false;
     double remoteX = 0.0;  // --remote X,Z: the remote electrode's place for r2 and r3t
     double remoteZ = 0.0;
+    bool hasRemotePotential = false;  // --remote-potential X,Z: the potential remote (pole-pole)
+    double remotePotentialX = 0.0;
+    double remotePotentialZ = 0.0;
 };
 
 // rovorad compute ...
@@ -67,6 +70,9 @@ struct TComputeJob {
         return !groups.empty() || reciprocals || maxK > 0.0 || !exportAs.format.empty() ||
                exportAs.hasRemote;
     }
+    // --position-tolerance: percent of the spacing an electrode may stand from its node; 0: the
+    // session's default (30).
+    double positionTolerance = 0.0;
 };
 
 // rovorad convert IN -o OUT --format F [--from F] [--remote X,Z]
@@ -76,6 +82,9 @@ struct TConvertJob {
     std::string output;
     char separator = ',';  // of the native format
     TExportRequest exportAs;
+    // --position-tolerance: percent of the spacing an electrode may stand from its node; 0: the
+    // session's default (30).
+    double positionTolerance = 0.0;
 };
 
 // rovorad schedule IN --channels K [-o OUT] [--format F] [--json]
@@ -87,6 +96,9 @@ struct TScheduleJob {
     char separator = ',';
     TExportRequest exportAs;
     bool json = false;
+    // --position-tolerance: percent of the spacing an electrode may stand from its node; 0: the
+    // session's default (30).
+    double positionTolerance = 0.0;
 };
 
 // rovorad stats FILE ...
@@ -94,6 +106,9 @@ struct TStatsJob {
     std::string file;
     int32_t channels = 0;  // 0: the session's default
     bool json = false;
+    // --position-tolerance: percent of the spacing an electrode may stand from its node; 0: the
+    // session's default (30).
+    double positionTolerance = 0.0;
 };
 
 // rovorad positions FILE [--csv] [--borehole | --surface]
@@ -101,6 +116,9 @@ struct TPositionsJob {
     std::string file;
     bool csv = false;
     std::optional<bool> borehole;  // not given: derived from the file's electrodes
+    // --position-tolerance: percent of the spacing an electrode may stand from its node; 0: the
+    // session's default (30).
+    double positionTolerance = 0.0;
 };
 
 // rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection] [--size WxH]
@@ -112,4 +130,7 @@ struct TPlotJob {
     int32_t width = 1600;
     int32_t height = 900;
     std::optional<bool> borehole;  // not given: derived from the file's electrodes
+    // --position-tolerance: percent of the spacing an electrode may stand from its node; 0: the
+    // session's default (30).
+    double positionTolerance = 0.0;
 };

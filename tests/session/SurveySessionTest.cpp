@@ -314,8 +314,18 @@ TEST(SurveySessionComputeTest, FullListSaysWhichElectrodesAreNotMeasured) {
 
 TEST(SurveySessionComputeTest, CoincidentElectrodesGiveNoQuadripole) {
     TSurveySession session;
-    // Four electrodes at one place: every candidate repeats an electrode through the lookups.
-    ASSERT_TRUE(session.SetElectrodes({1, 2, 3, 4}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}).ok);
+    // Four electrodes at one place are refused as a layout: two electrodes on one node.
+    const TSessionStatus placed =
+        session.SetElectrodes({1, 2, 3, 4}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0});
+    ASSERT_FALSE(placed.ok);
+    EXPECT_NE(placed.detail.find("electrodes 1 and 2 are both nearest to one node"),
+              std::string::npos)
+        << placed.detail;
+    // Put into the table all the same, every candidate repeats an electrode through the lookups.
+    TCable& cable = session.Sequence().Cable;
+    for (int32_t n = 1; n <= 4; ++n) cable.Electrodes[n] = Electrode{0.0f, 0.0f, 0.0f, n};
+    cable.NbElectrodes = 4;
+    session.DeriveGrid();
     session.Compute();
     const TSequence& seq = session.Sequence();
     for (int32_t i = 0; i < seq.NbQuadripoles; ++i) {
