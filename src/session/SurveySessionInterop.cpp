@@ -47,6 +47,7 @@ void TSurveySession::SetList(const std::vector<Quadripole>& list) {
 
 TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimize) {
     TListResult result;
+    rollAlong_.reset();
     if (!options.append && !options.reciprocals && options.maxK <= 0.0) {
         result.statistics = Compute(optimize);
         return result;
@@ -86,13 +87,16 @@ TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimi
     const int32_t injections = seq.CountInjections();
     stats.original = {seq.NbQuadripoles, injections, seq.NbChannelsUsed};
     stats.optimized = stats.original;
+    stats.rest = RestFigures();
     if (optimize && origin_ == TListOrigin::kComputed) {
         const int32_t steps = seq.Optimize(borehole_);
         stats.optimized = {seq.NbQuadripoles, steps, seq.NbChannelsUsed};
+        stats.rest = OrderForRest();
     } else if (optimize) {
         TListResult scheduled;
         Schedule(seq.NbChannels, scheduled);
         stats.optimized = scheduled.statistics.optimized;
+        stats.rest = scheduled.statistics.rest;
         counts.bridges = scheduled.counts.bridges;
         counts.scheduled = true;
     }
@@ -108,6 +112,7 @@ TSessionStatus TSurveySession::Schedule(int32_t channels, TListResult& result) {
     result.statistics.original = {seq.NbQuadripoles, before, seq.NbChannelsUsed};
     const TScheduleResult scheduled = TScheduler::Schedule(List(), channels);
     SetList(scheduled.List);
+    result.statistics.rest = OrderForRest();
     const int32_t after = seq.CountInjections();
     result.statistics.optimized = {seq.NbQuadripoles, after, seq.NbChannelsUsed};
     Conclude(result.statistics);
@@ -149,13 +154,21 @@ TFileStatus TSurveySession::Export(const std::string& fileName, TInteropFormat f
                                    int32_t* remotePotentialNumber) {
     if (remoteNumber != nullptr) *remoteNumber = 0;
     if (remotePotentialNumber != nullptr) *remotePotentialNumber = 0;
+    if (format == TInteropFormat::Native) return Save(fileName, 3, options.nativeSeparator, '.');
+    return ExportSurvey(CurrentSurvey(), fileName, format, options, remoteNumber,
+                        remotePotentialNumber);
+}
+
+TFileStatus TSurveySession::ExportSurvey(const TSurvey& survey, const std::string& fileName,
+                                         TInteropFormat format, const TExportOptions& options,
+                                         int32_t* remoteNumber, int32_t* remotePotentialNumber) {
+    if (remoteNumber != nullptr) *remoteNumber = 0;
+    if (remotePotentialNumber != nullptr) *remotePotentialNumber = 0;
     const auto tell = [&](const TExportResult& written) {
         if (remoteNumber != nullptr) *remoteNumber = written.remoteNumber;
         if (remotePotentialNumber != nullptr)
             *remotePotentialNumber = written.remotePotentialNumber;
     };
-    if (format == TInteropFormat::Native) return Save(fileName, 3, options.nativeSeparator, '.');
-    const TSurvey survey = CurrentSurvey();
     const TExportResult written =
         TSurveyExport::Write(format, survey, TGeometricFactor::All(survey), options, fileName);
     if (!written.status.ok) return written.status;
@@ -259,6 +272,7 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
     if (!fit.ok) return TFileStatus::Failure("Electrode layout error", fileName, 0, fit.problem);
     if (!survey.ToSequence(*sequence_, why))
         return TFileStatus::Failure(kImportError, fileName, 0, why);
+    rollAlong_.reset();
     PlaceLayout(survey.Electrodes, survey.Borehole, remotes);
     computedVersion_ = tableVersion_;
     origin_ = TListOrigin::kImported;

@@ -22,7 +22,7 @@ def sequence(xyz, numbers=None, borehole=False, **placement):
     s = rovorad.Session()
     numbers = np.arange(1, len(xyz) + 1) if numbers is None else numbers
     s.set_electrodes(numbers, xyz, borehole=borehole, **placement)
-    s.compute("equatorial" if borehole else "dd", spacings=[(1, "1-4")], optimize=False)
+    s.compute("dde" if borehole else "dd", spacings=[(1, "1-4")], optimize=False)
     return s
 
 
@@ -64,7 +64,7 @@ def test_tolerance_refuses_and_widens():
 def test_boreholes_one_k_and_elevations(tmp_path):
     s = rovorad.Session()
     s.boreholes(2, 8, dx=4.0, dz=1.0)
-    s.compute("equatorial", spacings=[(1, "1-3")])
+    s.compute("dde", spacings=[(1, "1-3")])
     np.testing.assert_array_equal(s.geometric_factors(), s.export_factors())
     s.export(tmp_path / "b.csv", format="csv")
     table = np.genfromtxt(tmp_path / "b.electrodes.csv", delimiter=",", names=True)

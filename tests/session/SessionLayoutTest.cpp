@@ -67,7 +67,7 @@ std::vector<Quadripole> List(const TSurveySession& s) {
 }
 
 std::vector<Quadripole> Sequence(TSurveySession& s, bool borehole) {
-    s.SetArrayType(borehole ? "equatorial" : "dd");
+    s.SetArrayType(borehole ? "dde" : "dd");
     s.SetSpacing(0, 1, {1, 2, 3, 4});
     s.Compute(false);
     return List(s);
@@ -201,7 +201,7 @@ TEST(MeasuredLayout, BoreholeFactorHasTheImageSources) {
     // A(0,1) M(0,2) B(3,1) N(3,2); images at -z.
     const double g = (r(0, 1) + r(0, 3)) - (r(3, 1) + r(3, 3)) - (r(3, 1) + r(3, 3)) +
                      (r(0, 1) + r(0, 3));
-    s.SetArrayType("equatorial");
+    s.SetArrayType("dde");
     s.SetSpacing(0, 1, {1});
     s.Compute(false);
     ASSERT_GE(s.Sequence().NbQuadripoles, 1);

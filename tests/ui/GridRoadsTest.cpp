@@ -383,7 +383,7 @@ void GridRoadsTest::failedOpenKeepsEverything() {
 
 // A field line read by Open: one electrode 5 cm off its node, a lab line at 2.5 cm. Every
 // electrode comes onto the grid, the deviation is told, and the spacing edit gives the grid back.
-// Beyond the tolerance the file is refused, naming it and the electrode; a wider tolerance set
+// Beyond the tolerance the file is refused, naming it and the electrodes; a wider tolerance set
 // with File > Position tolerance... takes it.
 void GridRoadsTest::measuredLayoutOpensOnItsGrid() {
     QTemporaryDir folder;
@@ -401,8 +401,8 @@ void GridRoadsTest::measuredLayoutOpensOnItsGrid() {
         field += QByteArray::number(i + 1) + "," + (i == 3 ? "3.05" : QByteArray::number(i)) +
                  ",0,0\r\n";
         lab += QByteArray::number(i + 1) + "," + QByteArray::number(0.025 * i, 'f', 3) + ",0,0\r\n";
-        far += QByteArray::number(i + 1) + "," + (i == 3 ? "3.4" : QByteArray::number(i)) +
-               ",0,0\r\n";
+        far += QByteArray::number(i + 1) + "," +
+               (i == 3 ? "3.4" : i == 7 ? "6.6" : QByteArray::number(i)) + ",0,0\r\n";
     }
     for (const QString& path : {write("field.txt", field), write("lab.txt", lab)}) {
         uitest::MessageRecorder recorder;
@@ -428,7 +428,7 @@ void GridRoadsTest::measuredLayoutOpensOnItsGrid() {
     d.frm->ChooseOpenFile = [farPath](const QString&) { return farPath; };
     d.frm->findChild<QAction*>("Open1")->trigger();
     QCOMPARE(recorder.messages.size(), 1);
-    QVERIFY2(recorder.messages[0].startsWith("Electrode layout error\nfar.txt: electrode 4"),
+    QVERIFY2(recorder.messages[0].startsWith("Electrode layout error\nfar.txt: electrodes 4 and 8"),
              qPrintable(recorder.messages[0]));
     d.frm->ChooseTolerance = [](double current) -> std::optional<double> {
         return current == 30.0 ? std::optional<double>(45.0) : std::nullopt;
