@@ -70,6 +70,32 @@ void PrintStatistics(std::ostream& out, int32_t electrodes, const TComputeResult
         << "\n";
 }
 
+// The largest deviation of a layout that had to be fitted to its grid; nothing for a regular one.
+void PrintLayout(std::ostream& out, const TSurveySession& session) {
+    if (session.LayoutReport().fitted) out << session.LayoutReport().Text() << "\n";
+}
+
+// The fitted layout's figures, when the electrodes had to be fitted to their grid.
+void AddLayout(settingstext::TRecord& record, const TSurveySession& session) {
+    const TLayoutReport& r = session.LayoutReport();
+    if (!r.fitted) return;
+    record.AddFlag("layout_fitted", true);
+    record.AddReal("max_deviation", r.maxDeviation);
+    record.AddReal("max_deviation_fraction", r.maxRelativeDeviation);
+    record.Add("max_deviation_electrode", r.worst);
+}
+
+void PrintRemotes(std::ostream& out, int32_t remote, int32_t remotePotential) {
+    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    if (remotePotential != 0)
+        out << "Potential remote electrode written as electrode " << remotePotential << "\n";
+}
+
+// The position tolerance of a job (0: the session's default).
+void ApplyTolerance(TSurveySession& session, double percent) {
+    if (percent != 0.0) session.SetPositionTolerance(percent);
+}
+
 TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySession& session,
                        TSessionStatus& placed) {
     session.SetBorehole(borehole);
@@ -88,7 +114,8 @@ TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySessi
             const TTextFile::Result read = TTextFile::Read(layout.file, kReadFailure);
             if (!read.status.ok) return read.status;
             const std::string& text = read.text;
-            if (TElectrodeTableReader::IsSequenceText(text)) return session.Open(layout.file, '.');
+            if (TElectrodeTableReader::IsSequenceText(text))
+                return session.Open(layout.file, '.', borehole);
             std::vector<TElectrodePoint> points;
             if (const TFileStatus parsed = TElectrodeTableReader::Parse(text, layout.file, points);
                 !parsed.ok)
@@ -102,6 +129,9 @@ TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySessi
                 z.push_back(p.z);
             }
             placed = session.SetElectrodes(numbers, x, y, z);
+            // A layout that fits no grid is a fault of the file: name it.
+            if (!placed.ok)
+                return TFileStatus::Failure(placed.message, layout.file, 0, placed.detail);
             break;
         }
         case TLayoutRequest::kNone:
@@ -157,8 +187,9 @@ TSessionStatus ComputeGroups(const TComputeJob& job, TSurveySession& session, TL
 // Writes the list on hand: the sequence text file as today, or an export format.
 TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
                         const TExportRequest& request, int32_t sections, char separator,
-                        int32_t& remote) {
+                        int32_t& remote, int32_t& remotePotential) {
     remote = 0;
+    remotePotential = 0;
     const std::optional<TInteropFormat> format =
         request.format.empty() ? TInteropFormat::Native : TInteropFormats::FromName(request.format);
     if (!format || *format == TInteropFormat::Native)
@@ -167,7 +198,10 @@ TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
     options.nativeSeparator = separator;
     if (request.hasRemote)
         options.remote = TSurveyElectrode{0, request.remoteX, 0.0, request.remoteZ};
-    return session.Export(fileName, *format, options, &remote);
+    if (request.hasRemotePotential)
+        options.remotePotential =
+            TSurveyElectrode{0, request.remotePotentialX, 0.0, request.remotePotentialZ};
+    return session.Export(fileName, *format, options, &remote, &remotePotential);
 }
 
 std::optional<TInteropFormat> FormatNamed(const std::string& name) {
@@ -189,21 +223,24 @@ static void PrintRest(std::ostream& out, const TRestFigures& rest) {
 
 int TJobRunner::RunConvert(const TConvertJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
         return Report(read, err);
-    int32_t remote = 0;
-    if (const TFileStatus written =
-            WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote);
+    int32_t remote = 0, remotePotential = 0;
+    if (const TFileStatus written = WriteOutput(session, job.output, job.exportAs, 3,
+                                                job.separator, remote, remotePotential);
         !written.ok)
         return Report(written, err);
     out << "Electrodes: " << session.ElectrodeCount()
         << "\nQuadripoles: " << session.Sequence().NbQuadripoles << "\n";
-    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    PrintLayout(out, session);
+    PrintRemotes(out, remote, remotePotential);
     return 0;
 }
 
 int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
         return Report(read, err);
     TSurveySettings timing = session.Settings();
@@ -214,10 +251,10 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
     const int32_t channels = job.channels != 0 ? job.channels : session.Sequence().NbChannels;
     if (const TSessionStatus scheduled = session.Schedule(channels, result); !scheduled.ok)
         return Report(scheduled, err);
-    int32_t remote = 0;
+    int32_t remote = 0, remotePotential = 0;
     if (!job.output.empty()) {
-        if (const TFileStatus written =
-                WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote);
+        if (const TFileStatus written = WriteOutput(session, job.output, job.exportAs, 3,
+                                                    job.separator, remote, remotePotential);
             !written.ok)
             return Report(written, err);
     }
@@ -228,18 +265,22 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
         record.Add("bridges", result.counts.bridges);
         if (job.restAsked) record.Add("rest", settingstext::RestRecord(s.rest));
         if (remote != 0) record.Add("remote_electrode", remote);
+        if (remotePotential != 0) record.Add("remote_potential_electrode", remotePotential);
+        AddLayout(record, session);
         out << settingstext::ToJson(record) << "\n";
         return 0;
     }
     PrintStatistics(out, electrodes, s, "scheduled");
     out << "Bridges added: " << result.counts.bridges << "\n";
     if (job.restAsked) PrintRest(out, s.rest);
-    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    PrintLayout(out, session);
+    PrintRemotes(out, remote, remotePotential);
     return 0;
 }
 
 int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     TSessionStatus status;
     if (const TFileStatus loaded = LoadLayout(job.layout, job.borehole, session, status);
         !loaded.ok)
@@ -261,10 +302,10 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
         listed.statistics = session.Compute(job.optimize);
     }
     const TComputeResult& result = listed.statistics;
-    int32_t remote = 0;
+    int32_t remote = 0, remotePotential = 0;
     if (!job.output.empty()) {
-        const TFileStatus saved =
-            WriteOutput(session, job.output, job.exportAs, job.sections, job.separator, remote);
+        const TFileStatus saved = WriteOutput(session, job.output, job.exportAs, job.sections,
+                                              job.separator, remote, remotePotential);
         if (!saved.ok) return Report(saved, err);
     }
 
@@ -274,6 +315,8 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
         if (listOptions) record.Join(settingstext::CountsRecord(listed.counts));
         if (job.restAsked) record.Add("rest", settingstext::RestRecord(result.rest));
         if (remote != 0) record.Add("remote_electrode", remote);
+        if (remotePotential != 0) record.Add("remote_potential_electrode", remotePotential);
+        AddLayout(record, session);
         out << settingstext::ToJson(record) << "\n";
         return 0;
     }
@@ -281,7 +324,8 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     if (result.full) out << result.FullReport() << "\n";
     if (listOptions) PrintCounts(out, listed.counts);
     if (job.restAsked) PrintRest(out, result.rest);
-    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    PrintLayout(out, session);
+    PrintRemotes(out, remote, remotePotential);
     return 0;
 }
 
@@ -294,13 +338,18 @@ int TJobRunner::RunStats(const TStatsJob& job, std::ostream& out, std::ostream& 
         return Report(parsed, err);
 
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     int32_t electrodes = 0;
+    // A sequence text file: its electrode section is read as every verb reads it, and a file
+    // that gives neither electrodes nor quadripoles is no sequence to count.
     if (text.find('X') != std::string::npos) {
         const TFileStatus opened = session.Open(job.file, '.');
-        if (opened.ok)
-            electrodes = session.ElectrodeCount();
-        else if (opened.line > 0)
-            return Report(opened, err);
+        if (!opened.ok) return Report(opened, err);
+        electrodes = session.ElectrodeCount();
+    } else if (list.empty()) {
+        return Report(TFileStatus::Failure(TQuadripoleListReader::kMessage, job.file, 0,
+                                           "the file holds no electrode or quadripole section"),
+                      err);
     }
     if (job.channels != 0) {
         if (const TSessionStatus set = session.SetChannels(job.channels); !set.ok)
@@ -337,6 +386,7 @@ std::string Fixed(double value, int decimals) {
 
 int TJobRunner::RunPositions(const TPositionsJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     if (const TFileStatus read = TSequenceLoader::Load(job.file, job.borehole, session); !read.ok)
         return Report(read, err);
     const TQuadripolePositions p = session.Positions();
@@ -431,10 +481,10 @@ int TJobRunner::RunDesign(const TDesignJob& job, std::ostream& out, std::ostream
     const TSurveyDesignResult result = session.Design(budget, options);
     if (!result.status.ok) return Report(result.status, err);
 
-    int32_t remote = 0;
+    int32_t remote = 0, remotePotential = 0;
     if (!job.output.empty()) {
-        const TFileStatus saved =
-            WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote);
+        const TFileStatus saved = WriteOutput(session, job.output, job.exportAs, 3,
+                                              job.separator, remote, remotePotential);
         if (!saved.ok) return Report(saved, err);
     }
     if (!job.resolutionPng.empty()) {

@@ -8,7 +8,7 @@
 // pygimli: the unified data format (.shm, .dat): counts, positions, a b m n k rows, final 0.
 // r2: protocol.dat of a 2-D forward model, "j a b m n" rows.
 // r3t: protocol.dat of a 3-D forward model, "j s a s b s m s n" rows (s: string number).
-// csv: "a,b,m,n,k" rows with a header, and an electrode companion file "n,x,y,z".
+// csv: "a,b,m,n" rows with a header, and an electrode companion file "n,x,y,z".
 enum class TInteropFormat { Native, Pygimli, R2, R3t, Csv };
 
 // Example: FromName("r3t") == TInteropFormat::R3t; Name(TInteropFormat::Csv) == "csv";

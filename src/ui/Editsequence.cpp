@@ -6,7 +6,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "compute/GeometricFactor.h"
 #include "model/Sequence.h"
+#include "model/Survey.h"
 #include "plot/PlotOptions.h"
 #include "plot/PlotPanel.h"
 #include "ui/Guarded.h"
@@ -110,7 +112,10 @@ void TEditSequenceFrm::FormShow() {
     if (sequence_ != nullptr) {
         quadripoleModel_->BeginFill();
         electrodeModel_->BeginFill();
-        sequence_->FillGrids(*quadripoleModel_, *electrodeModel_);
+        // One k everywhere: the factor the exports write, from the measured positions.
+        const std::vector<std::optional<double>> factors =
+            TGeometricFactor::All(TSurvey::FromSequence(*sequence_, borehole_));
+        sequence_->FillGrids(*quadripoleModel_, *electrodeModel_, &factors);
         electrodeModel_->EndFill();
         quadripoleModel_->EndFill();
     }

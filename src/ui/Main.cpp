@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QProgressDialog>
@@ -29,6 +30,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -63,6 +66,15 @@ bool HasPoleQuadripole(const TSequence& sequence) {
     for (int32_t i = 0; i < sequence.NbQuadripoles; ++i) {
         const Quadripole& q = sequence.Quadripoles[i];
         if (q.A == 0 || q.B == 0 || q.M == 0 || q.N == 0) return true;
+    }
+    return false;
+}
+
+// A pole-pole quadripole: its potential electrodes include the remote.
+bool HasPotentialRemote(const TSequence& sequence) {
+    for (int32_t i = 0; i < sequence.NbQuadripoles; ++i) {
+        const Quadripole& q = sequence.Quadripoles[i];
+        if (q.M == 0 || q.N == 0) return true;
     }
     return false;
 }
@@ -301,6 +313,15 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
             return QString();
         return dialog.selectedFiles().constFirst();
     };
+    ChooseTolerance = [this](double current) -> std::optional<double> {
+        bool ok = false;
+        const double percent = QInputDialog::getDouble(
+            this, tr("Position tolerance"),
+            tr("Largest distance of an electrode from its node, in percent of the spacing:"),
+            current, 1.0, 50.0, 0, &ok);
+        if (!ok) return std::nullopt;
+        return percent;
+    };
     ChooseImportFile = [this](const QString& folder) {
         const QStringList filters = {tr("Sequence files (*.txt *.Txt *.shm *.dat *.csv)"),
                                      tr("All files (*)")};
@@ -334,6 +355,9 @@ void TMainFrm::BuildMenu() {
         file->addAction(tr("Save as..."), this, Command(this, &TMainFrm::Saveas1Click));
     saveAs->setObjectName("Saveas1");
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    file->addAction(tr("Position tolerance..."), this,
+                    Command(this, &TMainFrm::PositionTolerance1Click))
+        ->setObjectName("PositionTolerance1");
 
     QMenu* sequence = menuBar()->addMenu(tr("Sequence"));
     sequence->setObjectName("Sequence1");
@@ -752,8 +776,20 @@ void TMainFrm::Next1BtnClick() {
     Session->DeriveGrid();
     const TCable& cable = Sequence->Cable;
     const char separator = platform::DecimalSeparator();
+    // Two decimals, unless they would not give the grid back (a lab spacing of 2.5 cm, a grid
+    // fitted to measured positions): then the shortest text that reads back as the same value,
+    // so that "Next" builds the very grid the electrodes stand on.
     const auto fixed = [separator](float value) {
-        return QString::fromStdString(numfmt::FormatFixed2(value, separator));
+        const std::string two = numfmt::FormatFixed2(value, separator);
+        std::string point = two;
+        std::replace(point.begin(), point.end(), separator, '.');
+        if (std::strtof(point.c_str(), nullptr) == value) return QString::fromStdString(two);
+        char text[32];
+        const auto [end, error] = std::to_chars(text, text + sizeof text, value,
+                                                std::chars_format::fixed);
+        std::string exact(text, error == std::errc() ? end : text);
+        std::replace(exact.begin(), exact.end(), '.', separator);
+        return QString::fromStdString(exact);
     };
     XGridSpacingLblx->setText(fixed(cable.SpacingX));
     YZGridSpacingLblx->setText(fixed(cable.SpacingYZ));
@@ -1252,6 +1288,7 @@ void TMainFrm::Saveas1Click() {
     TSaveAsFrm dialog(this);
     dialog.SetFileName(fileName);
     dialog.SetPoleQuadripoles(HasPoleQuadripole(*Sequence));
+    dialog.SetPotentialRemote(HasPotentialRemote(*Sequence));
     if (electrodesOnly) dialog.SetElectrodesOnly();
     if (dialog.exec() != QDialog::Accepted) return;
     if (dialog.Format() == TInteropFormat::Native) {
@@ -1260,11 +1297,17 @@ void TMainFrm::Saveas1Click() {
         if (!saved.ok) platform::ShowMessage(saved.Text());
         return;
     }
-    int32_t remote = 0;
-    const TFileStatus exported =
-        Session->Export(LocalFileName(fileName), dialog.Format(), dialog.ExportOptions(), &remote);
+    int32_t remote = 0, remotePotential = 0;
+    const TFileStatus exported = Session->Export(LocalFileName(fileName), dialog.Format(),
+                                                 dialog.ExportOptions(), &remote, &remotePotential);
     if (!exported.ok)
         platform::ShowMessage(exported.Text());
+    else if (remote != 0 && remotePotential != 0)
+        platform::ShowMessage(tr("Remote electrodes written as electrodes %1 (current) and %2 "
+                                 "(potential)")
+                                  .arg(remote)
+                                  .arg(remotePotential)
+                                  .toStdString());
     else if (remote != 0)
         platform::ShowMessage(
             tr("Remote electrode written as electrode %1").arg(remote).toStdString());
@@ -1299,10 +1342,31 @@ void TMainFrm::Open1Click() {
     LastFolder = FolderOf(fileName);
     const TFileStatus opened = Session->Open(LocalFileName(fileName), platform::DecimalSeparator());
     if (!opened.ok) {
-        platform::ShowMessage(opened.Text());
+        platform::ShowMessage(ReadFailure(opened, fileName));
         return;
     }
     ShowReadLayout();
+    ShowLayoutReport();
+}
+
+std::string TMainFrm::ReadFailure(const TFileStatus& status, const QString& fileName) const {
+    // A layout that fits no grid is about the file as a whole: name it.
+    if (status.message == "Electrode layout error")
+        return status.message + "\n" + QFileInfo(fileName).fileName().toStdString() + ": " +
+               status.detail;
+    return status.Text();
+}
+
+void TMainFrm::ShowLayoutReport() {
+    if (Session->LayoutReport().fitted) platform::ShowMessage(Session->LayoutReport().Text());
+}
+
+void TMainFrm::PositionTolerance1Click() {
+    if (!ChooseTolerance) return;
+    const std::optional<double> percent = ChooseTolerance(Session->PositionTolerance());
+    if (!percent) return;
+    const TSessionStatus set = Session->SetPositionTolerance(*percent);
+    if (!set.ok) platform::ShowMessage(set.Text());
 }
 
 void TMainFrm::ShowReadLayout() {
@@ -1329,11 +1393,12 @@ void TMainFrm::Import1Click() {
         imported = Session->Import(LocalFileName(fileName), std::nullopt);
     }
     if (!imported.ok) {
-        platform::ShowMessage(imported.Text());
+        platform::ShowMessage(ReadFailure(imported, fileName));
         return;
     }
     // The steps as after Open then Next, Next, Next, in the measurement type of the file.
     ShowReadLayout();
+    ShowLayoutReport();
     (Session->Borehole() ? BoreholeRb : SurfaceRb)->setChecked(true);
     Next1BtnClick();
     Next2BtnClick();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "model/Sequence.h"
@@ -60,6 +61,9 @@ class TMainFrm : public QMainWindow {
     // The choice of a quadripole list to import (filter "Sequence files" with *.txt *.Txt *.shm
     // *.dat *.csv, and all files); tests replace it like ChooseOpenFile.
     std::function<QString(const QString& folder)> ChooseImportFile;
+    // The choice of the position tolerance (percent of the spacing, 1 to 50) given the one in
+    // force; nullopt when the user cancelled. Defaults to an input dialog; tests replace it.
+    std::function<std::optional<double>(double current)> ChooseTolerance;
 
     // Sets the enabled state of every direct child widget of container; with grandchildren, the
     // children of each child are set first. The container's own state is left alone.
@@ -162,6 +166,12 @@ class TMainFrm : public QMainWindow {
     // Example: a 24-electrode pygimli file of 60 quadripoles, 4 channels: the step 4 panel, the
     // count label "24", the statistics 60 / 60 injections before and the scheduled figures after.
     void Import1Click();
+    // File > Position tolerance...: how far an electrode read by Open or Import may stand from
+    // its node, in percent of the grid spacing (default 30). Measured layouts off a regular grid
+    // are placed on the grid they were laid out on; after such a read the largest deviation is
+    // shown ("Largest deviation from the nominal node: ..."), and a layout beyond the tolerance,
+    // or with two electrodes nearest to one node, is refused naming the file and the electrodes.
+    void PositionTolerance1Click();
 
     // Help menu.
     void Rubriquedaide1Click();
@@ -216,6 +226,10 @@ class TMainFrm : public QMainWindow {
     void MarkChosenType(bool locked);
     int32_t NextFree(int32_t from) const;
     int32_t CellNumber(int32_t col, int32_t row) const;
+    // The text of a failed Open or Import; a layout that fits no grid names the file.
+    std::string ReadFailure(const TFileStatus& status, const QString& fileName) const;
+    // The largest deviation of a layout that had to be fitted to its grid, in a message.
+    void ShowLayoutReport();
     void ShowCount(int32_t count);
     // Stores a channel count typed but not yet committed by leaving the edit, so that a command
     // reached without the edit losing the focus (the File menu) still uses what the edit shows.

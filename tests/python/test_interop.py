@@ -65,7 +65,8 @@ def test_pygimli_export_reads_with_the_unified_format_rules(tmp_path, array, bor
     assert pos_names == (["x", "z"] if boreholes else ["x", "y", "z"])
     assert names == ["a", "b", "m", "n", "k"]
     numbers, xyz = s.electrodes
-    want = xyz[:, [0, 2]] if boreholes else xyz
+    # Boreholes are written as pyGIMLi reads them: z up, the depths below the surface negative.
+    want = xyz[:, [0, 2]] * [1.0, -1.0] if boreholes else xyz
     np.testing.assert_array_equal(np.array(positions), want)
     quads = np.array([[int(r[c]) for c in "abmn"] for r in rows])
     np.testing.assert_array_equal(quads, s.quadripoles)
@@ -100,7 +101,7 @@ def test_csv_export_with_its_companion_reads_with_the_csv_module(tmp_path):
         rows = list(csv.DictReader(f))
     with open(tmp_path / "seq.electrodes.csv", newline="") as f:
         electrodes = list(csv.DictReader(f))
-    assert list(rows[0]) == ["a", "b", "m", "n", "k"]
+    assert list(rows[0]) == ["a", "b", "m", "n"]
     np.testing.assert_array_equal([[int(r[c]) for c in "abmn"] for r in rows], s.quadripoles)
     numbers, xyz = s.electrodes
     assert [int(e["n"]) for e in electrodes] == list(numbers)
