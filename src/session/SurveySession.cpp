@@ -57,6 +57,8 @@ TSurveySession::~TSurveySession() = default;
 
 void TSurveySession::TableChanged() {
     ++tableVersion_;
+    // A resolution image belongs to the electrodes it was designed for.
+    resolution_ = {};
 }
 
 void TSurveySession::SetBorehole(bool borehole) {
@@ -84,6 +86,7 @@ TSurveySettings TSurveySession::Settings() const {
     }
     settings.channels = seq.NbChannels;
     settings.timePerInjection = timePerInjection_;
+    settings.rest = restTime_;
     settings.list = listOptions_;
     return settings;
 }
@@ -104,6 +107,7 @@ TSessionStatus TSurveySession::Apply(const TSurveySettings& settings) {
     }
     seq.NbChannels = settings.channels;
     timePerInjection_ = settings.timePerInjection;
+    restTime_ = settings.rest;
     listOptions_ = settings.list;
     return TSessionStatus::Success();
 }
@@ -414,6 +418,7 @@ TSessionStatus TSurveySession::SetChannels(int32_t channels) {
 // ---- Compute ----
 
 TComputeResult TSurveySession::Compute(bool optimize) {
+    rollAlong_.reset();
     TSequence& seq = *sequence_;
     TComputeResult result;
     const int32_t injections = seq.Compute(borehole_);
@@ -425,8 +430,10 @@ TComputeResult TSurveySession::Compute(bool optimize) {
     if (optimize) {
         const int32_t steps = seq.Optimize(borehole_);
         result.optimized = {seq.NbQuadripoles, steps, seq.NbChannelsUsed};
+        result.rest = OrderForRest();
     } else {
         result.optimized = result.original;
+        result.rest = RestFigures();
     }
     Conclude(result);
     ListMatches();
@@ -517,6 +524,30 @@ TSessionStatus TSurveySession::SetTimePerInjection(double seconds) {
     TSurveySettings settings = Settings();
     settings.timePerInjection = seconds;
     return Apply(settings);
+}
+
+TSessionStatus TSurveySession::SetRestTime(double seconds) {
+    TSurveySettings settings = Settings();
+    settings.rest = seconds;
+    return Apply(settings);
+}
+
+TRestFigures TSurveySession::RestFigures() const {
+    const TSequence& seq = *sequence_;
+    const int32_t count = std::clamp(seq.NbQuadripoles, int32_t{0}, kMaxQuadripoles);
+    return TRestOrder::Measure({seq.Quadripoles, static_cast<size_t>(count)}, seq.NbChannels,
+                               restTime_, timePerInjection_);
+}
+
+TRestFigures TSurveySession::OrderForRest() {
+    if (restTime_ <= 0.0) return RestFigures();
+    TSequence& seq = *sequence_;
+    const int32_t count = std::clamp(seq.NbQuadripoles, int32_t{0}, kMaxQuadripoles);
+    TRestOrder::Result ordered =
+        TRestOrder::Order({seq.Quadripoles, static_cast<size_t>(count)}, seq.NbChannels,
+                          restTime_, timePerInjection_);
+    std::copy(ordered.List.begin(), ordered.List.end(), seq.Quadripoles);
+    return ordered.Figures;
 }
 
 bool TSurveySession::ElectrodesLookBorehole() const {

@@ -64,7 +64,10 @@ TEditLevelFrm::TEditLevelFrm(QWidget* owner, int spacingIndex, TSurveySettings* 
 
     openingLevels_ = settings_->spacings[static_cast<size_t>(spacingIndex_)].levels;
     for (int i = 0; i < kNbLevels; ++i) {
-        auto* item = new QListWidgetItem(LevelText(i + 1, multiple_), checkListBox1_);
+        // The multiple gradient's level counts potential dipoles, whatever the spacing's
+        // multiple: its levels read as whole numbers.
+        const int shown = settings_->surfaceArrayType == kMultipleGradient ? 1 : multiple_;
+        auto* item = new QListWidgetItem(LevelText(i + 1, shown), checkListBox1_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         const bool chosen =
             std::find(openingLevels_.begin(), openingLevels_.end(), i + 1) != openingLevels_.end();

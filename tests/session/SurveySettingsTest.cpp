@@ -30,8 +30,8 @@ TEST(SurveySettingsTest, CheckNamesTheFieldAtFault) {
         const char* says;
     } cases[] = {
         {"defaults", [](TSurveySettings&) {}, ""},
-        {"surface type", [](TSurveySettings& s) { s.surfaceArrayType = 9; },
-         "Array type: the surface types go from 0 to 8, not 9"},
+        {"surface type", [](TSurveySettings& s) { s.surfaceArrayType = 12; },
+         "Array type: the surface types go from 0 to 11, not 12"},
         {"borehole type", [](TSurveySettings& s) { s.boreholeArrayType = -1; },
          "Array type: the borehole types go from 0 to 1, not -1"},
         {"first multiple", [](TSurveySettings& s) { s.spacings[0].multiple = 2; },
