@@ -361,6 +361,8 @@ class TSurveySession {
     // An imported list, or one given by ReplaceList, counts as matching the settings in force
     // then.
     bool ListIsStale() const;
+    // Whether the electrode table is the one the list on hand was computed for.
+    bool ListMatchesElectrodes() const { return computedVersion_ == tableVersion_; }
     // Replaces the list by `list` (at most 16000 quadripoles are kept) as it stands, e.g. the
     // list of a sequence file; it counts as imported.
     void ReplaceList(const std::vector<Quadripole>& list);

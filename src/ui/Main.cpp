@@ -677,6 +677,10 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
         panel->addWidget(AppendCb);
     }
     connect(ComputeBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ComputeBtnClick));
+    // The list options are settings: a change makes the list on hand stale.
+    connect(ListOptionsGb, &TListOptionsBox::OptionsChanged, this,
+            Command(this, &TMainFrm::ListOptionsChange));
+    connect(AppendCb, &QCheckBox::toggled, this, Command(this, &TMainFrm::ListOptionsChange));
     connect(ViewBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ViewBtnClick));
     connect(BitBtn1, &QPushButton::clicked, this, Command(this, &TMainFrm::Saveas1Click));
     panel->addStretch(1);
@@ -797,6 +801,7 @@ void TMainFrm::Next1BtnClick() {
     LineGridYZTxt->setText(QString::number(cable.NbNodesYZ));
     YZGridOffsetLblx->setText(fixed(cable.OriginYZ));
     XGridOffsetLblx->setText(fixed(cable.OriginX));
+    stepTwoShown_ = StepTwoTexts();
     // The focused radio button was just disabled; keyboard work goes on in the first edit.
     XGridSpacingLblx->setFocus();
 }
@@ -859,6 +864,22 @@ int32_t TMainFrm::NextFree(int32_t from) const {
     return Session->NextFree(from);
 }
 
+QStringList TMainFrm::StepTwoTexts() const {
+    return {XGridSpacingLblx->text(), XGridOffsetLblx->text(), LineGridXTxt->text(),
+            YZGridSpacingLblx->text(), YZGridOffsetLblx->text(), LineGridYZTxt->text()};
+}
+
+bool TMainFrm::StepTwoPending() const {
+    return Next2Btn->isEnabled() && StepTwoTexts() != stepTwoShown_;
+}
+
+bool TMainFrm::ConfirmStepTwo() {
+    Next2BtnClick();
+    if (!StringGrid->isVisibleTo(this)) return false;
+    New3BtnClick();
+    return QuadripolePanel1->isVisibleTo(this);
+}
+
 bool TMainFrm::BuildGrid() {
     const char separator = platform::DecimalSeparator();
     // A text that is no number counts as 0, and the edit shows it.
@@ -899,6 +920,7 @@ bool TMainFrm::BuildGrid() {
     LastCol = 0;
     EnableChildren(CoordinatePanel, true, true);
     ShowCount(Session->Grid().CountShown());
+    stepTwoShown_ = StepTwoTexts();
     return true;
 }
 
@@ -1136,6 +1158,13 @@ void TMainFrm::ChannelEdnExit() {
     }
 }
 
+void TMainFrm::ListOptionsChange() {
+    TSurveySettings settings = Session->Settings();
+    settings.list = ListOptionsGb->Options();
+    settings.list.append = AppendCb->isChecked();
+    ShowRefusal(ApplySettings(settings));
+}
+
 void TMainFrm::ChannelEdnUpDownChanging() {
     ChannelEdn->setFocus();
 }
@@ -1267,11 +1296,16 @@ void TMainFrm::OptimizedDesign1Click() {
 
 void TMainFrm::Saveas1Click() {
     CommitChannelEdit();
+    ListOptionsGb->Commit();
+    // A grid definition typed in step 2 but not confirmed with Next: the file must follow what
+    // the edits show, so it is confirmed before saving.
+    const bool pending = StepTwoPending();
     if (!RefreshGrid()) return;
     bool electrodesOnly = false;
-    if (Session->ListIsStale()) {
+    if (Session->ListIsStale() || (pending && Session->Sequence().NbQuadripoles > 0)) {
         switch (AskStaleList()) {
             case StaleListAnswer::ComputeAgain:
+                if (pending && !ConfirmStepTwo()) return;
                 // The statistics dialog's OK comes back here with a list that matches.
                 ComputeBtnClick();
                 return;
@@ -1282,6 +1316,7 @@ void TMainFrm::Saveas1Click() {
                 return;
         }
     }
+    if (pending && !ConfirmStepTwo()) return;
     const QString fileName = ChooseSaveFile ? ChooseSaveFile(LastFolder) : QString();
     if (fileName.isEmpty()) return;
     LastFolder = FolderOf(fileName);
@@ -1315,8 +1350,11 @@ void TMainFrm::Saveas1Click() {
 
 TMainFrm::StaleListAnswer TMainFrm::AskStaleList() {
     QMessageBox box(QMessageBox::Warning, windowTitle(),
-                    tr("The quadripole list was computed for other electrodes than the ones "
-                       "on the grid now."),
+                    Session->ListMatchesElectrodes() && !StepTwoPending()
+                        ? tr("The quadripole list was computed for other settings than the ones "
+                             "shown now.")
+                        : tr("The quadripole list was computed for other electrodes than the ones "
+                             "on the grid now."),
                     QMessageBox::NoButton, this);
     box.setObjectName("StaleListDlg");
     box.setInformativeText(tr("Compute the list again, save the electrodes alone, or cancel?"));

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -214,6 +215,16 @@ class TMainFrm : public QMainWindow {
     // message naming the field, nothing built) when the definition cannot be used.
     bool BuildGrid();
     void LoadArrayPanel();
+    // The list options box or "Append to list" changed: applied as settings.
+    void ListOptionsChange();
+    // The six texts of step 2, and whether step 2 is open with texts other than the ones it
+    // showed (derived, or confirmed with Next) last.
+    QStringList StepTwoTexts() const;
+    bool StepTwoPending() const;
+    // Confirms the step 2 edits as Next does and walks on to the array step; false when the
+    // grid could not be built or collected (said so).
+    bool ConfirmStepTwo();
+
     // Shows spacing index (1 or 2) as not used: "Not used", level button off, display "0".
     void SetSpacingUnused(int index);
     // Shows a refused status's text.
@@ -238,6 +249,8 @@ class TMainFrm : public QMainWindow {
     bool activated_ = false;
     // Set by the cell check when it moved the current cell back to a duplicate.
     bool checkMovedCurrent_ = false;
+    // What the step 2 edits showed when last derived or confirmed.
+    QStringList stepTwoShown_;
 
     TNodeGridModel* gridModel_ = nullptr;
     TNodeGridView* StringGrid = nullptr;
