@@ -216,6 +216,10 @@ format  "native"  the sequence text file, as save() writes it (separator)
                   string number before each electrode
         "csv"     "a,b,m,n,k" rows, with the electrodes "n,x,y,z" in
                   <name>.electrodes.csv beside it (r2 and r3t get it too)
+        "ohmpi"   OhmPi's sequence file: "A B M N" per line, one space
+                  apart, numbers from 1, no header (numpy.loadtxt with
+                  delimiter=" " reads it); no remote electrode, so a pole
+                  quadripole raises ValueError
 Electrodes are renumbered 1..n in the order of their numbers where the
 format needs consecutive indices. k is computed in double precision (see
 export_factors()). r2 and r3t have no remote electrode: a pole quadripole

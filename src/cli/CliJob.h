@@ -33,7 +33,7 @@ struct TArrayGroup {
 
 // Where an exported file goes and how (compute --format, convert, schedule).
 struct TExportRequest {
-    std::string format;  // native, pygimli, r2, r3t or csv; empty: native
+    std::string format;  // native, pygimli, r2, r3t, csv or ohmpi; empty: native
     bool hasRemote = false;
     double remoteX = 0.0;  // --remote X,Z: the remote electrode's place for r2 and r3t
     double remoteZ = 0.0;

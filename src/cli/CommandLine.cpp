@@ -152,7 +152,7 @@ std::string ParseRemote(const std::string& value, TExportRequest& request) {
 
 std::string CheckFormat(const std::string& format, const char* option) {
     if (format.empty() || TInteropFormats::FromName(format)) return {};
-    return std::string(option) + " " + format + ": the formats are native, pygimli, r2, r3t, csv";
+    return std::string(option) + " " + format + ": the formats are native, pygimli, r2, r3t, csv, ohmpi";
 }
 
 std::string CheckSeparator(const std::string& separator, char& parsed) {
@@ -339,7 +339,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     std::string computeFormat, computeRemote;
     CLI::Option* maxK = nullptr;
     computeCmd->add_option("--format", computeFormat,
-                           "Output format: native, pygimli, r2, r3t or csv (default native)");
+                           "Output format: native, pygimli, r2, r3t, csv or ohmpi (default native)");
     computeCmd->add_flag("--reciprocals", compute.reciprocals,
                          "Append the reciprocal of every quadripole, then schedule");
     maxK = computeCmd->add_option("--max-k", compute.maxK,
@@ -353,7 +353,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     CLI::App* convertCmd = app.add_subcommand("convert", "Convert a sequence between file formats");
     convertCmd->add_option("IN", convert.input, "A file in any importable format")->required();
     convertCmd->add_option("-o,--output", convert.output, "The file to write")->required();
-    convertCmd->add_option("--format", convert.exportAs.format, "native, pygimli, r2, r3t or csv")
+    convertCmd->add_option("--format", convert.exportAs.format, "native, pygimli, r2, r3t, csv or ohmpi")
         ->required();
     convertCmd->add_option("--from", convert.from, "The input format (default: detected)");
     convertCmd->add_option("--remote", convertRemote, "Where the remote electrode stands")
@@ -369,7 +369,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         scheduleCmd->add_option("--channels", schedule.channels, "Receiver channels, 1 to 10");
     scheduleCmd->add_option("-o,--output", schedule.output, "The scheduled list's file");
     scheduleCmd->add_option("--format", schedule.exportAs.format,
-                            "native, pygimli, r2, r3t or csv (default native)");
+                            "native, pygimli, r2, r3t, csv or ohmpi (default native)");
     scheduleCmd->add_option("--from", schedule.from, "The input format (default: detected)");
     scheduleCmd->add_option("--remote", scheduleRemote, "Where the remote electrode stands")
         ->type_name("X,Z");

@@ -181,6 +181,17 @@ TExportResult Protocol(TInteropFormat format, TSurvey s, const TExportOptions& o
     return result;
 }
 
+// One quadripole per line, "A B M N" with one space between the numbers and nothing else, as
+// the meter's reader splits on single spaces.
+TExportResult Ohmpi(const TSurvey& s, const std::string& fileName) {
+    TExportResult result;
+    result.status = TFileStatus::Success(fileName);
+    for (const Quadripole& q : s.Quadripoles)
+        result.text += std::to_string(q.A) + " " + std::to_string(q.B) + " " + std::to_string(q.M) +
+                       " " + std::to_string(q.N) + "\n";
+    return result;
+}
+
 }  // namespace
 
 TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
@@ -211,6 +222,18 @@ TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
                                                  : Csv(s, factors, fileName);
     }
     const auto pole = std::find_if(survey.Quadripoles.begin(), survey.Quadripoles.end(), HasRemote);
+    if (format == TInteropFormat::Ohmpi) {
+        if (pole == survey.Quadripoles.end()) return Ohmpi(s, fileName);
+        // Its multiplexer switches the electrodes of the line only: a remote pole cannot be wired,
+        // whatever position it would be given.
+        TExportResult result;
+        result.status = Refusal(
+            format, fileName,
+            "the ohmpi format has no remote electrode, and quadripole " +
+                std::to_string(pole - survey.Quadripoles.begin() + 1) + " " +
+                QuadripoleText(*pole) + " uses it; pole arrays cannot be measured with it");
+        return result;
+    }
     if (pole != survey.Quadripoles.end() && !options.remote) {
         TExportResult result;
         result.status = Refusal(
