@@ -62,6 +62,15 @@ struct TComputeJob {
     bool reciprocals = false;
     double maxK = 0.0;  // 0: no limit
 
+    // Roll-along (--roll S:R with --stations K or --length L): spread 0 when not asked. The
+    // output is the first station's file, with the following stations' beside it ("-next"
+    // before the suffix); wholeLine, when given, the whole line in global numbers.
+    int32_t rollSpread = 0;
+    int32_t rollStep = 0;
+    int32_t rollStations = 0;
+    int32_t rollLength = 0;
+    std::string wholeLine;
+
     // True when the job asks for more than the single computed list.
     bool Extended() const {
         return !groups.empty() || reciprocals || maxK > 0.0 || !exportAs.format.empty() ||

@@ -347,6 +347,18 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     computeCmd
         ->add_option("--remote", computeRemote, "Where the remote electrode stands, for r2 and r3t")
         ->type_name("X,Z");
+    std::string roll;
+    computeCmd
+        ->add_option("--roll", roll,
+                     "Roll-along: a spread of S electrodes moved by R between stations; writes "
+                     "OUT for the first station and OUT with -next before the suffix for the others")
+        ->type_name("S:R");
+    CLI::Option* rollStations = computeCmd->add_option(
+        "--stations", compute.rollStations, "Roll-along: the number of stations");
+    CLI::Option* rollLength = computeCmd->add_option(
+        "--length", compute.rollLength, "Roll-along: the line's length in electrode positions");
+    computeCmd->add_option("--whole-line", compute.wholeLine,
+                           "Roll-along: the whole line in global numbers, in the --format given");
 
     TConvertJob convert;
     std::string convertSeparator = "comma", convertRemote;
@@ -544,6 +556,32 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         compute.layout.kind = TLayoutRequest::kBoreholes;
         if (const std::string p = ParsePair(boreholes, compute.layout); !p.empty())
             problem = "--boreholes " + boreholes + ": " + p;
+    }
+    if (!roll.empty() || rollStations->count() > 0 || rollLength->count() > 0 ||
+        !compute.wholeLine.empty()) {
+        if (roll.empty()) return UsageError("--stations, --length and --whole-line go with --roll S:R");
+        const std::vector<std::string> parts = Split(roll, ':');
+        if (parts.size() != 2 || !ToInt(parts[0], compute.rollSpread) ||
+            !ToInt(parts[1], compute.rollStep) || compute.rollSpread < 2 ||
+            compute.rollSpread > kMaxElectrodes || compute.rollStep < 1 ||
+            compute.rollStep > compute.rollSpread)
+            return UsageError("--roll " + roll +
+                              ": expected S:R, a spread of 2 to 1999 electrodes moved by 1 to S");
+        if ((rollStations->count() > 0) == (rollLength->count() > 0))
+            return UsageError("--roll takes --stations N or --length L, one of them");
+        if (rollStations->count() > 0 && compute.rollStations < 1)
+            return UsageError("--stations takes a whole number from 1");
+        if (rollLength->count() > 0 && compute.rollLength < compute.rollSpread)
+            return UsageError("--length takes the line's positions, at least the spread's");
+        if (!groups.empty()) return UsageError("--roll moves one array group along the line");
+        if (noOptimize)
+            return UsageError("--roll schedules the stations' lists; leave out --no-optimize");
+        // Without a layout the spread is a line of S electrodes one unit apart.
+        if (layouts.empty()) {
+            layouts.push_back("--line");
+            compute.layout.kind = TLayoutRequest::kLine;
+            compute.layout.count1 = compute.rollSpread;
+        }
     }
     if (layouts.size() == 1 && !problem.empty()) return UsageError(problem);
     problem = CheckCompute(compute, layouts, spacings, groups, separator, sections);

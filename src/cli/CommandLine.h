@@ -41,6 +41,7 @@ class TCommandLine {
         "[--sections electrodes,quadripoles] [--injection-time S] [--json]\n"
         "                       [--array NAME [--spacing MULT:LEVELS]...]... [--format FORMAT] "
         "[--reciprocals] [--max-k VALUE] [--remote X,Z]\n"
+        "                       [--roll S:R (--stations N | --length L) [--whole-line FILE]]\n"
         "       rovorad convert IN -o OUT --format native|pygimli|r2|r3t|csv|ohmpi [--from FORMAT] "
         "[--remote X,Z] [--separator comma|space|tab]\n"
         "       rovorad schedule IN --channels K [-o OUT] [--format FORMAT] [--from FORMAT] "

@@ -11,6 +11,8 @@
 
 #include "cli/CliJob.h"
 
+class TSurveySession;
+
 class TJobRunner {
   public:
     static constexpr int kInputOutputExit = 1;
@@ -26,4 +28,11 @@ class TJobRunner {
     // borehole layout), k. --csv: "index,a,b,m,n,x,y,depth,k" then rows at full precision, an
     // undefined value left empty; otherwise an aligned table with three decimals.
     static int RunPositions(const TPositionsJob& job, std::ostream& out, std::ostream& err);
+
+  private:
+    // The roll-along part of a compute job, on the session holding the spread and settings:
+    // the first station's file, the following stations' file ("-next"), the whole line, and a
+    // table per station with the total (or one JSON object with "roll_along").
+    static int RunRollAlong(const TComputeJob& job, TSurveySession& session, std::ostream& out,
+                            std::ostream& err);
 };

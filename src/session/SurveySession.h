@@ -357,11 +357,16 @@ class TSurveySession {
     // change of the electrode table; nullptr otherwise.
     const TRollAlongResult* LastRollAlong() const;
     // Writes one of the roll-along's lists in `format` with the spread's electrodes (first,
-    // following) or the whole line with its global electrodes (line), as Export writes.
+    // following) or the whole line with its global electrodes (line), as Export writes; the
+    // native format of a station's list writes `sections` (bit 1 electrodes, bit 2
+    // quadripoles) as Save does, the whole line both. Fails when no roll-along is planned.
     enum class TRollAlongPart { kFirst, kFollowing, kLine };
     TFileStatus ExportRollAlong(TRollAlongPart part, const std::string& fileName,
                                 TInteropFormat format, const TExportOptions& options,
-                                int32_t* remoteNumber = nullptr) const;
+                                int32_t* remoteNumber = nullptr, int32_t sections = 3);
+    // The following stations' file beside the first's: "-next" before the suffix
+    // ("line.txt" -> "line-next.txt", "dir/line" -> "dir/line-next").
+    static std::string FollowingName(const std::string& fileName);
 
   private:
     // Writes `survey` in `format` with its companion where the format has one, atomically.

@@ -1,6 +1,7 @@
 // The survey session's roll-along lines: one spread's sequence moved along a longer line.
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "compute/InjectionCount.h"
@@ -100,16 +101,34 @@ const TRollAlongResult* TSurveySession::LastRollAlong() const {
 
 TFileStatus TSurveySession::ExportRollAlong(TRollAlongPart part, const std::string& fileName,
                                             TInteropFormat format, const TExportOptions& options,
-                                            int32_t* remoteNumber) const {
+                                            int32_t* remoteNumber, int32_t sections) {
+    if (remoteNumber != nullptr) *remoteNumber = 0;
     const TRollAlongResult* rolled = LastRollAlong();
     if (rolled == nullptr)
         return TFileStatus::Failure(kRollAlongError, fileName, 0, "no roll-along line is planned");
-    TSurvey survey;
-    if (part == TRollAlongPart::kLine) {
-        survey = rolled->line;
-    } else {
-        survey = CurrentSurvey();
-        survey.Quadripoles = part == TRollAlongPart::kFirst ? rolled->first : rolled->following;
+    if (part == TRollAlongPart::kLine)
+        return ExportSurvey(rolled->line, fileName, format, options, remoteNumber);
+    const std::vector<Quadripole>& list =
+        part == TRollAlongPart::kFirst ? rolled->first : rolled->following;
+    if (format == TInteropFormat::Native) {
+        // The station's list goes through the sequence file writer, then the list on hand comes
+        // back as it was.
+        const std::vector<Quadripole> onHand = List();
+        const int32_t used = sequence_->NbChannelsUsed;
+        SetList(list);
+        const TFileStatus saved = Save(fileName, sections, options.nativeSeparator, '.');
+        SetList(onHand);
+        sequence_->NbChannelsUsed = used;
+        return saved;
     }
+    TSurvey survey = CurrentSurvey();
+    survey.Quadripoles = list;
     return ExportSurvey(survey, fileName, format, options, remoteNumber);
+}
+
+std::string TSurveySession::FollowingName(const std::string& fileName) {
+    std::filesystem::path path(fileName);
+    const std::string extension = path.extension().string();
+    path.replace_filename(path.stem().string() + "-next" + extension);
+    return path.string();
 }
