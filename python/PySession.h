@@ -82,6 +82,16 @@ class TPySession {
     double InjectionTime() const { return session_.TimePerInjection(); }
     void SetInjectionTime(double seconds);
 
+    // ---- Roll-along (PySessionRollAlong.cpp) ----
+
+    // Plans a roll-along line over the session's electrodes (the spread) with its array
+    // settings; writes the station files (path, and path with -next) and the whole line when
+    // asked; returns the summary and the lists as a dict.
+    pybind11::dict RollAlong(int64_t spread, int64_t step, std::optional<int64_t> stations,
+                             std::optional<int64_t> length, const pybind11::object& path,
+                             const pybind11::object& wholeLine, const std::string& format,
+                             bool reciprocals, std::optional<double> maxK);
+
   private:
     TSurveySession session_;
 };
