@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compute/RestOrder.h"
 #include "io/FileStatus.h"
 #include "io/InteropFormat.h"
 #include "io/SurveyExport.h"
@@ -68,6 +69,9 @@ struct TComputeResult {
     double gain = 0.0;
     // The computation stopped at the store's 16000 quadripoles.
     bool full = false;
+    // The electrode rest of the list on hand after the ordering step: the rest asked, the
+    // shortest reached and the measurements that fall short (see TRestOrder).
+    TRestFigures rest;
     // Registered electrodes that no quadripole of the original list uses, in increasing order.
     std::vector<int32_t> unmeasured;
     // When full, one sentence for a line of its own, e.g. "The list is full: 16000 quadripoles;
@@ -269,6 +273,24 @@ class TSurveySession {
     TSessionStatus SetTimePerInjection(double seconds);
     static constexpr double kDefaultTimePerInjection = 2.0;
     static constexpr double kLongestInjection = 3600.0;
+
+    // ---- Electrode rest ----
+
+    // Seconds an electrode rests after carrying current before it may measure potential: every
+    // road that orders a list (Compute with the optimization, ComputeList, Schedule) ends by
+    // reordering whole injection groups for it, keeping the measurements and the injection
+    // count. 0, the default, leaves the order alone.
+    double RestTime() const { return restTime_; }
+    // Accepts a finite time from 0 up to one hour; otherwise fails and keeps the old one.
+    TSessionStatus SetRestTime(double seconds);
+    static constexpr double kLongestRest = 3600.0;
+    // Reorders the list on hand for the rest time, the channel count and the time per injection
+    // in force, and returns its figures (with a rest of 0 the list stays and is only measured).
+    // Every ordering road ends here; a list made elsewhere (the optimized design) passes through
+    // it as well.
+    TRestFigures OrderForRest();
+    // The figures of the list on hand as it stands.
+    TRestFigures RestFigures() const;
     // The measurement type a sequence file's electrodes suggest when nothing else says it:
     // borehole when some electrode has a Z other than 0 while every Y is 0 (the window writes a
     // borehole layout's depths in Z and leaves Y at 0; a surface layout has Z 0 everywhere).
@@ -392,6 +414,7 @@ class TSurveySession {
     bool computed_ = false;
     TListOrigin origin_ = TListOrigin::kComputed;
     double timePerInjection_ = kDefaultTimePerInjection;
+    double restTime_ = 0.0;
     std::optional<TRollAlongResult> rollAlong_;
     uint64_t rollAlongVersion_ = 0;
 };

@@ -86,13 +86,16 @@ TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimi
     const int32_t injections = seq.CountInjections();
     stats.original = {seq.NbQuadripoles, injections, seq.NbChannelsUsed};
     stats.optimized = stats.original;
+    stats.rest = RestFigures();
     if (optimize && origin_ == TListOrigin::kComputed) {
         const int32_t steps = seq.Optimize(borehole_);
         stats.optimized = {seq.NbQuadripoles, steps, seq.NbChannelsUsed};
+        stats.rest = OrderForRest();
     } else if (optimize) {
         TListResult scheduled;
         Schedule(seq.NbChannels, scheduled);
         stats.optimized = scheduled.statistics.optimized;
+        stats.rest = scheduled.statistics.rest;
         counts.bridges = scheduled.counts.bridges;
         counts.scheduled = true;
     }
@@ -108,6 +111,7 @@ TSessionStatus TSurveySession::Schedule(int32_t channels, TListResult& result) {
     result.statistics.original = {seq.NbQuadripoles, before, seq.NbChannelsUsed};
     const TScheduleResult scheduled = TScheduler::Schedule(List(), channels);
     SetList(scheduled.List);
+    result.statistics.rest = OrderForRest();
     const int32_t after = seq.CountInjections();
     result.statistics.optimized = {seq.NbQuadripoles, after, seq.NbChannelsUsed};
     Conclude(result.statistics);

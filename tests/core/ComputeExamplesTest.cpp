@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -217,10 +219,15 @@ std::vector<Example> Examples() {
           {0, 2, 0, 4}, {0, 2, 0, 4}, {0, 2, 0, 4}, {0, 2, 0, 4}, {0, 3, 0, 4}, {0, 3, 0, 4},
           {0, 3, 0, 4}, {0, 3, 0, 4}},
          false},
-        // The Y-only offsets find B itself and are skipped; the diagonal offsets land on the X
-        // neighbours, which therefore come twice.
+        // On one row the Y-only offsets find B itself and are skipped, and the diagonal offsets
+        // land on the X neighbours already listed for the node: each pair comes once.
         {"CompletePolePoleZeroYStep", surface, kCompletePolePole, LineFlatY(3), {{1, {1}}},
-         {{0, 1, 0, 2}, {0, 1, 0, 2}, {0, 2, 0, 3}, {0, 2, 0, 3}},
+         {{0, 1, 0, 2}, {0, 2, 0, 3}},
+         false},
+        // A one-row layout whose Y step is not 0 gives the same pairs: its Y offsets stay on the
+        // row. Without level 1 only the diagonal group makes pairs, here the X offsets 2 and 3.
+        {"CompletePolePoleOneRowNoLevel1", surface, kCompletePolePole, Line(5), {{1, {2, 3}}},
+         {{0, 1, 0, 3}, {0, 1, 0, 4}, {0, 2, 0, 4}, {0, 2, 0, 5}, {0, 3, 0, 5}},
          false},
         {"CrossDiagonalLevels12", surface, kCrossDiagonalPolePole, Grid(3, 3), {{1, {1, 2}}},
          {{0, 1, 0, 2}, {0, 1, 0, 3}, {0, 1, 0, 4}, {0, 1, 0, 7}, {0, 1, 0, 5}, {0, 1, 0, 9},
@@ -273,5 +280,38 @@ INSTANTIATE_TEST_SUITE_P(Arrays, ComputeExamples, testing::ValuesIn(Examples()),
                          [](const testing::TestParamInfo<Example>& info) {
                              return std::string(info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+// Complete pole-pole on a line of 24 with levels 1 to 8: node i pairs with the min(8, 23 - i)
+// electrodes on its right, 16 x 8 + (7 + 6 + ... + 0) = 156 measurements, each listed once
+// whatever Y step the one-row grid holds.
+TEST(CompletePolePoleOneRow, ListsEachPairOnceWhateverTheYStep) {
+    std::vector<Q> first;
+    for (const float yStep : {0.0f, 1.0f, 7.5f}) {
+        auto sequence = std::make_unique<TSequence>();
+        TestLayout line = Line(24);
+        line.spacingYZ = yStep;
+        Place(*sequence, line, false);
+        SetSpacings(*sequence, {{1, {1, 2, 3, 4, 5, 6, 7, 8}}});
+        sequence->SurfaceArrayType = kCompletePolePole;
+        sequence->Compute(false);
+        const std::vector<Q> got = Stored(*sequence);
+        EXPECT_EQ(got.size(), 156u) << "Y step " << yStep;
+        if (first.empty()) first = got;
+        EXPECT_EQ(got, first) << "Y step " << yStep;
+        // The optimization chains the pairs and may add bridging measurements, but lists none of
+        // them twice.
+        sequence->Optimize(false);
+        std::vector<Q> optimized = Stored(*sequence);
+        std::sort(optimized.begin(), optimized.end(), [](const Q& l, const Q& r) {
+            return std::tie(l.A, l.B, l.M, l.N) < std::tie(r.A, r.B, r.M, r.N);
+        });
+        EXPECT_EQ(std::adjacent_find(optimized.begin(), optimized.end()), optimized.end())
+            << "Y step " << yStep;
+    }
+}
 
 }  // namespace
