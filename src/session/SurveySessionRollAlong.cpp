@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compute/InjectionCount.h"
+#include "compute/RestOrder.h"
 #include "compute/SurveyDuration.h"
 #include "session/SurveySession.h"
 
@@ -64,8 +65,16 @@ TSessionStatus TSurveySession::RollAlong(const TRollAlongRequest& request,
     const int32_t channels = seq.NbChannels;
     result.plan = plan;
     result.full = computed.statistics.full;
-    result.first = TRollAlong::Scheduled(spread, channels);
-    result.following = TRollAlong::Scheduled(TRollAlong::Following(spread, plan), channels);
+    // Each station's list ordered for the channels, then (with a rest time) whole injection
+    // groups reordered so that electrodes rest after carrying current, as on the other roads.
+    const auto ordered = [&](const std::vector<Quadripole>& list) {
+        std::vector<Quadripole> scheduled = TRollAlong::Scheduled(list, channels);
+        if (restTime_ > 0.0)
+            scheduled = TRestOrder::Order(scheduled, channels, restTime_, timePerInjection_).List;
+        return scheduled;
+    };
+    result.first = ordered(spread);
+    result.following = ordered(TRollAlong::Following(spread, plan));
 
     const TListStatistics first = Figures(result.first, channels, timePerInjection_);
     const TListStatistics following = Figures(result.following, channels, timePerInjection_);
