@@ -7,6 +7,7 @@
 
 #include "session/SurveySession.h"
 
+class QGroupBox;
 class QLabel;
 
 class TViewComputedFRm : public QDialog {
@@ -34,6 +35,11 @@ class TViewComputedFRm : public QDialog {
     // electrodes it leaves out; hidden while empty.
     void SetFullReport(const QString& text);
 
+    // The "Roll-along survey" group under the others (hidden until set): the stations, what
+    // each following station measures, and the survey total (quadripoles, injections, estimated
+    // duration); the original group then shows the first station's list.
+    void SetRollAlong(const TRollAlongResult& rolled);
+
   private:
     void ShowDurations();
 
@@ -48,6 +54,12 @@ class TViewComputedFRm : public QDialog {
     QLabel* originalDurationLblx_;
     QLabel* optimizedDurationLblx_;
     QLabel* listCountsLbl_;
+    QGroupBox* rollAlongGb_;
+    QLabel* rollStationsLblx_;
+    QLabel* rollFollowingLblx_;
+    QLabel* rollTotalQuadLblx_;
+    QLabel* rollTotalInjectionLblx_;
+    QLabel* rollTotalDurationLblx_;
     double secondsPerInjection_ = 2.0;
     int32_t originalInjections_ = -1;  // -1 until the statistics are set
     int32_t optimizedInjections_ = -1;
