@@ -610,6 +610,8 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     panel->addWidget(ListOptionsGb);
     RollAlongGb = new TRollAlongBox(QuadripolePanel1);
     panel->addWidget(RollAlongGb);
+    // A roll-along line is one array moved along: "Append to list" does not apply meanwhile.
+    connect(RollAlongGb, &QGroupBox::toggled, this, [this](bool on) { AppendCb->setVisible(!on); });
 
     ComputeBtn = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Compute"),
                                  QuadripolePanel1);
@@ -625,17 +627,28 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     BitBtn1->setObjectName("BitBtn1");
     // The buttons take the focus when clicked, so that leaving the channel edit stores its count
     // before the click runs.
+    // View and Save as share a row, which leaves the panel room for the roll-along box.
+    auto* viewAndSave = new QHBoxLayout;
+    viewAndSave->setSpacing(6);
     for (QPushButton* button : {ComputeBtn, ViewBtn, BitBtn1}) {
         button->setFocusPolicy(Qt::StrongFocus);
-        panel->addWidget(button);
-        if (button != ComputeBtn) continue;
-        // Off: Compute replaces the list; on: the computed array joins the list on hand.
+        if (button != ComputeBtn) {
+            viewAndSave->addWidget(button);
+            if (button == BitBtn1) panel->addLayout(viewAndSave);
+            continue;
+        }
+        // Off: Compute replaces the list; on: the computed array joins the list on hand. Beside
+        // Compute, to leave the panel room for the roll-along box.
         AppendCb = new QCheckBox(tr("Append to list"), QuadripolePanel1);
         AppendCb->setObjectName("AppendCb");
         AppendCb->setToolTip(
             tr("Add the computed quadripoles to the list on hand instead of "
                "replacing it; quadripoles already listed are left out"));
-        panel->addWidget(AppendCb);
+        auto* computeRow = new QHBoxLayout;
+        computeRow->setSpacing(4);
+        computeRow->addWidget(button);
+        computeRow->addWidget(AppendCb);
+        panel->addLayout(computeRow);
     }
     connect(ComputeBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ComputeBtnClick));
     connect(ViewBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ViewBtnClick));

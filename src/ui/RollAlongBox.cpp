@@ -1,7 +1,6 @@
 #include "ui/RollAlongBox.h"
 
 #include <QGridLayout>
-#include <QLabel>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -28,28 +27,30 @@ TRollAlongBox::TRollAlongBox(QWidget* parent) : QGroupBox(tr("Roll-along"), pare
         tr("Measure a line longer than the cables: the first station measures the spread's "
            "sequence whole, each later station only what uses the positions the move brings in"));
     spreadSpn_ = Spin("RollSpreadSpn", 2, kLastScannedSlot, 48, this);
-    spreadSpn_->setToolTip(tr("Electrodes of the spread (the cables): the layout's 1 to S"));
+    spreadSpn_->setToolTip(tr("S: electrodes of the spread (the cables), the layout's 1 to S"));
     stepSpn_ = Spin("RollStepSpn", 1, kLastScannedSlot, 12, this);
-    stepSpn_->setToolTip(tr("Electrode positions the spread moves between stations"));
+    stepSpn_->setToolTip(tr("R: electrode positions the spread moves between stations"));
     stationsSpn_ = Spin("RollStationsSpn", 1, 9999, 5, this);
-    lengthLbl_ = new QLabel(this);
-    lengthLbl_->setObjectName("RollLengthLbl");
+    stationsSpn_->setToolTip(tr("K: stations along the line"));
+    // One row of three fields, the line's length in the title, so that the panel keeps its
+    // height; unchecked, only the title shows.
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(4);
-    const std::pair<const char*, QSpinBox*> rows[] = {{QT_TR_NOOP("Spread :"), spreadSpn_},
-                                                      {QT_TR_NOOP("Move :"), stepSpn_},
-                                                      {QT_TR_NOOP("Stations :"), stationsSpn_}};
-    int row = 0;
-    for (const auto& [caption, spin] : rows) {
-        auto* label = new QLabel(tr(caption), this);
-        label->setBuddy(spin);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(spin, row, 1);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(1);
+    grid->setHorizontalSpacing(3);
+    const std::pair<const char*, QSpinBox*> fields[] = {{QT_TR_NOOP("S "), spreadSpn_},
+                                                        {QT_TR_NOOP("R "), stepSpn_},
+                                                        {QT_TR_NOOP("K "), stationsSpn_}};
+    int column = 0;
+    for (const auto& [prefix, spin] : fields) {
+        spin->setPrefix(tr(prefix));
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        grid->addWidget(spin, 0, column++);
         connect(spin, &QSpinBox::valueChanged, this, &TRollAlongBox::ShowLength);
-        ++row;
     }
-    grid->addWidget(lengthLbl_, row, 0, 1, 2);
+    connect(this, &QGroupBox::toggled, this, &TRollAlongBox::ShowContents);
+    connect(this, &QGroupBox::toggled, this, &TRollAlongBox::ShowLength);
+    ShowContents(false);
     ShowLength();
 }
 
@@ -63,8 +64,12 @@ void TRollAlongBox::SuggestSpread(int32_t electrodes) {
     stepSpn_->setValue(std::max(1, spreadSpn_->value() / 4));
 }
 
+void TRollAlongBox::ShowContents(bool shown) {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setVisible(shown);
+}
+
 void TRollAlongBox::ShowLength() {
     const TRollAlongRequest r = Request();
     const TRollAlongPlan plan{r.spread, r.step, r.stations};
-    lengthLbl_->setText(tr("Line: %1 positions").arg(plan.Length()));
+    setTitle(isChecked() ? tr("Roll-along: %1 positions").arg(plan.Length()) : tr("Roll-along"));
 }

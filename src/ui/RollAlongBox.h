@@ -4,14 +4,15 @@
 // the first station's file, the following stations' beside it ("-next") and the whole line
 // ("-line").
 //
-// Example: spread 48, move 12, 5 stations: the line label reads "Line: 96 positions" and
-// Request() == {48, 12, 5, 0}.
+// Unchecked, only its title shows, so that the array panel keeps its height.
+//
+// Example: spread 48, move 12, 5 stations, checked: the title reads "Roll-along: 96 positions"
+// (the line's length) and Request() == {48, 12, 5, 0}.
 
 #include <QGroupBox>
 
 #include "session/SurveySession.h"
 
-class QLabel;
 class QSpinBox;
 
 class TRollAlongBox : public QGroupBox {
@@ -29,9 +30,9 @@ class TRollAlongBox : public QGroupBox {
 
   private:
     void ShowLength();
+    void ShowContents(bool shown);
 
     QSpinBox* spreadSpn_;
     QSpinBox* stepSpn_;
     QSpinBox* stationsSpn_;
-    QLabel* lengthLbl_;
 };

@@ -3,6 +3,7 @@
 // What the window must show and write comes from a session given the same electrodes and calls.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -78,8 +79,18 @@ class RollAlongWindowTest : public QObject {
         QCOMPARE(box->title(), QString("Roll-along"));
         QCOMPARE(d.W<QSpinBox>("RollSpreadSpn")->value(), kSpread);
         QCOMPARE(d.W<QSpinBox>("RollStepSpn")->value(), kSpread / 4);
+        QVERIFY(!d.W<QSpinBox>("RollSpreadSpn")->isVisible());
+        const QSize before = d.frm->size();
+        box->setChecked(true);
+        QVERIFY(d.W<QSpinBox>("RollSpreadSpn")->isVisible());
+        QVERIFY(!d.W("AppendCb")->isVisible());
+        QApplication::processEvents();
+        QCOMPARE(d.frm->size(), before);  // the panel keeps its height
         d.W<QSpinBox>("RollStationsSpn")->setValue(4);
-        QCOMPARE(d.W<QLabel>("RollLengthLbl")->text(), QString("Line: 42 positions"));
+        QCOMPARE(box->title(), QString("Roll-along: 42 positions"));
+        box->setChecked(false);
+        QVERIFY(d.W("AppendCb")->isVisible());
+        QCOMPARE(box->title(), QString("Roll-along"));
         // The array types appended after the first nine, with their spacings.
         auto* types = d.W<QComboBox>("ArrayTypeList");
         QCOMPARE(types->itemText(kMultipleGradient), QString("multiple gradient"));
