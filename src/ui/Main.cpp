@@ -510,7 +510,8 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     QuadripolePanel1->setFixedWidth(185);
     auto* panel = new QVBoxLayout(QuadripolePanel1);
     panel->setContentsMargins(6, 6, 6, 6);
-    panel->setSpacing(6);
+    // Tight enough for the ticked roll-along box to fit within the window's height.
+    panel->setSpacing(4);
 
     ArrayTypeLbl = Label("ArrayTypeLbl", tr("Type of array :"), QuadripolePanel1);
     ArrayTypeList = new QComboBox(QuadripolePanel1);
@@ -637,18 +638,14 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
             if (button == BitBtn1) panel->addLayout(viewAndSave);
             continue;
         }
-        // Off: Compute replaces the list; on: the computed array joins the list on hand. Beside
-        // Compute, to leave the panel room for the roll-along box.
+        panel->addWidget(button);
+        // Off: Compute replaces the list; on: the computed array joins the list on hand.
         AppendCb = new QCheckBox(tr("Append to list"), QuadripolePanel1);
         AppendCb->setObjectName("AppendCb");
         AppendCb->setToolTip(
             tr("Add the computed quadripoles to the list on hand instead of "
                "replacing it; quadripoles already listed are left out"));
-        auto* computeRow = new QHBoxLayout;
-        computeRow->setSpacing(4);
-        computeRow->addWidget(button);
-        computeRow->addWidget(AppendCb);
-        panel->addLayout(computeRow);
+        panel->addWidget(AppendCb);
     }
     connect(ComputeBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ComputeBtnClick));
     connect(ViewBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ViewBtnClick));
