@@ -55,22 +55,25 @@ py::dict TPySession::RollAlong(int64_t spread, int64_t step, std::optional<int64
     if (!chosen)
         pyerr::RaiseValueError("format: \"" + format +
                                "\" is not one of native, pygimli, r2, r3t, csv, ohmpi");
-    TRollAlongRequest request;
+    // Through the settings value, as every face sets the session: refused whole or applied.
+    TSurveySettings settings = session_.Settings();
+    TRollAlongSetting& request = settings.rollAlong;
     request.spread = Narrowed(spread, "spread");
     request.step = Narrowed(step, "step");
+    request.stations = 0;
+    request.length = 0;
     if (stations) {
         request.stations = Narrowed(*stations, "stations");
         if (request.stations == 0) pyerr::RaiseValueError("stations: at least one");
     }
     if (length) request.length = Narrowed(*length, "length");
-    TListOptions options;
-    options.reciprocals = reciprocals;
-    if (maxK) {
-        if (!(*maxK > 0.0)) pyerr::RaiseValueError("max_k: a positive number");
-        options.maxK = *maxK;
-    }
+    request.active = true;
+    settings.list.append = false;
+    settings.list.reciprocals = reciprocals;
+    settings.list.maxK = maxK.value_or(0.0);
+    pyerr::ThrowIfFailed(session_.Apply(settings));
     TRollAlongResult rolled;
-    pyerr::ThrowIfFailed(session_.RollAlong(request, options, rolled));
+    pyerr::ThrowIfFailed(session_.RollAlong(rolled));
 
     using Part = TSurveySession::TRollAlongPart;
     py::list written;

@@ -103,6 +103,13 @@ TSessionStatus TSurveySession::RollAlong(const TRollAlongRequest& request,
     return TSessionStatus::Success();
 }
 
+TSessionStatus TSurveySession::RollAlong(TRollAlongResult& result) {
+    if (!rollAlongSetting_.active) return Refusal("the roll-along setting is not active");
+    TListOptions options = listOptions_;
+    options.append = false;
+    return RollAlong(rollAlongSetting_, options, result);
+}
+
 const TRollAlongResult* TSurveySession::LastRollAlong() const {
     if (!rollAlong_ || rollAlongVersion_ != tableVersion_) return nullptr;
     return &*rollAlong_;

@@ -83,7 +83,8 @@ TEST_F(RollAlongProcess, RefusalsSayWhy) {
         {{"--roll", "16:17", "--stations", "3"}, 2, "moved by 1 to S"},
         {{"--roll", "16:4", "--stations", "2", "--array", "dd", "--array", "w"}, 2,
          "one array group"},
-        {{"--roll", "16:5", "--length", "24"}, 1, "cover 21 or 26 positions, not 24"},
+        // A plan the settings refuse is a usage error, as every refused setting is.
+        {{"--roll", "16:5", "--length", "24"}, 2, "Roll-along: whole moves of 5"},
         {{"--line", "12", "--roll", "16:4", "--stations", "2"}, 1,
          "the spread must be the electrodes 1 to 16"},
         {{"--roll", "16:4", "--stations", "2", "--array", "pdf", "--format", "ohmpi", "-o",

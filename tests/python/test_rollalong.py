@@ -67,7 +67,7 @@ def test_refusals_raise_value_error():
     s.line(16, spacing=1.0)
     with pytest.raises(ValueError, match="stations or length"):
         s.roll_along(16, 4)
-    with pytest.raises(ValueError, match="Roll-along error\nwhole moves of 5"):
+    with pytest.raises(ValueError, match="Roll-along: whole moves of 5"):
         s.roll_along(16, 5, length=24)
     with pytest.raises(ValueError, match="electrodes 1 to 12"):
         s.roll_along(12, 4, stations=2)
