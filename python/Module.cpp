@@ -112,6 +112,7 @@ electrodes are then unchanged.)doc")
              py::arg("borehole") = py::none(), py::arg("optimize") = true,
              py::arg("append") = false, py::arg("reciprocals") = false,
              py::arg("max_k") = py::none(), py::arg("injection_time") = py::none(),
+             py::arg("rest") = py::none(),
              R"doc(Computes the quadripole list and, with optimize, reorders it for the channel
 count; arguments left as None keep the session's settings.
 
@@ -125,6 +126,7 @@ channels  receiver channels, 1..10
 borehole  the borehole measurement type (array names then refer to its list)
 injection_time  seconds one current injection takes in the field (see
           injection_time below), for the estimated durations
+rest      seconds an electrode rests after carrying current (see rest below)
 
 Returns the statistics:
     {"electrodes": n,
@@ -144,7 +146,10 @@ max_k        drop quadripoles whose |k| (export_factors()) exceeds it
 With any of these the dict also holds "appended", "duplicates",
 "dropped_max_k", "reciprocals_added", "reciprocals_skipped", "bridges",
 "left_out" and "scheduled"; an appended list, or one that gained
-reciprocals, is scheduled (see schedule()) instead of optimized.)doc")
+reciprocals, is scheduled (see schedule()) instead of optimized.
+With a rest (the argument, or the attribute above 0) the dict also holds
+"rest": {"asked_s", "shortest_s" (None when no electrode measures after
+carrying current), "short_measurements"}.)doc")
         .def("roll_along", &TPySession::RollAlong, py::arg("spread"), py::arg("step"),
              py::arg("stations") = py::none(), py::arg("length") = py::none(),
              py::arg("path") = py::none(), py::arg("whole_line") = py::none(),
@@ -218,6 +223,14 @@ when it cannot be written; ValueError for another separator.)doc")
                       "injection times the stacks, plus the instrument's switching overhead. "
                       "Default 2.0; above 0 and up to 3600 (ValueError otherwise). The "
                       "statistics' duration_s is injections times this time.")
+        .def_property("rest", &TPySession::Rest, &TPySession::SetRest,
+                      "Seconds an electrode rests after carrying current before it measures "
+                      "potential (a polarised electrode spoils the potential read on it). "
+                      "compute() with optimize and schedule() end by reordering whole injection "
+                      "groups for it, keeping the measurements and the injection count; where "
+                      "it cannot be kept everywhere the shortest rest is made as long as the "
+                      "search finds. Time is injections times injection_time. Default 0 (no "
+                      "rest); from 0 up to 3600 (ValueError otherwise).")
         .def_property("borehole", &TPySession::Borehole, &TPySession::SetBorehole,
                       "The measurement type: False for a surface layout (X, Y), True for a "
                       "borehole layout (X, Z).")
@@ -264,12 +277,15 @@ quadripoles must name electrodes the session has. OSError naming the file
 and line for a bad row, an electrode without position or a quadripole that
 repeats an electrode; nothing changes then.)doc")
         .def("schedule", &TPySession::Schedule, py::arg("channels") = py::none(),
+             py::arg("rest") = py::none(),
              R"doc(Reorders the list on hand for a multi-channel instrument: grouped by current
 pair in order of first appearance, potential dipoles chained (reversed where
 that chains), bridging measurements added where they cost no injection.
 Never loses or changes a measurement and never needs more injections than
 before. channels (1..10) becomes the session's channel count. Returns the
-statistics as compute() does, plus "bridges", the measurements added.)doc")
+statistics as compute() does, plus "bridges", the measurements added. rest
+(seconds, see the attribute) becomes the session's rest first; with a rest
+the dict holds "rest" as compute() gives it.)doc")
         .def("add_reciprocals", &TPySession::AddReciprocals,
              R"doc(Appends the reciprocal (M, N, A, B) of every quadripole not yet listed, up to
 16000. Pole quadripoles have none in the same wiring and are skipped.

@@ -60,7 +60,7 @@ void TPySession::Read(const py::object& path, const std::optional<std::string>& 
     pyerr::ThrowIfFailed(session_.Import(fileName, chosen), fileName, false);
 }
 
-py::dict TPySession::Schedule(std::optional<int64_t> channels) {
+py::dict TPySession::Schedule(std::optional<int64_t> channels, std::optional<double> rest) {
     int32_t count = session_.Settings().channels;
     if (channels) {
         // Judged as the settings judge a channel count.
@@ -69,11 +69,14 @@ py::dict TPySession::Schedule(std::optional<int64_t> channels) {
         if (const std::string p = settings.Check(); !p.empty()) pyerr::RaiseValueError(p);
         count = settings.channels;
     }
+    if (rest) SetRest(*rest);
     TListResult result;
     pyerr::ThrowIfFailed(session_.Schedule(count, result));
     settingstext::TRecord record =
         settingstext::ResultRecord(session_.ElectrodeCount(), result.statistics);
     record.Add("bridges", result.counts.bridges);
+    if (rest || session_.RestTime() > 0.0)
+        record.Add("rest", settingstext::RestRecord(result.statistics.rest));
     return RecordDict(record);
 }
 

@@ -2,7 +2,7 @@
 # Builds everything and runs every test: the core, desktop, command-line and Python tests, the
 # core and desktop tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the file
 # readers' fuzzers for about two minutes, one short run of the benchmarks, and the Debian
-# package's contents.
+# package's contents, and the Windows build under wine (scripts/windows.sh).
 # Usage: scripts/test.sh   (installs missing Debian packages first; safe to run again)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -72,5 +72,16 @@ grep -q " ./usr/lib/python3/dist-packages/rovorad\.cpython-[^ ]*\.so$" <<<"$cont
     { echo "missing from $deb: the Python module"; exit 1; }
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "$deb: no Qt dependency"; exit 1; }
 echo "$deb: contents and dependencies as expected"
+
+echo "== Windows: rovorad.exe built with mingw-w64, its tests and a table of jobs under wine"
+bash scripts/windows.sh
+qt_cache=${ROVORAD_QT_CACHE:-/var/cache/rovorad-qt-mingw}
+if [ -f "$qt_cache/qt6-x86_64-w64-mingw32/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+    echo "== Windows: the desktop program, its tests under wine, the zip and the installer"
+    bash scripts/windows.sh --desktop
+else
+    echo "== Windows desktop program: skipped, no Qt for Windows in $qt_cache"
+    echo "   (build it once with scripts/windows.sh --qt; see the README's Windows section)"
+fi
 
 echo "All tests passed."

@@ -56,6 +56,8 @@ struct TComputeJob {
     char separator = ',';
     int32_t sections = 3;  // bit 1 electrodes, bit 2 quadripoles
     bool json = false;
+    // --rest was given (settings.rest): the output then holds the rest figures.
+    bool restAsked = false;
 
     // Beyond the one computed list (the output is then scheduled rather than optimized when
     // groups or reciprocals, settings.list, are asked for).
@@ -76,7 +78,7 @@ struct TConvertJob {
     TExportRequest exportAs;
 };
 
-// rovorad schedule IN --channels K [-o OUT] [--format F] [--json]
+// rovorad schedule IN --channels K [-o OUT] [--format F] [--injection-time S] [--rest S] [--json]
 struct TScheduleJob {
     std::string input;
     std::string from;
@@ -85,6 +87,9 @@ struct TScheduleJob {
     char separator = ',';
     TExportRequest exportAs;
     bool json = false;
+    double injectionTime = kDefaultTimePerInjection;
+    double rest = 0.0;
+    bool restAsked = false;  // --rest was given: the output then holds the rest figures
 };
 
 // rovorad stats FILE ...
@@ -101,12 +106,12 @@ struct TPositionsJob {
     std::optional<bool> borehole;  // not given: derived from the file's electrodes
 };
 
-// rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection] [--size WxH]
+// rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection|time] [--size WxH]
 //              [--borehole | --surface]
 struct TPlotJob {
     std::string file;
     std::string output;
-    std::string color = "level";  // lower case: level, k or injection
+    std::string color = "level";  // lower case: level, k, injection or time
     int32_t width = 1600;
     int32_t height = 900;
     std::optional<bool> borehole;  // not given: derived from the file's electrodes

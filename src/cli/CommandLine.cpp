@@ -335,11 +335,26 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     scheduleCmd->add_option("--separator", scheduleSeparator, "native format: comma, space or tab");
     scheduleCmd->add_flag("--json", schedule.json, "The statistics as one JSON object");
 
-    std::string injectionTime;
+    std::string injectionTime, computeRest, scheduleInjectionTime, scheduleRest;
     computeCmd
         ->add_option("--injection-time", injectionTime,
                      "Seconds one injection takes in the field (default 2)")
         ->type_name("S");
+    scheduleCmd
+        ->add_option("--injection-time", scheduleInjectionTime,
+                     "Seconds one injection takes in the field (default 2)")
+        ->type_name("S");
+    constexpr const char* kRestHelp =
+        "Seconds an electrode rests after carrying current before it measures potential "
+        "(default 0: no rest)";
+    computeCmd->add_option("--rest", computeRest, kRestHelp)->type_name("SECONDS");
+    scheduleCmd->add_option("--rest", scheduleRest, kRestHelp)->type_name("SECONDS");
+    // Seconds as the settings hold them; a text that is not one number becomes NaN, which the
+    // settings' check refuses with its own words.
+    const auto seconds = [](const std::string& text, double& value) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size()) value = std::nan("");
+    };
 
     TStatsJob stats;
     CLI::App* statsCmd =
@@ -365,7 +380,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         app.add_subcommand("plot", "Draw the quadripoles of a sequence file to PNG or SVG");
     plotCmd->add_option("FILE", plot.file, "A sequence text file")->required();
     plotCmd->add_option("-o,--output", plot.output, "The picture: a .png or .svg file")->required();
-    plotCmd->add_option("--color", plot.color, "level, k or injection (default level)");
+    plotCmd->add_option("--color", plot.color, "level, k, injection or time (default level)");
     plotCmd->add_option("--size", plotSize, "Picture size in pixels (default 1600x900)")
         ->type_name("WxH");
     plotCmd->add_flag("--borehole", plotBorehole, "The borehole measurement type");
@@ -429,6 +444,15 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
             p = ParseRemote(scheduleRemote, schedule.exportAs);
         if (p.empty()) p = CheckSeparator(scheduleSeparator, schedule.separator);
         if (p.empty() && scheduleChannels->count() > 0) p = checkChannels(schedule.channels);
+        if (p.empty()) {
+            TSurveySettings timing;
+            if (!scheduleInjectionTime.empty()) seconds(scheduleInjectionTime, timing.timePerInjection);
+            if (!scheduleRest.empty()) seconds(scheduleRest, timing.rest);
+            p = timing.Check();
+            schedule.injectionTime = timing.timePerInjection;
+            schedule.rest = timing.rest;
+            schedule.restAsked = !scheduleRest.empty();
+        }
         if (!p.empty()) return UsageError(p);
         Request request;
         request.verb = kSchedule;
@@ -463,8 +487,9 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         if (plotBorehole || plotSurface) plot.borehole = plotBorehole;
         std::transform(plot.color.begin(), plot.color.end(), plot.color.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (plot.color != "level" && plot.color != "k" && plot.color != "injection")
-            return UsageError("--color is level, k or injection");
+        if (plot.color != "level" && plot.color != "k" && plot.color != "injection" &&
+            plot.color != "time")
+            return UsageError("--color is level, k, injection or time");
         if (!plotSize.empty())
             if (const std::string p = ParseSize(plotSize, plot.width, plot.height); !p.empty())
                 return UsageError("--size " + plotSize + ": " + p);
@@ -474,14 +499,9 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         return request;
     }
 
-    if (!injectionTime.empty()) {
-        double& seconds = compute.settings.timePerInjection;
-        const auto [end, error] = std::from_chars(
-            injectionTime.data(), injectionTime.data() + injectionTime.size(), seconds);
-        // Not a number: the settings' check refuses it with its own words.
-        if (error != std::errc() || end != injectionTime.data() + injectionTime.size())
-            seconds = std::nan("");
-    }
+    if (!injectionTime.empty()) seconds(injectionTime, compute.settings.timePerInjection);
+    if (!computeRest.empty()) seconds(computeRest, compute.settings.rest);
+    compute.restAsked = !computeRest.empty();
     compute.optimize = !noOptimize;
     if (computeChannelsOption->count() > 0) compute.settings.channels = computeChannels;
     std::vector<std::string> layouts;

@@ -40,15 +40,15 @@ class TCommandLine {
         "[--channels K] [--no-optimize] [-o FILE] [--separator comma|space|tab] "
         "[--sections electrodes,quadripoles] [--injection-time S] [--json]\n"
         "                       [--array NAME [--spacing MULT:LEVELS]...]... [--format FORMAT] "
-        "[--reciprocals] [--max-k VALUE] [--remote X,Z]\n"
+        "[--reciprocals] [--max-k VALUE] [--remote X,Z] [--rest SECONDS]\n"
         "                       [--roll S:R (--stations N | --length L) [--whole-line FILE]]\n"
         "       rovorad convert IN -o OUT --format native|pygimli|r2|r3t|csv|ohmpi [--from FORMAT] "
         "[--remote X,Z] [--separator comma|space|tab]\n"
         "       rovorad schedule IN --channels K [-o OUT] [--format FORMAT] [--from FORMAT] "
-        "[--remote X,Z] [--json]\n"
+        "[--remote X,Z] [--injection-time S] [--rest SECONDS] [--json]\n"
         "       rovorad stats FILE [--channels K] [--json]\n"
         "       rovorad positions FILE [--csv] [--borehole | --surface]\n"
-        "       rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection] [--size WxH] "
+        "       rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection|time] [--size WxH] "
         "[--borehole | --surface]\n"
         "       rovorad --version | help";
 

@@ -174,6 +174,16 @@ std::optional<TInteropFormat> FormatNamed(const std::string& name) {
 
 }  // namespace
 
+// "Electrode rest: asked 60 s, shortest 62 s, 0 measurements short"; the shortest is "none"
+// when no electrode measures after carrying current.
+static void PrintRest(std::ostream& out, const TRestFigures& rest) {
+    out << "Electrode rest: asked " << numfmt::FormatGeneral(rest.askedSeconds, 15, '.')
+        << " s, shortest "
+        << (rest.shortestSeconds ? numfmt::FormatGeneral(*rest.shortestSeconds, 15, '.') + " s"
+                                 : std::string("none"))
+        << ", " << rest.shortMeasurements << " measurements short\n";
+}
+
 int TJobRunner::RunConvert(const TConvertJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
     if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
@@ -193,6 +203,10 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
     TSurveySession session;
     if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
         return Report(read, err);
+    TSurveySettings timing = session.Settings();
+    timing.timePerInjection = job.injectionTime;
+    timing.rest = job.rest;
+    if (const TSessionStatus set = session.Apply(timing); !set.ok) return Report(set, err);
     TListResult result;
     const int32_t channels = job.channels != 0 ? job.channels : session.Sequence().NbChannels;
     if (const TSessionStatus scheduled = session.Schedule(channels, result); !scheduled.ok)
@@ -209,12 +223,14 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
     if (job.json) {
         settingstext::TRecord record = settingstext::ResultRecord(electrodes, s);
         record.Add("bridges", result.counts.bridges);
+        if (job.restAsked) record.Add("rest", settingstext::RestRecord(s.rest));
         if (remote != 0) record.Add("remote_electrode", remote);
         out << settingstext::ToJson(record) << "\n";
         return 0;
     }
     PrintStatistics(out, electrodes, s, "scheduled");
     out << "Bridges added: " << result.counts.bridges << "\n";
+    if (job.restAsked) PrintRest(out, s.rest);
     if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
     return 0;
 }
@@ -255,6 +271,7 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     if (job.json) {
         settingstext::TRecord record = settingstext::ResultRecord(electrodes, result);
         if (listOptions) record.Join(settingstext::CountsRecord(listed.counts));
+        if (job.restAsked) record.Add("rest", settingstext::RestRecord(result.rest));
         if (remote != 0) record.Add("remote_electrode", remote);
         out << settingstext::ToJson(record) << "\n";
         return 0;
@@ -262,6 +279,7 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     PrintStatistics(out, electrodes, result, "optimized");
     if (result.full) out << result.FullReport() << "\n";
     if (listOptions) PrintCounts(out, listed.counts);
+    if (job.restAsked) PrintRest(out, result.rest);
     if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
     return 0;
 }

@@ -84,6 +84,7 @@ TSurveySettings TSurveySession::Settings() const {
     }
     settings.channels = seq.NbChannels;
     settings.timePerInjection = timePerInjection_;
+    settings.rest = restTime_;
     settings.list = listOptions_;
     settings.rollAlong = rollAlongSetting_;
     return settings;
@@ -105,6 +106,7 @@ TSessionStatus TSurveySession::Apply(const TSurveySettings& settings) {
     }
     seq.NbChannels = settings.channels;
     timePerInjection_ = settings.timePerInjection;
+    restTime_ = settings.rest;
     listOptions_ = settings.list;
     rollAlongSetting_ = settings.rollAlong;
     return TSessionStatus::Success();
@@ -525,11 +527,9 @@ TSessionStatus TSurveySession::SetTimePerInjection(double seconds) {
 }
 
 TSessionStatus TSurveySession::SetRestTime(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > kLongestRest)
-        return TSessionStatus::Failure(
-            "Rest error", "the rest is a number of seconds from 0 (no rest) up to 3600");
-    restTime_ = seconds;
-    return TSessionStatus::Success();
+    TSurveySettings settings = Settings();
+    settings.rest = seconds;
+    return Apply(settings);
 }
 
 TRestFigures TSurveySession::RestFigures() const {

@@ -277,9 +277,9 @@ class TSurveySession {
     // reordering whole injection groups for it, keeping the measurements and the injection
     // count. 0, the default, leaves the order alone.
     double RestTime() const { return restTime_; }
-    // Accepts a finite time from 0 up to one hour; otherwise fails and keeps the old one.
+    // The settings' rest (TSurveySettings::rest) alone: a finite time from 0 up to one hour;
+    // otherwise fails with the settings' sentence and keeps the old one.
     TSessionStatus SetRestTime(double seconds);
-    static constexpr double kLongestRest = 3600.0;
     // Reorders the list on hand for the rest time, the channel count and the time per injection
     // in force, and returns its figures (with a rest of 0 the list stays and is only measured).
     // Every ordering road ends here; a list made elsewhere (the optimized design) passes through

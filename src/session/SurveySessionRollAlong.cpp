@@ -65,16 +65,14 @@ TSessionStatus TSurveySession::RollAlong(const TRollAlongRequest& request,
     const int32_t channels = seq.NbChannels;
     result.plan = plan;
     result.full = computed.statistics.full;
-    // Each station's list ordered for the channels, then (with a rest time) whole injection
-    // groups reordered so that electrodes rest after carrying current, as on the other roads.
-    const auto ordered = [&](const std::vector<Quadripole>& list) {
-        std::vector<Quadripole> scheduled = TRollAlong::Scheduled(list, channels);
-        if (restTime_ > 0.0)
-            scheduled = TRestOrder::Order(scheduled, channels, restTime_, timePerInjection_).List;
-        return scheduled;
-    };
-    result.first = ordered(spread);
-    result.following = ordered(TRollAlong::Following(spread, plan));
+    result.first = TRollAlong::Scheduled(spread, channels);
+    result.following = TRollAlong::Scheduled(TRollAlong::Following(spread, plan), channels);
+    // Each station is a run of its own: its list rests on its own.
+    if (restTime_ > 0.0) {
+        result.first = TRestOrder::Order(result.first, channels, restTime_, timePerInjection_).List;
+        result.following =
+            TRestOrder::Order(result.following, channels, restTime_, timePerInjection_).List;
+    }
 
     const TListStatistics first = Figures(result.first, channels, timePerInjection_);
     const TListStatistics following = Figures(result.following, channels, timePerInjection_);

@@ -605,6 +605,19 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
            "instrument's switching overhead"));
     InjectionTimeEdt->installEventFilter(this);
     timing->addWidget(InjectionTimeEdt);
+    // How long an electrode rests after carrying current before it measures potential; the
+    // ordering step keeps it by reordering whole injections. Beside the time per injection, the
+    // time it is counted in, so that the window keeps its height.
+    timing->addSpacing(8);
+    timing->addWidget(Label("RestLbl", tr("Rest (s) :"), GroupBox1));
+    RestEdit = Edit("RestEdit", "0", GroupBox1);
+    RestEdit->setMaxLength(8);
+    RestEdit->setFixedWidth(56);
+    RestEdit->setToolTip(
+        tr("Seconds an electrode rests after carrying current before it measures potential "
+           "(0: no rest); the injections are reordered for it, never added"));
+    RestEdit->installEventFilter(this);
+    timing->addWidget(RestEdit);
     timing->addStretch(1);
     panel->addWidget(GroupBox1);
     ListOptionsGb = new TListOptionsBox(QuadripolePanel1);
@@ -678,6 +691,8 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
         ui::RunGuarded([this] { ChannelEdnExit(); });
     if (watched == InjectionTimeEdt && event->type() == QEvent::FocusOut)
         ui::RunGuarded([this] { InjectionTimeEdtExit(); });
+    if (watched == RestEdit && event->type() == QEvent::FocusOut)
+        ui::RunGuarded([this] { RestEditExit(); });
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -1110,6 +1125,17 @@ void TMainFrm::InjectionTimeEdtExit() {
         numfmt::FormatGeneral(Session->TimePerInjection(), 15, platform::DecimalSeparator())));
 }
 
+void TMainFrm::RestEditExit() {
+    double seconds = 0.0;
+    const std::string typed = RestEdit->text().toStdString();
+    if (numfmt::ParseReal(numfmt::Trim(typed), platform::DecimalSeparator(), seconds) &&
+        Session->SetRestTime(seconds).ok)
+        return;
+    platform::Beep();
+    RestEdit->setText(QString::fromStdString(
+        numfmt::FormatGeneral(Session->RestTime(), 15, platform::DecimalSeparator())));
+}
+
 void TMainFrm::CommitChannelEdit() {
     if (ChannelEdn->text() != QString::number(Session->Settings().channels)) ChannelEdnExit();
 }
@@ -1127,6 +1153,7 @@ void TMainFrm::DepthLevelBtnClick(QToolButton* sender) {
 void TMainFrm::ComputeBtnClick() {
     CommitChannelEdit();
     InjectionTimeEdtExit();
+    RestEditExit();
     ListOptionsGb->Commit();
     TSurveySettings settings = Session->Settings();
     settings.list = ListOptionsGb->Options();
@@ -1182,6 +1209,7 @@ bool TMainFrm::ShowStatistics(const TListResult& listed, const TListOptions& opt
     dialog.SetOptimizedStatistics(result.optimized.quadripoles, result.optimized.injections,
                                   result.optimized.channelsUsed, result.original.injections);
     if (result.full) dialog.SetFullReport(QString::fromStdString(result.FullReport()));
+    dialog.SetRest(result.rest);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -1359,6 +1387,7 @@ void TMainFrm::Import1Click() {
     New3BtnClick();
     if (!QuadripolePanel1->isVisible()) return;
 
+    RestEditExit();
     TListResult scheduled;
     {
         const platform::BusyCursor busy;

@@ -125,6 +125,8 @@ class TMainFrm : public QMainWindow {
     // 3600, a point or the regional decimal separator. Anything else beeps and puts back the
     // last accepted time.
     void InjectionTimeEdtExit();
+    // Validates the rest edit the same way: seconds from 0 (no rest) up to 3600.
+    void RestEditExit();
     // Seconds one injection takes (on-time x stacks + switching), for the estimated durations.
     double TimePerInjection() const { return Session->TimePerInjection(); }
     // Compute and Optimize (borehole when BoreholeRb is checked) under the wait cursor, then the
@@ -281,6 +283,7 @@ class TMainFrm : public QMainWindow {
     QLineEdit* ChannelEdn = nullptr;
     TUpDown* ChannelEdnUpDown = nullptr;
     QLineEdit* InjectionTimeEdt = nullptr;
+    QLineEdit* RestEdit = nullptr;
     TListOptionsBox* ListOptionsGb = nullptr;
     TRollAlongBox* RollAlongGb = nullptr;
     QPushButton* ComputeBtn = nullptr;

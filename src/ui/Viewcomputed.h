@@ -34,6 +34,11 @@ class TViewComputedFRm : public QDialog {
     // A line of its own under the original statistics saying that the list is full and which
     // electrodes it leaves out; hidden while empty.
     void SetFullReport(const QString& text);
+    // A line of its own under the optimized statistics with the electrode rest reached, shown
+    // when a rest was asked. Example: "Electrode rest: asked 60 s, shortest 62 s, 0
+    // measurements short"; the shortest reads "none" when no electrode measures after carrying
+    // current.
+    void SetRest(const TRestFigures& rest);
 
     // The "Roll-along survey" group under the others (hidden until set): the stations, what
     // each following station measures, and the survey total (quadripoles, injections, estimated
@@ -60,6 +65,7 @@ class TViewComputedFRm : public QDialog {
     QLabel* rollTotalQuadLblx_;
     QLabel* rollTotalInjectionLblx_;
     QLabel* rollTotalDurationLblx_;
+    QLabel* restLbl_;
     double secondsPerInjection_ = 2.0;
     int32_t originalInjections_ = -1;  // -1 until the statistics are set
     int32_t optimizedInjections_ = -1;

@@ -15,6 +15,7 @@
 #include "cli/JobRunner.h"
 #include "cli/SequenceLoader.h"
 #include "plot/PlotOptions.h"
+#include "platform/OperatingSystem.h"
 #include "plot/PlotRender.h"
 
 namespace {
@@ -29,7 +30,11 @@ int RunPlot(const TPlotJob& job, int& argc, char** argv) {
     }
     // A picture file needs no display: Qt's offscreen platform draws it, also where DISPLAY is
     // unset or names a server that is gone. A platform the caller chose is kept.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    os::SetEnvironmentDefault("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, Qt looks for fonts in its own folder unless told; on Windows the system's fonts
+    // are the ones to draw the labels with.
+    if (const std::string fonts = os::SystemFontFolder(); !fonts.empty())
+        os::SetEnvironmentDefault("QT_QPA_FONTDIR", fonts);
     // Qt's notes about the environment (no runtime folder, fonts) are no business of a script
     // reading standard error; failures of the drawing come back through RenderPlot's message.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -51,6 +56,7 @@ int RunPlot(const TPlotJob& job, int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    os::BinaryStandardOutput();
     // The same options as `rovorad plot`, with or without the verb in front.
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.empty() || arguments.front() != "plot")
