@@ -167,6 +167,36 @@ reciprocals, is scheduled (see schedule()) instead of optimized.
 With a rest (the argument, or the attribute above 0) the dict also holds
 "rest": {"asked_s", "shortest_s" (None when no electrode measures after
 carrying current), "short_measurements"}.)doc")
+        .def("roll_along", &TPySession::RollAlong, py::arg("spread"), py::arg("step"),
+             py::arg("stations") = py::none(), py::arg("length") = py::none(),
+             py::arg("path") = py::none(), py::arg("whole_line") = py::none(),
+             py::arg("format") = "native", py::arg("reciprocals") = false,
+             py::arg("max_k") = py::none(),
+             R"doc(Plans a roll-along line: the session's electrodes are the spread (1..spread in
+order along X at equal gaps), moved by step positions between stations, for
+the given number of stations or a line of length positions (one of them).
+The spread's list is computed with the session's array settings (as
+compute() with optimize=False, reciprocals and max_k as there); the first
+station measures it whole, every later station only the quadripoles that use
+one of the step new positions, numbered 1..spread. Both lists are scheduled
+for the channel count without bridges; over the stations the line holds each
+measurement of the spread at every station once. The session's list becomes
+the first station's.
+
+path        writes the first station's file there and the following
+            stations' beside it with "-next" before the suffix
+whole_line  writes the whole line in global numbers 1..length there
+format      of the files: native, pygimli, r2, r3t, csv or ohmpi
+
+Returns {"spread", "step", "stations", "length",
+         "first", "following", "total": {"quadripoles", "injections",
+                                        "channels_used", "duration_s"},
+         "per_station": [{"station", "first_position", ...figures}],
+         "first_quadripoles", "following_quadripoles" (local numbers),
+         "line_quadripoles" (global numbers): int32 arrays of shape (n, 4),
+         "full", "files"}
+ValueError for a refused plan or layout ("Roll-along error: ..."); OSError
+for a file that cannot be written.)doc")
         .def("statistics", &TPySession::Statistics,
              R"doc({"quadripoles", "injections", "channels_used", "duration_s"} of the list as it
 stands, the injections counted with the session's channel count and the
@@ -251,6 +281,10 @@ format  "native"  the sequence text file, as save() writes it (separator)
         "csv"     "a,b,m,n" rows, with the electrodes "n,x,y,z" in
                   <name>.electrodes.csv beside it (r2 and r3t get it too;
                   r3t adds its "line,number" columns)
+        "ohmpi"   OhmPi's sequence file: "A B M N" per line, one space
+                  apart, numbers from 1, no header (numpy.loadtxt with
+                  delimiter=" " reads it); no remote electrode, so a pole
+                  quadripole raises ValueError
 Electrodes are renumbered 1..n in the order of their numbers where the
 format needs consecutive indices. Positions are the measured ones in full
 precision; pygimli and the electrode files give elevations (z up, a

@@ -112,6 +112,16 @@ class TPySession {
     double Rest() const { return session_.RestTime(); }
     void SetRest(double seconds);
 
+    // ---- Roll-along (PySessionRollAlong.cpp) ----
+
+    // Plans a roll-along line over the session's electrodes (the spread) with its array
+    // settings; writes the station files (path, and path with -next) and the whole line when
+    // asked; returns the summary and the lists as a dict.
+    pybind11::dict RollAlong(int64_t spread, int64_t step, std::optional<int64_t> stations,
+                             std::optional<int64_t> length, const pybind11::object& path,
+                             const pybind11::object& wholeLine, const std::string& format,
+                             bool reciprocals, std::optional<double> maxK);
+
   private:
     // Applies the value; a refused one raises ValueError with the settings' sentence.
     void Apply(const TSurveySettings& settings);

@@ -21,7 +21,7 @@ TInteropFormat FormatNamed(const std::string& name) {
     const std::optional<TInteropFormat> format = TInteropFormats::FromName(name);
     if (!format)
         pyerr::RaiseValueError("format: \"" + name +
-                               "\" is not one of native, pygimli, r2, r3t, csv");
+                               "\" is not one of native, pygimli, r2, r3t, csv, ohmpi");
     return *format;
 }
 

@@ -35,7 +35,7 @@ struct TArrayGroup {
 
 // Where an exported file goes and how (compute --format, convert, schedule).
 struct TExportRequest {
-    std::string format;  // native, pygimli, r2, r3t or csv; empty: native
+    std::string format;  // native, pygimli, r2, r3t, csv or ohmpi; empty: native
     bool hasRemote = false;
     double remoteX = 0.0;  // --remote X,Z: the remote electrode's place for r2 and r3t
     double remoteZ = 0.0;
@@ -69,6 +69,10 @@ struct TComputeJob {
     // --position-tolerance: percent of the spacing an electrode may stand from its node; 0: the
     // session's default (30).
     double positionTolerance = 0.0;
+    // Roll-along (--roll S:R with --stations K or --length L): settings.rollAlong. The output is
+    // the first station's file, with the following stations' beside it ("-next" before the
+    // suffix); wholeLine, when given, the whole line in global numbers.
+    std::string wholeLine;
 };
 
 // rovorad convert IN -o OUT --format F [--from F] [--remote X,Z]

@@ -153,7 +153,7 @@ std::string CheckTolerance(double percent) {
 
 std::string CheckFormat(const std::string& format, const char* option) {
     if (format.empty() || TInteropFormats::FromName(format)) return {};
-    return std::string(option) + " " + format + ": the formats are native, pygimli, r2, r3t, csv";
+    return std::string(option) + " " + format + ": the formats are native, pygimli, r2, r3t, csv, ohmpi";
 }
 
 std::string CheckSeparator(const std::string& separator, char& parsed) {
@@ -303,7 +303,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     std::string computeFormat, computeRemote;
     CLI::Option* maxK = nullptr;
     computeCmd->add_option("--format", computeFormat,
-                           "Output format: native, pygimli, r2, r3t or csv (default native)");
+                           "Output format: native, pygimli, r2, r3t, csv or ohmpi (default native)");
     computeCmd->add_flag("--reciprocals", compute.settings.list.reciprocals,
                          "Append the reciprocal of every quadripole, then schedule");
     maxK = computeCmd->add_option("--max-k", compute.settings.list.maxK,
@@ -325,13 +325,25 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
             ->type_name("PERCENT");
     };
     tolerance(computeCmd, compute.positionTolerance);
+    std::string roll;
+    computeCmd
+        ->add_option("--roll", roll,
+                     "Roll-along: a spread of S electrodes moved by R between stations; writes "
+                     "OUT for the first station and OUT with -next before the suffix for the others")
+        ->type_name("S:R");
+    CLI::Option* rollStations = computeCmd->add_option(
+        "--stations", compute.settings.rollAlong.stations, "Roll-along: the number of stations");
+    CLI::Option* rollLength = computeCmd->add_option(
+        "--length", compute.settings.rollAlong.length, "Roll-along: the line's length in electrode positions");
+    computeCmd->add_option("--whole-line", compute.wholeLine,
+                           "Roll-along: the whole line in global numbers, in the --format given");
 
     TConvertJob convert;
     std::string convertSeparator = "comma", convertRemote;
     CLI::App* convertCmd = app.add_subcommand("convert", "Convert a sequence between file formats");
     convertCmd->add_option("IN", convert.input, "A file in any importable format")->required();
     convertCmd->add_option("-o,--output", convert.output, "The file to write")->required();
-    convertCmd->add_option("--format", convert.exportAs.format, "native, pygimli, r2, r3t or csv")
+    convertCmd->add_option("--format", convert.exportAs.format, "native, pygimli, r2, r3t, csv or ohmpi")
         ->required();
     convertCmd->add_option("--from", convert.from, "The input format (default: detected)");
     convertCmd->add_option("--remote", convertRemote, "Where the current remote electrode stands")
@@ -353,7 +365,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         scheduleCmd->add_option("--channels", schedule.channels, "Receiver channels, 1 to 10");
     scheduleCmd->add_option("-o,--output", schedule.output, "The scheduled list's file");
     scheduleCmd->add_option("--format", schedule.exportAs.format,
-                            "native, pygimli, r2, r3t or csv (default native)");
+                            "native, pygimli, r2, r3t, csv or ohmpi (default native)");
     scheduleCmd->add_option("--from", schedule.from, "The input format (default: detected)");
     scheduleCmd->add_option("--remote", scheduleRemote, "Where the current remote electrode stands")
         ->type_name("X,Z");
@@ -689,6 +701,33 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         compute.layout.kind = TLayoutRequest::kBoreholes;
         if (const std::string p = ParsePair(boreholes, compute.layout); !p.empty())
             problem = "--boreholes " + boreholes + ": " + p;
+    }
+    if (!roll.empty() || rollStations->count() > 0 || rollLength->count() > 0 ||
+        !compute.wholeLine.empty()) {
+        if (roll.empty()) return UsageError("--stations, --length and --whole-line go with --roll S:R");
+        TRollAlongSetting& rolling = compute.settings.rollAlong;
+        const std::vector<std::string> parts = Split(roll, ':');
+        if (parts.size() != 2 || !ToInt(parts[0], rolling.spread) ||
+            !ToInt(parts[1], rolling.step) || rolling.spread < 2 ||
+            rolling.spread > kMaxElectrodes || rolling.step < 1 || rolling.step > rolling.spread)
+            return UsageError("--roll " + roll +
+                              ": expected S:R, a spread of 2 to 1999 electrodes moved by 1 to S");
+        if ((rollStations->count() > 0) == (rollLength->count() > 0))
+            return UsageError("--roll takes --stations N or --length L, one of them");
+        if (rollStations->count() > 0 && rolling.stations < 1)
+            return UsageError("--stations takes a whole number from 1");
+        if (rollLength->count() > 0 && rolling.length < rolling.spread)
+            return UsageError("--length takes the line's positions, at least the spread's");
+        if (!groups.empty()) return UsageError("--roll moves one array group along the line");
+        if (noOptimize)
+            return UsageError("--roll schedules the stations' lists; leave out --no-optimize");
+        rolling.active = true;
+        // Without a layout the spread is a line of S electrodes one unit apart.
+        if (layouts.empty()) {
+            layouts.push_back("--line");
+            compute.layout.kind = TLayoutRequest::kLine;
+            compute.layout.count1 = rolling.spread;
+        }
     }
     if (layouts.size() == 1 && !problem.empty()) return UsageError(problem);
     problem = CheckCompute(compute, layouts, arrayName, spacings, groups, separator, sections);

@@ -292,6 +292,8 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     settings.SelectMeasurementType(session.Borehole());
     if (status = session.Apply(settings); !status.ok) return Report(status, err);
 
+    if (job.settings.rollAlong.active) return RunRollAlong(job, session, out, err);
+
     const TListOptions& options = job.settings.list;
     const bool listOptions = !job.groups.empty() || options.reciprocals || options.maxK > 0.0;
     TListResult listed;
@@ -326,6 +328,101 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     if (job.restAsked) PrintRest(out, result.rest);
     PrintLayout(out, session);
     PrintRemotes(out, remote, remotePotential);
+    return 0;
+}
+
+// ---- roll-along ----
+
+namespace {
+
+std::string JsonStatistics(const TListStatistics& s) {
+    return settingstext::ToJson(settingstext::StatisticsRecord(s));
+}
+
+std::string JsonRollAlong(const TRollAlongResult& r) {
+    std::string text = "{\"spread\":" + std::to_string(r.plan.spread) +
+                       ",\"step\":" + std::to_string(r.plan.step) +
+                       ",\"stations\":" + std::to_string(r.plan.stations) +
+                       ",\"length\":" + std::to_string(r.plan.Length()) +
+                       ",\"first\":" + JsonStatistics(r.stations.front().statistics) +
+                       ",\"following\":" +
+                       (r.stations.size() > 1 ? JsonStatistics(r.stations[1].statistics)
+                                              : std::string("null")) +
+                       ",\"total\":" + JsonStatistics(r.total) + ",\"per_station\":[";
+    for (size_t i = 0; i < r.stations.size(); ++i) {
+        const TStationSummary& s = r.stations[i];
+        if (i > 0) text += ",";
+        text += "{\"station\":" + std::to_string(s.station) +
+                ",\"first_position\":" + std::to_string(s.firstPosition) +
+                ",\"statistics\":" + JsonStatistics(s.statistics) + "}";
+    }
+    return text + "]}";
+}
+
+}  // namespace
+
+int TJobRunner::RunRollAlong(const TComputeJob& job, TSurveySession& session, std::ostream& out,
+                             std::ostream& err) {
+    // The session holds the settings, roll-along included (applied by RunCompute).
+    TRollAlongResult rolled;
+    if (const TSessionStatus status = session.RollAlong(rolled); !status.ok)
+        return Report(status, err);
+
+    const std::optional<TInteropFormat> format = job.exportAs.format.empty()
+                                                     ? TInteropFormat::Native
+                                                     : TInteropFormats::FromName(job.exportAs.format);
+    TExportOptions exportOptions;
+    exportOptions.nativeSeparator = job.separator;
+    if (job.exportAs.hasRemote)
+        exportOptions.remote = TSurveyElectrode{0, job.exportAs.remoteX, 0.0, job.exportAs.remoteZ};
+    std::vector<std::string> written;
+    const auto write = [&](TSurveySession::TRollAlongPart part, const std::string& name) {
+        const TFileStatus status = session.ExportRollAlong(part, name, *format, exportOptions,
+                                                           nullptr, job.sections);
+        if (status.ok) written.push_back(name);
+        return status;
+    };
+    using Part = TSurveySession::TRollAlongPart;
+    if (!job.output.empty()) {
+        if (const TFileStatus s = write(Part::kFirst, job.output); !s.ok) return Report(s, err);
+        if (rolled.plan.stations > 1) {
+            const TFileStatus s = write(Part::kFollowing, TSurveySession::FollowingName(job.output));
+            if (!s.ok) return Report(s, err);
+        }
+    }
+    if (!job.wholeLine.empty()) {
+        if (const TFileStatus s = write(Part::kLine, job.wholeLine); !s.ok) return Report(s, err);
+    }
+
+    if (job.json) {
+        out << "{\"electrodes\":" << session.ElectrodeCount()
+            << ",\"full\":" << (rolled.full ? "true" : "false")
+            << ",\"roll_along\":" << JsonRollAlong(rolled) << ",\"files\":[";
+        for (size_t i = 0; i < written.size(); ++i)
+            out << (i > 0 ? "," : "") << "\"" << written[i] << "\"";
+        out << "]}\n";
+        return 0;
+    }
+    out << "Roll-along: spread " << rolled.plan.spread << ", moved by " << rolled.plan.step
+        << ", " << rolled.plan.stations << " stations, line of " << rolled.plan.Length()
+        << " positions\n";
+    out << std::left << std::setw(11) << "station" << std::right << std::setw(12) << "positions"
+        << std::setw(12) << "quadripoles" << std::setw(12) << "injections"
+        << "  estimated duration\n";
+    const auto row = [&out](const std::string& name, const std::string& positions,
+                            const TListStatistics& s) {
+        out << std::left << std::setw(11) << name << std::right << std::setw(12) << positions
+            << std::setw(12) << s.quadripoles << std::setw(12) << s.injections << "  "
+            << FormatDuration(s.durationSeconds) << "\n";
+    };
+    for (const TStationSummary& s : rolled.stations)
+        row(std::to_string(s.station),
+            std::to_string(s.firstPosition) + "-" +
+                std::to_string(s.firstPosition + rolled.plan.spread - 1),
+            s.statistics);
+    row("total", "1-" + std::to_string(rolled.plan.Length()), rolled.total);
+    if (rolled.full) out << "The spread's list is full: " << kMaxQuadripoles << " quadripoles\n";
+    for (const std::string& name : written) out << "Written: " << name << "\n";
     return 0;
 }
 

@@ -13,6 +13,8 @@
 
 #include "cli/CliJob.h"
 
+class TSurveySession;
+
 class TJobRunner {
   public:
     static constexpr int kInputOutputExit = 1;
@@ -41,4 +43,11 @@ class TJobRunner {
     // Reads it back; false when the text is not such a file.
     static bool ParseResolutionCells(const std::string& text, struct TResolutionImage& image);
     static int RunPositions(const TPositionsJob& job, std::ostream& out, std::ostream& err);
+
+  private:
+    // The roll-along part of a compute job, on the session holding the spread and settings:
+    // the first station's file, the following stations' file ("-next"), the whole line, and a
+    // table per station with the total (or one JSON object with "roll_along").
+    static int RunRollAlong(const TComputeJob& job, TSurveySession& session, std::ostream& out,
+                            std::ostream& err);
 };

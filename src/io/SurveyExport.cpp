@@ -218,6 +218,17 @@ TExportResult Protocol(TInteropFormat format, TSurvey s, const TExportOptions& o
     return result;
 }
 
+// One quadripole per line, "A B M N" with one space between the numbers and nothing else, as
+// the meter's reader splits on single spaces.
+TExportResult Ohmpi(const TSurvey& s, const std::string& fileName) {
+    TExportResult result;
+    result.status = TFileStatus::Success(fileName);
+    for (const Quadripole& q : s.Quadripoles)
+        result.text += std::to_string(q.A) + " " + std::to_string(q.B) + " " + std::to_string(q.M) +
+                       " " + std::to_string(q.N) + "\n";
+    return result;
+}
+
 }  // namespace
 
 TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
@@ -247,6 +258,22 @@ TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
         }
         return format == TInteropFormat::Pygimli ? Pygimli(s, factors, fileName)
                                                  : Csv(s, fileName);
+    }
+    const auto pole =
+        std::find_if(survey.Quadripoles.begin(), survey.Quadripoles.end(), [](const Quadripole& q) {
+            return q.A == 0 || q.B == 0 || q.M == 0 || q.N == 0;
+        });
+    if (format == TInteropFormat::Ohmpi) {
+        if (pole == survey.Quadripoles.end()) return Ohmpi(s, fileName);
+        // Its multiplexer switches the electrodes of the line only: a remote pole cannot be wired,
+        // whatever position it would be given.
+        TExportResult result;
+        result.status = Refusal(
+            format, fileName,
+            "the ohmpi format has no remote electrode, and quadripole " +
+                std::to_string(pole - survey.Quadripoles.begin() + 1) + " " +
+                QuadripoleText(*pole) + " uses it; pole arrays cannot be measured with it");
+        return result;
     }
     // Each remote in use needs its position: the current one for pole-dipole and pole-pole,
     // the potential one for pole-pole.

@@ -39,7 +39,7 @@ struct TExportResult {
 };
 
 // Writes a survey as `format` (see InteropFormat.h). Formats that need consecutive indices
-// (pygimli, r2, r3t, csv) renumber the electrodes 1..n in the order of their numbers; 0 stays the
+// (pygimli, r2, r3t, csv, ohmpi) renumber the electrodes 1..n in the order of their numbers; 0 stays the
 // remote where the format has one (pygimli, csv, native). Numbers are written with a point and
 // the fewest digits that read back exactly, whatever the locale. Lines end in LF, except the
 // native format's CR LF.

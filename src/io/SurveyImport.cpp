@@ -330,6 +330,24 @@ std::optional<Fault> Csv(std::string_view text, TSurvey& survey, std::vector<int
     return std::nullopt;
 }
 
+// The ohmpi sequence: "A B M N" rows of electrode numbers from 1; no positions.
+std::optional<Fault> Ohmpi(std::string_view text, TSurvey& survey, std::vector<int64_t>& lines) {
+    Cursor cursor(text);
+    while (const auto line = cursor.TakeData()) {
+        const auto fields = Fields(*line);
+        if (fields.size() != 4)
+            return Fault{cursor.Line(), "the row has " + std::to_string(fields.size()) +
+                                            " fields, not 4 (A B M N)"};
+        int32_t n[4];
+        for (int k = 0; k < 4; ++k)
+            if (auto fault = Number(fields[static_cast<size_t>(k)], false, cursor.Line(), n[k]))
+                return fault;
+        AddQuadripole(survey, lines, {n[0], n[1], n[2], n[3]}, cursor.Line());
+        if (auto fault = CheckCapacity(survey, cursor.Line())) return fault;
+    }
+    return std::nullopt;
+}
+
 // The native sequence text: the fields of a line split on commas and blanks, or on blanks
 // alone when that gives the expected count (comma decimals under a blank separator).
 std::vector<std::string_view> NativeFields(std::string_view line, size_t expected) {
@@ -404,8 +422,9 @@ TImportResult TSurveyImport::Read(TInteropFormat format, std::string_view text,
     std::vector<int64_t> lines;
     std::optional<Fault> fault;
     std::map<std::pair<int32_t, int32_t>, int32_t> pairs;
-    const bool withCompanion =
-        format != TInteropFormat::Native && format != TInteropFormat::Pygimli && !companion.empty();
+    const bool withCompanion = format != TInteropFormat::Native &&
+                               format != TInteropFormat::Pygimli &&
+                               format != TInteropFormat::Ohmpi && !companion.empty();
     if (withCompanion) {
         fault = ReadCompanion(companion, result.survey,
                               format == TInteropFormat::R3t ? &pairs : nullptr, result.buried,
@@ -428,6 +447,9 @@ TImportResult TSurveyImport::Read(TInteropFormat format, std::string_view text,
                 break;
             case TInteropFormat::Csv:
                 fault = Csv(text, result.survey, lines);
+                break;
+            case TInteropFormat::Ohmpi:
+                fault = Ohmpi(text, result.survey, lines);
                 break;
         }
     }

@@ -116,6 +116,7 @@ TSurveySettings TSurveySession::Settings() const {
     settings.timePerInjection = timePerInjection_;
     settings.rest = restTime_;
     settings.list = listOptions_;
+    settings.rollAlong = rollAlongSetting_;
     return settings;
 }
 
@@ -137,6 +138,7 @@ TSessionStatus TSurveySession::Apply(const TSurveySettings& settings) {
     timePerInjection_ = settings.timePerInjection;
     restTime_ = settings.rest;
     listOptions_ = settings.list;
+    rollAlongSetting_ = settings.rollAlong;
     return TSessionStatus::Success();
 }
 

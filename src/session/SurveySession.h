@@ -145,13 +145,9 @@ struct TResolutionImage {
 };
 
 // What RollAlong is asked: the spread S (the session's electrodes 1..S), the move R between
-// stations, and either the number of stations or the line's length in electrode positions.
-struct TRollAlongRequest {
-    int32_t spread = 0;
-    int32_t step = 0;
-    int32_t stations = 0;  // 0: from length
-    int32_t length = 0;    // used when stations is 0
-};
+// stations, and either the number of stations or the line's length in electrode positions (the
+// settings' roll-along field; `active` does not matter here).
+using TRollAlongRequest = TRollAlongSetting;
 
 // One station of a roll-along line and what it measures.
 struct TStationSummary {
@@ -453,15 +449,23 @@ class TSurveySession {
     // order along X at equal gaps on one line, or a plan that Check or SetLength refuses.
     TSessionStatus RollAlong(const TRollAlongRequest& request, const TListOptions& options,
                              TRollAlongResult& result);
+    // RollAlong with the settings in force: their roll-along field and list options (append
+    // aside). Refused like the other when the field is not active.
+    TSessionStatus RollAlong(TRollAlongResult& result);
     // The last roll-along planned, until the next Compute, ComputeList, RollAlong, Import or
     // change of the electrode table; nullptr otherwise.
     const TRollAlongResult* LastRollAlong() const;
     // Writes one of the roll-along's lists in `format` with the spread's electrodes (first,
-    // following) or the whole line with its global electrodes (line), as Export writes.
+    // following) or the whole line with its global electrodes (line), as Export writes; the
+    // native format of a station's list writes `sections` (bit 1 electrodes, bit 2
+    // quadripoles) as Save does, the whole line both. Fails when no roll-along is planned.
     enum class TRollAlongPart { kFirst, kFollowing, kLine };
     TFileStatus ExportRollAlong(TRollAlongPart part, const std::string& fileName,
                                 TInteropFormat format, const TExportOptions& options,
-                                int32_t* remoteNumber = nullptr) const;
+                                int32_t* remoteNumber = nullptr, int32_t sections = 3);
+    // The following stations' file beside the first's: "-next" before the suffix
+    // ("line.txt" -> "line-next.txt", "dir/line" -> "dir/line-next").
+    static std::string FollowingName(const std::string& fileName);
 
     // ---- Optimized design ----
 
@@ -527,4 +531,5 @@ class TSurveySession {
     std::vector<TSurveyElectrode> fittedLayout_;
     std::vector<int32_t> fittedRemotes_;
     uint64_t placedVersion_ = 0;  // tableVersion_ right after the last placement
+    TRollAlongSetting rollAlongSetting_;
 };

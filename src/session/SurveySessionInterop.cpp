@@ -221,8 +221,8 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
     if (!format) format = TInteropFormats::Detect(read.text);
     if (!format)
         return TFileStatus::Failure(kImportError, fileName, 0,
-                                    "the file is in none of the formats native, pygimli, r2, r3t "
-                                    "or csv");
+                                    "the file is in none of the formats native, pygimli, r2, r3t, "
+                                    "csv or ohmpi");
     std::string companion;
     std::string companionName;
     if (NeedsCompanion(*format)) {

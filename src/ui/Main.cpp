@@ -35,6 +35,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@
 #include "ui/Incgrid.h"
 #include "ui/Links.h"
 #include "ui/ListOptionsBox.h"
+#include "ui/RollAlongBox.h"
 #include "ui/NodeGridDelegate.h"
 #include "ui/NodeGridModel.h"
 #include "ui/NodeGridView.h"
@@ -538,7 +540,8 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     QuadripolePanel1->setFixedWidth(185);
     auto* panel = new QVBoxLayout(QuadripolePanel1);
     panel->setContentsMargins(6, 6, 6, 6);
-    panel->setSpacing(6);
+    // Tight enough for the ticked roll-along box to fit within the window's height.
+    panel->setSpacing(4);
 
     ArrayTypeLbl = Label("ArrayTypeLbl", tr("Type of array :"), QuadripolePanel1);
     ArrayTypeList = new QComboBox(QuadripolePanel1);
@@ -649,6 +652,10 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     panel->addWidget(GroupBox1);
     ListOptionsGb = new TListOptionsBox(QuadripolePanel1);
     panel->addWidget(ListOptionsGb);
+    RollAlongGb = new TRollAlongBox(QuadripolePanel1);
+    panel->addWidget(RollAlongGb);
+    // A roll-along line is one array moved along: "Append to list" does not apply meanwhile.
+    connect(RollAlongGb, &QGroupBox::toggled, this, [this](bool on) { AppendCb->setVisible(!on); });
 
     ComputeBtn = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Compute"),
                                  QuadripolePanel1);
@@ -664,10 +671,17 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     BitBtn1->setObjectName("BitBtn1");
     // The buttons take the focus when clicked, so that leaving the channel edit stores its count
     // before the click runs.
+    // View and Save as share a row, which leaves the panel room for the roll-along box.
+    auto* viewAndSave = new QHBoxLayout;
+    viewAndSave->setSpacing(6);
     for (QPushButton* button : {ComputeBtn, ViewBtn, BitBtn1}) {
         button->setFocusPolicy(Qt::StrongFocus);
+        if (button != ComputeBtn) {
+            viewAndSave->addWidget(button);
+            if (button == BitBtn1) panel->addLayout(viewAndSave);
+            continue;
+        }
         panel->addWidget(button);
-        if (button != ComputeBtn) continue;
         // Off: Compute replaces the list; on: the computed array joins the list on hand.
         AppendCb = new QCheckBox(tr("Append to list"), QuadripolePanel1);
         AppendCb->setObjectName("AppendCb");
@@ -1084,6 +1098,7 @@ void TMainFrm::LoadArrayPanel() {
     Spacing2CB->setCurrentIndex(item(Sequence->Spacings[1].Value));
     Spacing3CB->setCurrentIndex(item(Sequence->Spacings[2].Value));
     ChannelEdn->setText(QString::number(Sequence->NbChannels));
+    RollAlongGb->SuggestSpread(Session->ElectrodeCount());
 }
 
 void TMainFrm::SetSpacingUnused(int index) {
@@ -1213,13 +1228,37 @@ void TMainFrm::ComputeBtnClick() {
     ListOptionsGb->Commit();
     TSurveySettings settings = Session->Settings();
     settings.list = ListOptionsGb->Options();
-    settings.list.append = AppendCb->isChecked();
+    settings.list.append = AppendCb->isChecked() && !RollAlongGb->Active();
+    settings.rollAlong = RollAlongGb->Request();
+    settings.rollAlong.active = RollAlongGb->Active();
     settings.SelectMeasurementType(BoreholeRb->isChecked());
     if (const TSessionStatus applied = ApplySettings(settings); !applied.ok) {
         platform::ShowMessage(applied.Text());
         return;
     }
     const TListOptions& options = settings.list;
+    if (settings.rollAlong.active) {
+        // The spread's list moved along the line: the first station's list is the one on hand.
+        TRollAlongResult rolled;
+        TSessionStatus status;
+        {
+            const platform::BusyCursor busy;
+            status = Session->RollAlong(rolled);
+        }
+        if (!status.ok) {
+            platform::ShowMessage(status.Text());
+            return;
+        }
+        TViewComputedFRm dialog(this);
+        dialog.SetTimePerInjection(Session->TimePerInjection());
+        const TListStatistics& first = rolled.stations.front().statistics;
+        dialog.SetOriginalStatistics(first.quadripoles, first.injections, first.channelsUsed);
+        dialog.SetOptimizedStatistics(first.quadripoles, first.injections, first.channelsUsed,
+                                      first.injections);
+        dialog.SetRollAlong(rolled);
+        if (dialog.exec() == QDialog::Accepted) Saveas1Click();
+        return;
+    }
     const bool listOperations = options.append || options.reciprocals || options.maxK > 0.0;
     TListResult listed;
     {
@@ -1252,7 +1291,28 @@ void TMainFrm::ViewBtnClick() {
 }
 
 void TMainFrm::Plot1Click() {
-    TEditSequenceFrm dialog(this, Sequence);
+    // With a roll-along line planned the plot shows the whole line in global numbers, each
+    // station marked over the positions it covers; a line beyond the sequence object's
+    // capacities shows the first station's list.
+    std::unique_ptr<TSequence> line;
+    std::vector<std::pair<double, double>> stations;
+    if (const TRollAlongResult* rolled = Session->LastRollAlong()) {
+        line = std::make_unique<TSequence>();
+        std::string why;
+        if (rolled->line.ToSequence(*line, why)) {
+            for (const TStationSummary& s : rolled->stations) {
+                const auto at = [&](int32_t position) {
+                    return rolled->line.Electrodes[static_cast<size_t>(position - 1)].X;
+                };
+                stations.emplace_back(at(s.firstPosition),
+                                      at(s.firstPosition + rolled->plan.spread - 1));
+            }
+        } else {
+            line.reset();
+        }
+    }
+    TEditSequenceFrm dialog(this, line ? line.get() : Sequence);
+    dialog.SetStations(stations);
     dialog.SetBorehole(BoreholeRb->isChecked());
     dialog.ShowPlotPage();
     dialog.exec();
@@ -1329,7 +1389,10 @@ void TMainFrm::Saveas1Click() {
     if (dialog.Format() == TInteropFormat::Native) {
         const TFileStatus saved = Session->Save(LocalFileName(fileName), dialog.Sections(),
                                                 dialog.Separator(), platform::DecimalSeparator());
-        if (!saved.ok) platform::ShowMessage(saved.Text());
+        if (!saved.ok)
+            platform::ShowMessage(saved.Text());
+        else
+            SaveRollAlongFiles(fileName, dialog);
         return;
     }
     int32_t remote = 0, remotePotential = 0;
@@ -1346,6 +1409,31 @@ void TMainFrm::Saveas1Click() {
     else if (remote != 0)
         platform::ShowMessage(
             tr("Remote electrode written as electrode %1").arg(remote).toStdString());
+    if (exported.ok) SaveRollAlongFiles(fileName, dialog);
+}
+
+void TMainFrm::SaveRollAlongFiles(const QString& fileName, const TSaveAsFrm& dialog) {
+    // The first station's file is the one just written; the following stations' goes beside it
+    // with "-next" before the suffix, the whole line in global numbers with "-line".
+    if (Session->LastRollAlong() == nullptr) return;
+    const std::string first = LocalFileName(fileName);
+    const std::string next = TSurveySession::FollowingName(first);
+    std::string line = next;
+    line.replace(line.rfind("-next"), 5, "-line");
+    TExportOptions options = dialog.ExportOptions();
+    options.nativeSeparator = dialog.Separator();
+    using Part = TSurveySession::TRollAlongPart;
+    for (const auto& [part, name] : {std::pair{Part::kFollowing, next}, std::pair{Part::kLine, line}}) {
+        const TFileStatus written =
+            Session->ExportRollAlong(part, name, dialog.Format(), options, nullptr, dialog.Sections());
+        if (!written.ok) {
+            platform::ShowMessage(written.Text());
+            return;
+        }
+    }
+    platform::ShowMessage(tr("Roll-along: the following stations in %1, the whole line in %2")
+                              .arg(QString::fromStdString(next), QString::fromStdString(line))
+                              .toStdString());
 }
 
 TMainFrm::StaleListAnswer TMainFrm::AskStaleList() {

@@ -29,6 +29,8 @@ class QToolButton;
 class TNodeGridModel;
 class TNodeGridView;
 class TListOptionsBox;
+class TRollAlongBox;
+class TSaveAsFrm;
 class TUpDown;
 
 class TMainFrm : public QMainWindow {
@@ -152,6 +154,8 @@ class TMainFrm : public QMainWindow {
     // number the remote electrode got, or the refusal). LastFolder becomes the chosen file's
     // folder.
     void Saveas1Click();
+    // After Save as with a roll-along planned: the following stations' file and the whole line.
+    void SaveRollAlongFiles(const QString& fileName, const TSaveAsFrm& dialog);
     // Collects the grid on screen, asks for a file name and reads the electrodes of a sequence
     // text file. Read without error and with at least one electrode, the file replaces the
     // layout: back to step 2 with the derived grid definition, NbNodesLblx showing how many
@@ -311,6 +315,7 @@ class TMainFrm : public QMainWindow {
     QLineEdit* InjectionTimeEdt = nullptr;
     QLineEdit* RestEdit = nullptr;
     TListOptionsBox* ListOptionsGb = nullptr;
+    TRollAlongBox* RollAlongGb = nullptr;
     QPushButton* ComputeBtn = nullptr;
     QCheckBox* AppendCb = nullptr;
     QPushButton* ViewBtn = nullptr;

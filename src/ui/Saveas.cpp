@@ -78,7 +78,8 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     separatorRg_->button(kTabulationItem)->setChecked(true);
     separators->addStretch();
 
-    // The format, and for r2 and r3t (no remote code) where a remote pole is written.
+    // The format, and for r2 and r3t (no remote code) where a remote pole is written. The ohmpi
+    // file has no remote at all: a pole list is refused when written.
     auto* formatGb = new QGroupBox(tr("Format"));
     formatGb->setObjectName("FormatGb");
     formatCb_ = new QComboBox;
@@ -89,6 +90,7 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
         {TInteropFormat::R2, tr("R2 protocol (r2)")},
         {TInteropFormat::R3t, tr("R3t protocol (r3t)")},
         {TInteropFormat::Csv, tr("a,b,m,n table (csv)")},
+        {TInteropFormat::Ohmpi, tr("OhmPi sequence, A B M N (ohmpi)")},
     };
     for (const auto& [format, caption] : formats)
         formatCb_->addItem(caption, static_cast<int>(format));

@@ -41,7 +41,7 @@ class TSaveAsFrm : public QDialog {
     // ',' for "Comma", ' ' for "Space", a tab for "Tabulation" and any other choice.
     char Separator() const;
 
-    // FormatCb's choice: "Sequence text file" (native, the default), then pygimli, r2, r3t, csv.
+    // FormatCb's choice: "Sequence text file" (native, the default), then pygimli, r2, r3t, csv, ohmpi.
     // The sections and separator apply to the native format only and are disabled for the others.
     TInteropFormat Format() const;
     // Tells whether the list holds pole quadripoles: the r2 and r3t formats then offer RemoteGb,

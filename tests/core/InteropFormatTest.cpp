@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "n,x,y,z,line,number,buried,remote\n1,0,0,-2,1,2,1,0\n2,0,0,-1,1,1,1,0\n"
                   "3,5,0,-1,2,1,1,0\n4,5,0,-2,2,2,1,0\n5,50,0,0,3,1,0,1\n",
                   3, 1},
+        // Renumbered 1..n, one space apart, no header, no k, no positions.
+        WriteCase{"Ohmpi", F::Ohmpi, Line(false), std::nullopt, "1 4 2 3\n", "", 0, 0},
         WriteCase{"NativeKeepsNumbers", F::Native, Line(), std::nullopt,
                   "#,X,Y,Z\r\n3,0.00,0.00,0.00\r\n5,1.50,0.00,0.00\r\n7,3.00,0.00,0.00\r\n"
                   "9,4.50,0.00,-0.25\r\n#,A,B,M,N\r\n1,3,9,5,7 \r\n2,0,3,5,7 \r\n",
@@ -142,6 +144,8 @@ TEST(ExportRefusalTest, NamesTheFormatAndTheQuadripole) {
          {1.0, 2.0},
          "Cannot export to csv",
          "quadripole 2 (3, 5, 7, 11): electrode 11 has no position"},
+        {F::Ohmpi, Line(), kFactors, "Cannot export to ohmpi",
+         "the ohmpi format has no remote electrode, and quadripole 2 (0, 3, 5, 7) uses it"},
     };
     for (const Case& c : cases) {
         const TExportResult r = TSurveyExport::Write(c.format, c.survey, c.factors, {}, "out");
@@ -211,6 +215,15 @@ TEST(RoundTripTest, EveryExportReadsBack) {
             EXPECT_EQ(in.survey.Borehole, c.survey.Borehole);
         }
     }
+}
+
+TEST(ImportTest, OhmpiIsDetectedAndGivesNumbersOnly) {
+    const std::string text = "1 4 2 3\n2 5 3 4\n";
+    EXPECT_EQ(TInteropFormats::Detect(text), F::Ohmpi);
+    const TImportResult r = TSurveyImport::Read(F::Ohmpi, text, "seq.txt");
+    ASSERT_TRUE(r.status.ok) << r.status.Text();
+    EXPECT_FALSE(r.positions);
+    EXPECT_EQ(r.survey.Quadripoles, (std::vector<Quadripole>{{1, 4, 2, 3}, {2, 5, 3, 4}}));
 }
 
 TEST(ImportTest, ProtocolWithoutCompanionGivesNumbersOnly) {
@@ -313,6 +326,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"R3tUnknownString", F::R3t, "1\n1 1 1 1 2 1 3 3 1\n",
                   "n,x,y,z,string,electrode\n1,0,0,0,1,1\n2,1,0,0,1,2\n3,2,0,0,1,3\n", "main", 2,
                   "string 3 electrode 1 has no position"},
+        ErrorCase{"OhmpiShortRow", F::Ohmpi, "1 2 3 4\n1 2 3\n", "", "main", 2,
+                  "the row has 3 fields, not 4 (A B M N)"},
+        ErrorCase{"OhmpiNoRemote", F::Ohmpi, "0 2 3 4\n", "", "main", 1,
+                  "the electrode number \"0\" is not valid"},
         ErrorCase{"NativeBadCoordinate", F::Native, "#,X,Y,Z\r\n1,0.00,zz,0.00\r\n", "", "main", 2,
                   "the coordinate \"zz\" is not a number"},
         ErrorCase{"NativeBadHeader", F::Native, "# survey\r\n#,X,Y,Z\r\n", "", "main", 1,

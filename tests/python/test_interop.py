@@ -108,6 +108,32 @@ def test_csv_export_with_its_companion_reads_with_the_csv_module(tmp_path):
     np.testing.assert_array_equal([[float(e[c]) for c in "xyz"] for e in electrodes], xyz)
 
 
+def read_ohmpi_sequence(path):
+    """OhmPi's own reader, OhmPi.load_sequence: "sequence = np.loadtxt(filename, delimiter=" ",
+    dtype=np.uint32)  # load quadrupole file", the electrode index starting at 1. A single space
+    splits the fields, so a doubled or trailing blank, a tab or a header would fail there."""
+    return np.loadtxt(path, delimiter=" ", dtype=np.uint32)
+
+
+@pytest.mark.parametrize("array", ["dd", "mg", "wb", "wg", "ws"])
+def test_ohmpi_sequence_reads_with_its_loader(tmp_path, array):
+    s = design(array, "1-4")
+    path = tmp_path / "ABMN.txt"
+    s.export(path, format="ohmpi")
+    sequence = read_ohmpi_sequence(path)
+    assert sequence.shape == (len(s.quadripoles), 4)
+    np.testing.assert_array_equal(sequence, s.quadripoles)
+    assert sequence.min() >= 1
+
+
+def test_ohmpi_refuses_pole_arrays(tmp_path):
+    s = design("pdf", "1-2")
+    path = tmp_path / "ABMN.txt"
+    with pytest.raises(ValueError, match="ohmpi format has no remote electrode"):
+        s.export(path, format="ohmpi", remote=(-100.0, 0.0))
+    assert not path.exists()
+
+
 @pytest.mark.parametrize("fmt", ["native", "pygimli", "r2", "r3t", "csv"])
 def test_read_gives_back_the_exported_survey(tmp_path, fmt):
     s = design("ws", "1-3")
