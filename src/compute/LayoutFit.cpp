@@ -378,9 +378,7 @@ TLayoutFit TLayoutFitter::Fit(const std::vector<TSurveyElectrode>& e, bool boreh
     const double nodes = static_cast<double>(derived.nodesX) * derived.nodesYZ;
     if (static_cast<double>(e.size()) >= 0.5 * nodes) return derived;
     TLayoutFit fitted = FitGrid(e, borehole, tolerance);
-    // No coarser grid holds them within the tolerance: the grid they stand on exactly stays.
-    if (!fitted.ok) return derived;
-    if (fitted.nodesX == derived.nodesX && fitted.nodesYZ == derived.nodesYZ &&
+    if (fitted.ok && fitted.nodesX == derived.nodesX && fitted.nodesYZ == derived.nodesYZ &&
         fitted.column == derived.column && fitted.row == derived.row)
         return derived;
     return fitted;

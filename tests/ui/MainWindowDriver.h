@@ -132,15 +132,10 @@ class MainWindowDriver {
         ys.push_back(borehole ? 0.0 : second);
         zs.push_back(borehole ? second : 0.0);
         // The layout is placed along the axes the position is given in (Z for a borehole), and
-        // the window's measurement type is kept. The positions are exact nodes: a tight position
-        // tolerance keeps a sparse layout on the grid it stands on rather than on a coarser grid
-        // fitted within the default tolerance.
+        // the window's measurement type is kept.
         const bool type = frm->Session->Borehole();
-        const double tolerance = frm->Session->PositionTolerance();
         frm->Session->SetBorehole(borehole);
-        frm->Session->SetPositionTolerance(1.0);
         if (!frm->Session->SetElectrodes(numbers, xs, ys, zs).ok) qWarning("electrode refused");
-        frm->Session->SetPositionTolerance(tolerance);
         frm->Session->SetBorehole(type);
     }
 };
