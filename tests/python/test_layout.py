@@ -107,9 +107,9 @@ def load_resipy_module(name):
     path = os.path.join(folder, "resipy", name + ".py")
     if not os.path.exists(path):
         pytest.skip(path + " is not there")
-    spec = importlib.util.spec_from_file_location("resipy_" + name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("resipy_" + name, path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
