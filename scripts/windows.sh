@@ -140,7 +140,7 @@ new_wine_prefix() {
 }
 new_wine_prefix "$scratch/wine"
 
-# ---- GoogleTest and CLI11 for Windows, in a prefix of their own ----
+# ---- GoogleTest, CLI11 and Eigen for Windows, in a prefix of their own ----
 if [ ! -f "$deps/lib/cmake/GTest/GTestConfig.cmake" ]; then
     echo "== GoogleTest for Windows"
     cmake -S /usr/src/googletest -B "$deps/googletest-build" -G Ninja \
@@ -153,6 +153,10 @@ fi
 mkdir -p "$deps/include" "$deps/share/cmake"
 cp -r /usr/include/CLI "$deps/include/"
 cp -r /usr/share/cmake/CLI11 "$deps/share/cmake/"
+# Eigen likewise, for the survey design.
+mkdir -p "$deps/share/eigen3"
+cp -r /usr/include/eigen3 "$deps/include/"
+cp -r /usr/share/eigen3/cmake "$deps/share/eigen3/"
 
 # ---- The Linux build of this checkout, to compare with ----
 linux_rovorad=$linux_build/src/cli/rovorad
