@@ -99,10 +99,10 @@ TEST_F(LayoutProcess, MeasuredLineGivesTheNominalSequence) {
     EXPECT_NE(ReadBytes(File("out.txt")).find("4,3.05,0.00,100.00\r\n"), std::string::npos);
 
     WriteBytes(File("far.csv"), table(0.4));
-    const Outcome far = Run({"compute", "--electrodes", File("far.csv"), "--array", "dd"});
-    EXPECT_EQ(far.status, 1);
-    EXPECT_NE(far.err.find("far.csv"), std::string::npos) << far.err;
-    EXPECT_NE(far.err.find("electrodes 4 and 8"), std::string::npos) << far.err;
+    const Outcome distant = Run({"compute", "--electrodes", File("far.csv"), "--array", "dd"});
+    EXPECT_EQ(distant.status, 1);
+    EXPECT_NE(distant.err.find("far.csv"), std::string::npos) << distant.err;
+    EXPECT_NE(distant.err.find("electrodes 4 and 8"), std::string::npos) << distant.err;
     const Outcome wide = Run({"compute", "--electrodes", File("far.csv"), "--array", "dd",
                               "--position-tolerance", "45", "--no-optimize"});
     EXPECT_EQ(wide.status, 0) << wide.err;
