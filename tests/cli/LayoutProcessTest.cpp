@@ -41,14 +41,17 @@ TEST_F(LayoutProcess, HostileFilesAreRefusedByEveryVerb) {
     for (const Hostile& h : files) {
         const std::string in = File(std::string(h.name) + ".txt");
         WriteBytes(in, h.text);
-        const std::vector<std::vector<std::string>> verbs = {
+        std::vector<std::vector<std::string>> verbs = {
             {"compute", "--electrodes", in},
             {"positions", in},
-            {"plot", in, "-o", File("p.svg")},
             {"stats", in},
             {"convert", in, "-o", File("c.shm"), "--format", "pygimli"},
             {"schedule", in, "--channels", "4"},
         };
+#ifdef ROVORAD_HAS_PLOT
+        // The plot program is built with the desktop libraries.
+        verbs.push_back({"plot", in, "-o", File("p.svg")});
+#endif
         for (const auto& verb : verbs) {
             const Outcome run = Run(verb);
             EXPECT_EQ(run.status, 1) << h.name << " " << verb[0] << ": " << run.out;
