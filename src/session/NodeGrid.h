@@ -69,6 +69,9 @@ class TNodeGrid {
     void MoveRow(int32_t from, int32_t to);
     void MoveColumn(int32_t from, int32_t to);
 
+    // Same size, node coordinates and texts in every cell.
+    bool operator==(const TNodeGrid&) const = default;
+
   private:
     size_t Slot(int32_t col, int32_t row) const;
     static uint64_t Key(int32_t col, int32_t row);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "compute/GeometricFactor.h"
 #include "compute/LayoutFit.h"
@@ -15,6 +16,7 @@
 #include "compute/PositionIndex.h"
 #include "compute/SurveyDuration.h"
 #include "io/SequenceFileIO.h"
+#include "model/NumberFormat.h"
 #include "model/Survey.h"
 #include "session/ArrayCatalog.h"
 #include "session/SettingsText.h"
@@ -253,18 +255,100 @@ TGridDefinition TSurveySession::Definition() const {
             cable.OriginYZ, cable.NbNodesYZ, borehole_};
 }
 
+namespace {
+
+// The cell (from 1) of the node an axis coordinate stands on, within the table's lookup
+// tolerance; 0 when it stands on none of the axis's `nodes` nodes.
+int32_t NodeIndex(float value, float origin, float spacing, int32_t nodes) {
+    const double steps =
+        spacing != 0.0f ? (static_cast<double>(value) - origin) / static_cast<double>(spacing)
+                        : 0.0;
+    if (!std::isfinite(steps)) return 0;
+    const double index = std::round(steps);
+    if (index < 0.0 || index >= nodes) return 0;
+    // The node's coordinate as the grid computes it.
+    const auto node = static_cast<float>(static_cast<double>(origin) +
+                                         index * static_cast<double>(spacing));
+    if (std::fabs(static_cast<double>(value) - static_cast<double>(node)) > kPositionTolerance)
+        return 0;
+    return static_cast<int32_t>(index) + 1;
+}
+
+}  // namespace
+
+std::vector<TSurveySession::TNodeNumber> TSurveySession::NumbersOnNodes() const {
+    const TCable& cable = sequence_->Cable;
+    std::vector<TNodeNumber> found;
+    std::unordered_set<uint64_t> taken;
+    for (int32_t n = 1; n <= kLastScannedSlot; ++n) {
+        const Electrode& e = cable.Electrodes[n];
+        if (e.Defined == 0) continue;
+        const int32_t col = NodeIndex(e.X, cable.OriginX, cable.SpacingX, cable.NbNodesX);
+        const int32_t row = NodeIndex(borehole_ ? e.Z : e.Y, cable.OriginYZ, cable.SpacingYZ,
+                                      cable.NbNodesYZ);
+        if (col == 0 || row == 0) continue;
+        // The lowest number shows where two electrodes share a node, as the lookups answer.
+        if (!taken.insert(static_cast<uint64_t>(col) << 32 | static_cast<uint32_t>(row)).second)
+            continue;
+        found.push_back({col, row, n});
+    }
+    return found;
+}
+
+int32_t TSurveySession::ElectrodesOutside(const TGridDefinition& definition) const {
+    if (!definition.Check().empty() || definition.borehole != borehole_) return 0;
+    int32_t outside = 0;
+    for (const TNodeNumber& node : NumbersOnNodes())
+        if (node.col > definition.sizeX || node.row > definition.sizeYZ) ++outside;
+    return outside;
+}
+
 TSessionStatus TSurveySession::DefineGrid(const TGridDefinition& definition) {
     const std::string problem = definition.Check();
     if (!problem.empty()) return TSessionStatus::Failure(problem);
-    borehole_ = definition.borehole;
     TCable& cable = sequence_->Cable;
-    cable.SpacingX = static_cast<float>(definition.spacingX);
-    cable.OriginX = static_cast<float>(definition.offsetX);
-    cable.NbNodesX = definition.sizeX;
-    cable.SpacingYZ = static_cast<float>(definition.spacingYZ);
-    cable.OriginYZ = static_cast<float>(definition.offsetYZ);
-    cable.NbNodesYZ = definition.sizeYZ;
-    FillGrid();
+    const auto store = [&cable, &definition] {
+        cable.SpacingX = static_cast<float>(definition.spacingX);
+        cable.OriginX = static_cast<float>(definition.offsetX);
+        cable.NbNodesX = definition.sizeX;
+        cable.SpacingYZ = static_cast<float>(definition.spacingYZ);
+        cable.OriginYZ = static_cast<float>(definition.offsetYZ);
+        cable.NbNodesYZ = definition.sizeYZ;
+    };
+    if (definition.borehole != borehole_) {
+        // The second axis changes meaning: the cells show what stands at their nodes.
+        borehole_ = definition.borehole;
+        store();
+        FillGrid();
+        return TSessionStatus::Success();
+    }
+    // The electrodes keep their cells; the table follows the nodes under them.
+    const std::vector<TNodeNumber> kept = NumbersOnNodes();
+    store();
+    grid_.Reset(cable.NbNodesX, cable.NbNodesYZ, cable.OriginX, cable.SpacingX, cable.OriginYZ,
+                cable.SpacingYZ);
+    bool changed = false;
+    for (const TNodeNumber& node : kept) {
+        Electrode& e = cable.Electrodes[node.number];
+        if (!grid_.IsNodeCell(node.col, node.row)) {
+            e = Electrode{0.0f, 0.0f, 0.0f, 0};
+            --cable.NbElectrodes;
+            changed = true;
+            continue;
+        }
+        grid_.SetText(node.col, node.row, std::to_string(node.number));
+        const float x = grid_.NodeX(node.col);
+        const float yz = grid_.NodeYZ(node.row);
+        float& second = borehole_ ? e.Z : e.Y;
+        if (e.X != x || second != yz) {
+            // A measured position belongs to the node it was measured at: Position() gives
+            // it back only while the electrode stands there.
+            e.X = x;
+            second = yz;
+            changed = true;
+        }
+    }
+    if (changed) TableChanged();
     return TSessionStatus::Success();
 }
 
@@ -284,27 +368,44 @@ int32_t TSurveySession::NextFree(int32_t from) const {
     return from;
 }
 
-TCellCheck TSurveySession::CheckCell(int32_t col, int32_t row) {
+TCellCheck TSurveySession::CheckCell(int32_t col, int32_t row, const std::string& previous) {
     TCellCheck check;
     if (!grid_.IsNodeCell(col, row)) return check;
-    const int32_t n = grid_.TrimmedNumber(col, row);
-    check.number = n;
-    if (n == kMaxElectrodeNumber) {
-        grid_.SetText(col, row, std::string());
-        check.outcome = TCellCheck::kRefused;
-        check.status = TSessionStatus::Failure("Node < " + std::to_string(n) +
-                                                   " > refused: electrode numbers go from 1 to " +
-                                                   std::to_string(kLastScannedSlot),
-                                               {}, n);
+    const std::string text = grid_.Text(col, row);
+    const std::string trimmed(numfmt::Trim(text));
+    if (trimmed.empty()) {
+        if (!text.empty()) grid_.SetText(col, row, std::string());
         return check;
     }
-    if (!IsUsableNumber(n)) {
-        if (!grid_.Text(col, row).empty()) {
-            grid_.SetText(col, row, std::string());
-            check.outcome = TCellCheck::kEmptied;
+    int32_t n = 0;
+    const bool whole = numfmt::ParseInteger(trimmed, n);
+    if (!whole || !IsUsableNumber(n)) {
+        // The cell shows what it held before the edit, unless that was no usable number or
+        // another cell shows it by now.
+        int32_t before = 0;
+        const bool usable = numfmt::ParseInteger(numfmt::Trim(previous), before) &&
+                            IsUsableNumber(before) && grid_.Shows(before) == 0;
+        grid_.SetText(col, row, usable ? std::to_string(before) : std::string());
+        check.outcome = TCellCheck::kRefused;
+        const std::string range =
+            "electrode numbers go from 1 to " + std::to_string(kLastScannedSlot);
+        // Digits beyond the 32-bit range are a number too, only a large one.
+        const size_t sign = trimmed[0] == '+' || trimmed[0] == '-' ? 1 : 0;
+        const bool digits = trimmed.size() > sign &&
+                            trimmed.find_first_not_of("0123456789", sign) == std::string::npos;
+        if (digits) {
+            check.number = n;
+            check.status =
+                TSessionStatus::Failure("Node < " + (whole ? std::to_string(n) : trimmed) +
+                                            " > refused: " + range,
+                                        {}, n);
+        } else {
+            check.status =
+                TSessionStatus::Failure("\"" + trimmed + "\" refused: " + range + ", in whole numbers");
         }
         return check;
     }
+    check.number = n;
     // Written back plainly, so that what the cell shows is what is collected.
     grid_.SetText(col, row, std::to_string(n));
     if (grid_.Shows(n) > 1) {

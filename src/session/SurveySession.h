@@ -177,15 +177,40 @@ struct TRollAlongResult {
 // The outcome of the cell check (what the window runs as the editor moves to another cell).
 struct TCellCheck {
     enum Outcome {
-        kKept,       // the cell shows a usable electrode number, or was already empty
-        kEmptied,    // the cell held no electrode number and was emptied
-        kRefused,    // the cell held 2000 (beyond the table's lookups) and was emptied
+        kKept,       // the cell shows a usable electrode number, or is empty
+        kRefused,    // the cell held no electrode number 1..1999: it shows its previous text
         kDuplicate,  // another cell shows the same number: the cell now shows `replacement`
     };
     Outcome outcome = kKept;
-    int32_t number = 0;       // the number the cell held
+    int32_t number = 0;       // the number the cell held (0 when it held no whole number)
     int32_t replacement = 0;  // kDuplicate: the next free number written into the cell
     TSessionStatus status;    // the message to show for kRefused and kDuplicate
+};
+
+class TSurveySession;
+
+// Everything a user changes in a survey, as it stood at one moment: the electrode table with
+// its measured positions, the grid definition and the node grid's cells, every setting, the
+// quadripole list with its origin and whether it still matched what it was computed from, the
+// roll-along and design results that belonged to it. The session restores it whole (undo and
+// redo). Cheap to copy: copies share one frozen state.
+//
+// Example: const TSurveySnapshot before = session.Snapshot();
+//          session.ClearElectrodes();
+//          session.Restore(before);   // the electrodes, the cells and the list as they were
+class TSurveySnapshot {
+  public:
+    // No state: Restore ignores it.
+    TSurveySnapshot();
+    bool Empty() const { return state_ == nullptr; }
+    // Whether both hold the same survey (electrodes, cells, grid, settings, list and its
+    // state); two empty snapshots are the same.
+    bool SameSurvey(const TSurveySnapshot& other) const;
+
+  private:
+    friend class TSurveySession;
+    struct State;
+    std::shared_ptr<const State> state_;
 };
 
 class TSurveySession {
@@ -223,10 +248,18 @@ class TSurveySession {
     // changes.
     TGridDefinition DeriveGrid();
     // Validates the definition (see TGridDefinition::Check) and, when it is usable, stores it in
-    // the electrode table and rebuilds the node grid, filling each cell with the electrode that
-    // stands at its node. The electrode table is not changed. Failure: the message names the
-    // field, nothing changes.
+    // the electrode table and rebuilds the node grid. Every electrode standing on a node of the
+    // definition in force keeps its cell (column and row) and its number: a new spacing or
+    // origin moves it with its node, and the table takes the new coordinates. A smaller grid
+    // unregisters the electrodes whose cells it no longer holds (ElectrodesOutside tells how
+    // many first). A change of the measurement type instead fills each cell with the electrode
+    // found at its node. Failure: the message names the field, nothing changes.
+    // Example: 48 electrodes numbered at 2 m; spacing 3 keeps all 48, 3 m apart, and spacing 2
+    // again brings them back to their first positions; size 40 instead unregisters 41..48.
     TSessionStatus DefineGrid(const TGridDefinition& definition);
+    // How many electrodes DefineGrid(definition) would unregister because the smaller grid no
+    // longer holds their cells; 0 when it is not smaller or the definition is refused.
+    int32_t ElectrodesOutside(const TGridDefinition& definition) const;
     // The definition in force.
     TGridDefinition Definition() const;
 
@@ -239,9 +272,12 @@ class TSurveySession {
     int32_t NextFree(int32_t from) const;
     // The cell check of the node grid editor, run on the cell last edited when the editor moves
     // on: a trimmed number 1..1999 is written back plainly and kept, unless another cell shows it
-    // too (kDuplicate: the cell gets NextFree(n), "Node < n > already defined !!!"); 2000 is
-    // refused with a message; any other text is emptied.
-    TCellCheck CheckCell(int32_t col, int32_t row);
+    // too (kDuplicate: the cell gets NextFree(n), "Node < n > already defined !!!"); a blank
+    // cell is emptied and kept. Anything else is refused with a message saying why ("Node <
+    // 2001 > refused: electrode numbers go from 1 to 1999", "\"3.5\" refused: electrode numbers
+    // go from 1 to 1999, in whole numbers") and the cell shows `previous`, the text it held
+    // before the edit, again (empty when that is no usable number or another cell shows it now).
+    TCellCheck CheckCell(int32_t col, int32_t row, const std::string& previous = {});
     // The grid function over the rectangle [left..right] x [top..bottom] (the window's mouse
     // drag): starting from the cell (startCol, startRow) it writes s + step, s + 2 step, ...
     // along X (alongX) or along the second axis; s is the start cell's number, or when the start
@@ -362,6 +398,17 @@ class TSurveySession {
     // Replaces the list by `list` (at most 16000 quadripoles are kept) as it stands, e.g. the
     // list of a sequence file; it counts as imported.
     void ReplaceList(const std::vector<Quadripole>& list);
+
+    // ---- Undo and redo ----
+
+    // The survey as it stands, and the survey brought back as a snapshot holds it: electrodes,
+    // cells, grid definition, settings and the list with its stale state. The position
+    // tolerance, a reading option, stays as it is. Restoring an empty snapshot changes nothing.
+    TSurveySnapshot Snapshot() const;
+    void Restore(const TSurveySnapshot& snapshot);
+    // A new survey, as a session just made holds it (no electrode, a 1 x 1 grid, the default
+    // settings, no list); the position tolerance stays.
+    void NewSurvey();
 
     // ---- Files ----
 
@@ -498,6 +545,12 @@ class TSurveySession {
 
     void TableChanged();
     void FillGrid();
+    // An electrode of the table standing on a node of the definition in force, at its cell.
+    struct TNodeNumber {
+        int32_t col, row, number;
+    };
+    // Every such electrode, the lowest number where two stand on one node.
+    std::vector<TNodeNumber> NumbersOnNodes() const;
     // The list on hand now matches the electrodes and the settings in force.
     void ListMatches();
     // Checks numbers and coordinates of a layout; empty when usable, else what is wrong.

@@ -79,14 +79,90 @@ TEST(SurveySessionGridTest, CollectRegistersExactlyTheCellsShown) {
         EXPECT_EQ(session.Sequence().Cable.Electrodes[n].X, static_cast<float>(n - 1));
 }
 
-TEST(SurveySessionGridTest, ChangedSpacingDropsElectrodesNoCellShows) {
-    TSurveySession session;
-    ASSERT_TRUE(session.SetLine(24, 1.0).ok);
-    LineGrid(session, 12, 2.0);  // nodes at 0, 2, ..., 22: the odd X positions are not shown
-    EXPECT_EQ(session.Grid().CountShown(), 12);
+// ---- Step 2 changes keep the electrodes on their nodes ----
+
+// A line of `count` nodes `spacing` apart, numbered 1..count in its cells and collected.
+void NumberedLine(TSurveySession& session, int32_t count, double spacing) {
+    LineGrid(session, count, spacing);
+    session.Grid().SetText(1, 1, "1");
+    ASSERT_TRUE(session.NumberRun(1, 1, count, 1, 1, 1, true, 1).ok);
     ASSERT_TRUE(session.Collect().ok);
-    EXPECT_EQ(session.ElectrodeCount(), 12);
-    EXPECT_EQ(session.Sequence().Cable.NbElectrodes, 12);
+}
+
+struct RegridCase {
+    const char* name;
+    std::vector<TGridDefinition> steps;  // applied in turn to 48 electrodes numbered at 2 m
+    int32_t outsideBefore;               // ElectrodesOutside of the last step, asked first
+    int32_t kept;                        // electrodes registered at the end
+    float firstX, lastX;                 // X of electrode 1 and of the highest kept one
+};
+
+class RegridTest : public ::testing::TestWithParam<RegridCase> {};
+
+TEST_P(RegridTest, NumbersStayInTheirCells) {
+    const RegridCase& c = GetParam();
+    TSurveySession session;
+    NumberedLine(session, 48, 2.0);
+    for (size_t i = 0; i + 1 < c.steps.size(); ++i) ASSERT_TRUE(session.DefineGrid(c.steps[i]).ok);
+    EXPECT_EQ(session.ElectrodesOutside(c.steps.back()), c.outsideBefore);
+    ASSERT_TRUE(session.DefineGrid(c.steps.back()).ok);
+    EXPECT_EQ(session.ElectrodeCount(), c.kept);
+    EXPECT_EQ(session.Sequence().Cable.NbElectrodes, c.kept);
+    EXPECT_EQ(session.Grid().CountShown(), c.kept);
+    // The table already holds what the cells show: collecting changes nothing.
+    const std::vector<int32_t> before = Registered(session);
+    std::vector<float> xs;
+    for (const int32_t n : before) xs.push_back(session.Sequence().Cable.Electrodes[n].X);
+    ASSERT_TRUE(session.Collect().ok);
+    EXPECT_EQ(Registered(session), before);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(session.Sequence().Cable.Electrodes[before[i]].X, xs[i]) << before[i];
+    for (int32_t n = 1; n <= c.kept; ++n) EXPECT_EQ(session.Grid().Number(n, 1), n);
+    EXPECT_EQ(session.Sequence().Cable.Electrodes[1].X, c.firstX);
+    EXPECT_EQ(session.Sequence().Cable.Electrodes[c.kept].X, c.lastX);
+}
+
+TGridDefinition Line(double spacing, double offset, int32_t size) {
+    return {spacing, offset, size, 1.0, 0.0, 1, false};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegridTest,
+    ::testing::Values(
+        RegridCase{"Unchanged", {Line(2, 0, 48)}, 0, 48, 0.0f, 94.0f},
+        RegridCase{"SpacingThree", {Line(3, 0, 48)}, 0, 48, 0.0f, 141.0f},
+        RegridCase{"SpacingThreeAndBack", {Line(3, 0, 48), Line(2, 0, 48)}, 0, 48, 0.0f, 94.0f},
+        RegridCase{"HalfSpacing", {Line(1, 0, 48)}, 0, 48, 0.0f, 47.0f},
+        RegridCase{"OriginMoved", {Line(2, 10.5, 48)}, 0, 48, 10.5f, 104.5f},
+        RegridCase{"Larger", {Line(2, 0, 60)}, 0, 48, 0.0f, 94.0f},
+        RegridCase{"Smaller", {Line(2, 0, 40)}, 8, 40, 0.0f, 78.0f},
+        RegridCase{"RespacedThenSmaller", {Line(3, 0, 48), Line(3, 0, 45)}, 3, 45, 0.0f,
+                   132.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SurveySessionGridTest, SmallerSecondAxisCountsItsRows) {
+    TSurveySession session;
+    ASSERT_TRUE(session.SetSurfaceGrid(4, 3, 1.0, 5.0).ok);  // rows at Y = 0, 5, 10
+    const TGridDefinition smaller{1.0, 0.0, 4, 5.0, 0.0, 2, false};
+    EXPECT_EQ(session.ElectrodesOutside(smaller), 4);
+    EXPECT_EQ(session.ElectrodesOutside({1.0, 0.0, 4, 0.0, 0.0, 3, false}), 0);  // refused
+    ASSERT_TRUE(session.DefineGrid(smaller).ok);
+    EXPECT_EQ(Registered(session), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(SurveySessionGridTest, MeasuredPositionsFollowOnlyTheirOwnNode) {
+    // Electrode 2 measured 2 cm off its node.
+    TSurveySession session;
+    ASSERT_TRUE(session.SetElectrodes({1, 2, 3, 4}, {0, 1.02, 2, 3}, {0, 0, 0, 0}, {0, 0, 0, 0}).ok);
+    ASSERT_DOUBLE_EQ(session.Sequence().Position(2).X, 1.02);
+    session.Compute();
+    ASSERT_FALSE(session.ListIsStale());
+    ASSERT_TRUE(session.DefineGrid(Line(2, 0, 4)).ok);
+    EXPECT_DOUBLE_EQ(session.Sequence().Position(2).X, 2.0);
+    EXPECT_DOUBLE_EQ(session.Sequence().Position(4).X, 6.0);
+    EXPECT_TRUE(session.ListIsStale());
+    ASSERT_TRUE(session.DefineGrid(Line(1, 0, 4)).ok);
+    EXPECT_DOUBLE_EQ(session.Sequence().Position(2).X, 1.02);
 }
 
 struct CellCase {
@@ -96,6 +172,7 @@ struct CellCase {
     TCellCheck::Outcome outcome;
     std::string shownAfter;
     const char* message;
+    const char* previous = "";  // the cell's text before the edit
 };
 
 class CellCheckTest : public ::testing::TestWithParam<CellCase> {};
@@ -106,7 +183,7 @@ TEST_P(CellCheckTest, Road) {
     LineGrid(session, static_cast<int32_t>(c.cells.size()));
     for (size_t i = 0; i < c.cells.size(); ++i)
         session.Grid().SetText(static_cast<int32_t>(i) + 1, 1, c.cells[i]);
-    const TCellCheck check = session.CheckCell(c.checked, 1);
+    const TCellCheck check = session.CheckCell(c.checked, 1, c.previous);
     EXPECT_EQ(check.outcome, c.outcome);
     EXPECT_EQ(session.Grid().Text(c.checked, 1), c.shownAfter);
     EXPECT_EQ(check.status.message, c.message);
@@ -117,28 +194,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CellCase{"Plain", {"1", "2", ""}, 2, TCellCheck::kKept, "2", ""},
         CellCase{"BlanksWrittenBackPlainly", {"1", " 2 ", ""}, 2, TCellCheck::kKept, "2", ""},
+        CellCase{"Blank", {"1", "  ", ""}, 2, TCellCheck::kKept, "", "", "6"},
         CellCase{"Duplicate",
-                 {"1", "2", "2"},
-                 3,
-                 TCellCheck::kDuplicate,
-                 "3",
-                 "Node < 2 > already defined !!!"},
-        CellCase{"DuplicateSkipsShownNumbers",
-                 {"5", "6", "5"},
-                 3,
+                 {"5", "5", "6"},
+                 2,
                  TCellCheck::kDuplicate,
                  "7",
                  "Node < 5 > already defined !!!"},
-        CellCase{"Letters", {"1", "ab", ""}, 2, TCellCheck::kEmptied, "", ""},
-        CellCase{"Zero", {"1", "0", ""}, 2, TCellCheck::kEmptied, "", ""},
-        CellCase{"BeyondTheTable", {"1", "2001", ""}, 2, TCellCheck::kEmptied, "", ""},
-        CellCase{"TwoThousandRefused",
-                 {"1", "2000", ""},
-                 2,
-                 TCellCheck::kRefused,
-                 "",
-                 "Node < 2000 > refused: electrode numbers go from 1 to 1999"}),
+        // A refused entry puts the previous number back and says why.
+        CellCase{"TwoThousand", {"1", "2000", ""}, 2, TCellCheck::kRefused, "6",
+                 "Node < 2000 > refused: electrode numbers go from 1 to 1999", "6"},
+        CellCase{"TwoThousandOne", {"1", "2001", ""}, 2, TCellCheck::kRefused, "6",
+                 "Node < 2001 > refused: electrode numbers go from 1 to 1999", "6"},
+        CellCase{"BeyondInt32", {"1", "99999999999", ""}, 2, TCellCheck::kRefused, "6",
+                 "Node < 99999999999 > refused: electrode numbers go from 1 to 1999", "6"},
+        CellCase{"Zero", {"1", "0", ""}, 2, TCellCheck::kRefused, "",
+                 "Node < 0 > refused: electrode numbers go from 1 to 1999"},
+        CellCase{"Negative", {"1", "-4", ""}, 2, TCellCheck::kRefused, "4",
+                 "Node < -4 > refused: electrode numbers go from 1 to 1999", "4"},
+        CellCase{"Fraction", {"1", "3.5", ""}, 2, TCellCheck::kRefused, "6",
+                 "\"3.5\" refused: electrode numbers go from 1 to 1999, in whole numbers", "6"},
+        CellCase{"Letters", {"1", "ab", ""}, 2, TCellCheck::kRefused, "",
+                 "\"ab\" refused: electrode numbers go from 1 to 1999, in whole numbers"},
+        // The previous number is shown elsewhere by now: the cell is left empty.
+        CellCase{"PreviousNowShownElsewhere", {"1", "2000", ""}, 2, TCellCheck::kRefused, "",
+                 "Node < 2000 > refused: electrode numbers go from 1 to 1999", "1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SurveySessionGridTest, RefusedEntryKeepsTheElectrodeCount) {
+    // 48 numbered electrodes; 2000, 2001 and 3.5 typed over electrode 6 in turn.
+    TSurveySession session;
+    NumberedLine(session, 48, 1.0);
+    for (const char* typed : {"2000", "2001", "3.5", "six"}) {
+        session.Grid().SetText(6, 1, typed);
+        EXPECT_EQ(session.CheckCell(6, 1, "6").outcome, TCellCheck::kRefused) << typed;
+        EXPECT_EQ(session.Grid().Text(6, 1), "6") << typed;
+    }
+    ASSERT_TRUE(session.Collect().ok);
+    EXPECT_EQ(session.ElectrodeCount(), 48);
+}
 
 struct RunCase {
     const char* name;
