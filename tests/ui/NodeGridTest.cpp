@@ -213,22 +213,27 @@ void NodeGridTest::nextFreeNumberAtTheTop() {
 
 void NodeGridTest::invalidTextIsEmptied_data() {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("letters") << "ab";
-    QTest::newRow("zero") << "0";
-    QTest::newRow("negative") << "-4";
-    QTest::newRow("above 2000") << "2500";
-    QTest::newRow("far above the table") << "99999";
+    QTest::addColumn<QString>("message");
+    const QString range = " refused: electrode numbers go from 1 to 1999";
+    QTest::newRow("letters") << "ab" << "\"ab\"" + range + ", in whole numbers";
+    QTest::newRow("fraction") << "3.5" << "\"3.5\"" + range + ", in whole numbers";
+    QTest::newRow("zero") << "0" << "Node < 0 >" + range;
+    QTest::newRow("negative") << "-4" << "Node < -4 >" + range;
+    QTest::newRow("above 2000") << "2500" << "Node < 2500 >" + range;
+    QTest::newRow("far above the table") << "99999" << "Node < 99999 >" + range;
 }
 
+// A refused entry in an empty cell leaves it empty and says why.
 void NodeGridTest::invalidTextIsEmptied() {
     QFETCH(QString, typed);
+    QFETCH(QString, message);
     uitest::MessageRecorder recorder;
     MainWindowDriver d;
     d.GoToGrid("3", "1");
     d.TypeInCell(1, 1, typed);
     d.Tab();
     QCOMPARE(d.Cell(1, 1), "");
-    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(recorder.messages, QStringList{message});
     QCOMPARE(d.Editor()->text(), "1");  // the suggestion starts again from 1
     d.Click("VerifGridBtn");            // commits the suggestion shown in (2, 1)
     QCOMPARE(d.Cell(1, 1), "");
