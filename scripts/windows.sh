@@ -140,6 +140,22 @@ new_wine_prefix() {
 }
 new_wine_prefix "$scratch/wine"
 
+# Runs CTest (arguments as given) with its whole output in the log $1; prints CTest's summary,
+# the time and how many test cases the programs ran (GoogleTest and QtTest count their own), and
+# on a failure the log's end.
+wine_ctest() {
+    local log=$1 start rc=0 cases
+    shift
+    start=$(date +%s)
+    ctest "$@" -V >"$log" 2>&1 || rc=$?
+    if [ $rc -ne 0 ]; then tail -n 200 "$log"; grep -E '(Failed|Timeout|Exception)' "$log" | tail -n 40; fi
+    grep -E '% tests passed' "$log" || true
+    cases=$( (sed -n 's/.*\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log"
+        sed -n 's/.*Totals: \([0-9]*\) passed.*/\1/p' "$log") | awk '{ n += $1 } END { print n + 0 }')
+    echo "Test cases passed under wine: $cases, in $(($(date +%s) - start)) s (log: $log)"
+    return $rc
+}
+
 # ---- GoogleTest, CLI11 and Eigen for Windows, in a prefix of their own ----
 if [ ! -f "$deps/lib/cmake/GTest/GTestConfig.cmake" ]; then
     echo "== GoogleTest for Windows"
@@ -185,9 +201,7 @@ for d in $dlls; do
 done
 
 echo "== The core, session and command-line tests under wine"
-start=$(date +%s)
-ctest --test-dir "$build" --output-on-failure
-echo "Tests under wine: $(($(date +%s) - start)) s"
+wine_ctest "$build/ctest-wine.log" --test-dir "$build"
 
 echo "== The same jobs on Linux and under wine: bytes, standard output, exit codes"
 bash scripts/windows-jobs.sh "$linux_rovorad" "$exe" "$scratch/jobs"
@@ -278,9 +292,7 @@ echo "== The desktop and plot tests under wine (offscreen)"
 export WINEPATH="$(winpath "$qt_prefix/bin");$(winpath "$gcc_runtime");$(winpath "/usr/$triplet/lib")"
 export WINEQT_PLUGIN_PATH=$(winpath "$qt_prefix/plugins")
 export WINEQT_QPA_FONTDIR=$(winpath "$fonts")
-start=$(date +%s)
-ctest --test-dir "$desktop" --output-on-failure -L 'ui|cli'
-echo "Desktop tests under wine: $(($(date +%s) - start)) s"
+wine_ctest "$desktop/ctest-wine.log" --test-dir "$desktop" -L 'ui|cli'
 unset WINEPATH WINEQT_PLUGIN_PATH WINEQT_QPA_FONTDIR
 
 echo "== The zip and the installer"
