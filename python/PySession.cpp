@@ -203,6 +203,9 @@ py::dict TPySession::Compute(const py::object& array, const py::object& spacings
     d["gain"] = result.optimized.injections == 0 ? py::object(py::none())
                                                  : py::object(py::float_(result.gain));
     d["full"] = result.full;
+    // Why the list came out empty (the spacing that does not fit, the smallest layout); only
+    // when it did, as in the command line's JSON.
+    if (!result.emptyReport.empty()) d["empty_reason"] = result.emptyReport;
     if (append || reciprocals || maxK) {
         const TListCounts& c = listed.counts;
         d["appended"] = c.appended;

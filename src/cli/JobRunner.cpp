@@ -69,7 +69,8 @@ void PrintStatistics(std::ostream& out, int32_t electrodes, const TComputeResult
     PrintRow(out, "original", result.original);
     PrintRow(out, after, result.optimized);
     out << "Optimization gain: "
-        << (result.optimized.injections != 0 ? numfmt::FormatGeneral(result.gain, 2, '.') : "")
+        << (result.optimized.injections != 0 ? numfmt::FormatGeneral(result.gain, 2, '.')
+                                             : std::string("\u2013"))
         << "\n";
 }
 
@@ -298,6 +299,10 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
             << ",\"optimized\":" << JsonStatistics(result.optimized)
             << ",\"gain\":" << (result.optimized.injections != 0 ? JsonNumber(result.gain) : "null")
             << ",\"full\":" << (result.full ? "true" : "false");
+        // Why the list is empty, only when it is (the explanation has no quote or backslash:
+        // array names, numbers and plain words).
+        if (!result.emptyReport.empty())
+            out << ",\"empty_reason\":\"" << result.emptyReport << "\"";
         if (listOptions) out << JsonCounts(listed.counts);
         if (remote != 0) out << ",\"remote_electrode\":" << remote;
         out << "}\n";
@@ -305,6 +310,7 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     }
     PrintStatistics(out, electrodes, result, "optimized");
     if (result.full) out << result.FullReport() << "\n";
+    if (!result.emptyReport.empty()) out << result.emptyReport << "\n";
     if (listOptions) PrintCounts(out, listed.counts);
     if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
     return 0;

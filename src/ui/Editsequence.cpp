@@ -1,15 +1,23 @@
 #include "ui/Editsequence.h"
 
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+
 #include "model/Sequence.h"
+#include "platform/Platform.h"
 #include "plot/PlotOptions.h"
 #include "plot/PlotPanel.h"
 #include "ui/Guarded.h"
+#include "ui/ScreenFit.h"
 #include "ui/StringGridModel.h"
 
 namespace {
@@ -45,18 +53,30 @@ QTableView* MakeGrid(QWidget* page, const QString& name, StringGridModel* model)
     layout->addWidget(grid);
     return grid;
 }
+// The shortest text that reads back as `value`, with the regional decimal separator.
+std::string ShortestText(double value, char separator) {
+    if (value == 0.0) return "0";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    std::replace(text.begin(), text.end(), '.', separator);
+    return text;
+}
 }  // namespace
 
 TEditSequenceFrm::TEditSequenceFrm(QWidget* owner, const TSequence* sequence)
     : QDialog(owner), sequence_(sequence) {
     setObjectName("EditSequenceFrm");
-    // The caption stays blank: an empty title would make the window system fall back to the
-    // application name, so a single space is set instead.
-    setWindowTitle(" ");
+    setWindowTitle(tr("Sequence view"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    resize(602, 597);
+    // Room for the five columns with a full-precision factor and some thirty rows, within the
+    // screen's free area.
+    resize(screenfit::Bounded(owner, QSize(640, 720)));
+    // Escape closes a dialog already; Ctrl+W closes it as it closes the help window.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(closeKey, &QShortcut::activated, this, &QDialog::reject);
 
     quadripoleModel_ = new StringGridModel(6, 2, this);
     electrodeModel_ = new StringGridModel(4, 2, this);
@@ -111,6 +131,13 @@ void TEditSequenceFrm::FormShow() {
         quadripoleModel_->BeginFill();
         electrodeModel_->BeginFill();
         sequence_->FillGrids(*quadripoleModel_, *electrodeModel_);
+        if (factors_.size() == static_cast<size_t>(quadripoleModel_->RowCount() - 1)) {
+            const char separator = platform::DecimalSeparator();
+            for (size_t i = 0; i < factors_.size(); ++i)
+                if (factors_[i])
+                    quadripoleModel_->SetCell(5, static_cast<int>(i) + 1,
+                                              ShortestText(*factors_[i], separator));
+        }
         electrodeModel_->EndFill();
         quadripoleModel_->EndFill();
     }
@@ -125,6 +152,10 @@ void TEditSequenceFrm::FormShow() {
     const int ew = electrodeGd_->width();
     QHeaderView* electrodeTop = electrodeGd_->horizontalHeader();
     for (int col = 1; col <= 3; ++col) electrodeTop->resizeSection(col - 1, (ew - 71) / 3);
+}
+
+void TEditSequenceFrm::SetFactors(std::vector<std::optional<double>> factors) {
+    factors_ = std::move(factors);
 }
 
 void TEditSequenceFrm::SetBorehole(bool borehole) {
