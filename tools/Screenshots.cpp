@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "platform/Platform.h"
 #include "plot/PlotPanel.h"
 #include "plot/PlotRender.h"
+#include "ui/HelpWindow.h"
 #include "ui/Incgrid.h"
 #include "ui/Main.h"
 #include "ui/QtPlatform.h"
@@ -138,8 +140,30 @@ int main(int argc, char** argv) {
     ok &= Save(frm, folder, "step2-electrode-location.png");
     Click(frm, "Next2Btn");
     ok &= Save(frm, folder, "step3-node-grid.png");
+    // Clear asks before it empties the numbered grid; No keeps it.
+    ok &= WithModal([&] { Click(frm, "ClearBtn"); },
+                    [&](QDialog& dialog) {
+                        ok &= Save(dialog, folder, "clear-question.png");
+                        dialog.reject();
+                    });
     Click(frm, "New3Btn");
     ok &= Save(frm, folder, "step4-array-settings.png");
+    std::printf("window %dx%d on a free area of %dx%d\n", frm.width(), frm.height(),
+                frm.screen()->availableGeometry().width(),
+                frm.screen()->availableGeometry().height());
+
+    // Levels too deep for two lines of 12: the statistics say why nothing was computed.
+    {
+        Spacing& first = frm.Sequence->Spacings[0];
+        first.SetLevels(0);
+        for (int level = 20; level < 26; ++level) first.Levels[level] = 1;
+        ok &= WithModal([&] { Click(frm, "ComputeBtn"); },
+                        [&](QDialog& dialog) {
+                            ok &= Save(dialog, folder, "statistics-empty-list.png");
+                            dialog.reject();
+                        });
+        first.SetLevels(4);
+    }
 
     {
         TIncGridFrm dialog(&frm);
@@ -236,6 +260,16 @@ int main(int argc, char** argv) {
                         ok &= Save(dialog, folder, "about.png");
                         dialog.accept();
                     });
+
+    // The program's own help window, on the keyboard page.
+    frm.ChmViewerRegistered = [] { return false; };
+    frm.findChild<QAction*>("Rubriquedaide1")->trigger();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<THelpWindow*>(window); help && help->isVisible()) {
+            help->ShowTopic("keyboard.html");
+            ok &= Save(*help, folder, "help-window.png");
+            help->close();
+        }
     frm.close();
 
     // Save options for R2 with a list holding pole quadripoles: the remote electrode's position.

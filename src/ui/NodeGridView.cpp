@@ -168,6 +168,18 @@ void TNodeGridView::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    const bool shiftArrow = (event->modifiers() & Qt::ShiftModifier) &&
+                            (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
+                             event->key() == Qt::Key_Up || event->key() == Qt::Key_Down);
+    if (shiftArrow && cellEditing_) {
+        // Extending a selection opens no editor on the cells it passes.
+        const EditTriggers triggers = editTriggers();
+        setEditTriggers(triggers &
+                        ~(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed));
+        QTableView::keyPressEvent(event);
+        setEditTriggers(triggers);
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
