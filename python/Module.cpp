@@ -94,24 +94,42 @@ X = i*dx, Y = j*dy, numbered along X first, then the next row (surface type).)do
 each at Z = 0, dz, 2*dz, ..., numbered down the first borehole, then the next,
 and chooses the borehole measurement type.)doc")
         .def("set_electrodes", &TPySession::SetElectrodes, py::arg("numbers"), py::arg("xyz"),
-             py::arg("borehole") = py::none(),
+             py::arg("borehole") = py::none(), py::arg("position_tolerance") = py::none(),
              R"doc(Replaces the electrodes. numbers: integer array of shape (n,), each 1..1999 and
 used once; xyz: real array of shape (n, 3), one row X, Y, Z per electrode (a
-surface layout uses X and Y, a borehole layout X and Z). borehole, when given,
-sets the measurement type first. The grid definition is derived from the
-electrodes; the electrodes must stand on a regular grid of nodes (within 0.001)
-to be found by the array generators. ValueError for bad shapes or numbers.)doc")
+surface layout uses X and Y with Z the elevation, a borehole layout X and the
+depth Z), kept in double precision. borehole, when given, sets the measurement
+type first. Measured positions may stand off a regular grid: the grid they were
+laid out on is fitted (a line in any direction, a grid along its two axes,
+boreholes by horizontal distance and depth) and each electrode placed on its
+nearest node, so the sequences are the nominal layout's, while k, positions
+and files use the measured positions (see layout). position_tolerance (percent
+of the spacing, default 30) sets how far an electrode may stand from its node
+first. ValueError for bad shapes, numbers or coordinates, two electrodes
+nearest to one node, or an electrode beyond the tolerance.)doc")
         .def("load", &TPySession::Load, py::arg("path"),
+             py::arg("position_tolerance") = py::none(),
              R"doc(Reads the electrodes of a sequence text file (its electrode section, as the
 desktop program's Open reads it; point decimals) and returns how many were
-read. The quadripole list is kept until the next compute(). OSError with the
-file name when the file is missing, unreadable or not a sequence file; the
-electrodes are then unchanged.)doc")
+read, placing them on their grid as set_electrodes() does (the measurement
+type becomes the one the electrodes suggest). The quadripole list is kept
+until the next compute(). OSError with the file name when the file is
+missing, unreadable, not a sequence file, lists an electrode twice or outside
+1..1999, or does not fit a grid; the electrodes are then unchanged.)doc")
+        .def_property("position_tolerance", &TPySession::PositionTolerance,
+                      &TPySession::SetPositionTolerance,
+                      "How far an electrode may stand from its node when a layout is placed, in "
+                      "percent of the spacing: above 0, up to 50 (default 30).")
+        .def_property_readonly("layout", &TPySession::Layout,
+                               "What the last placement of a layout found: fitted (the layout "
+                               "stood off its grid), max_deviation (m), max_deviation_fraction "
+                               "(of the spacing) and the electrode concerned.")
         .def("compute", &TPySession::Compute, py::arg("array") = py::none(),
              py::arg("spacings") = py::none(), py::arg("channels") = py::none(),
              py::arg("borehole") = py::none(), py::arg("optimize") = true,
              py::arg("append") = false, py::arg("reciprocals") = false,
              py::arg("max_k") = py::none(), py::arg("injection_time") = py::none(),
+             py::arg("rest") = py::none(),
              R"doc(Computes the quadripole list and, with optimize, reorders it for the channel
 count; arguments left as None keep the session's settings.
 
@@ -125,6 +143,7 @@ channels  receiver channels, 1..10
 borehole  the borehole measurement type (array names then refer to its list)
 injection_time  seconds one current injection takes in the field (see
           injection_time below), for the estimated durations
+rest      seconds an electrode rests after carrying current (see rest below)
 
 Returns the statistics:
     {"electrodes": n,
@@ -144,7 +163,40 @@ max_k        drop quadripoles whose |k| (export_factors()) exceeds it
 With any of these the dict also holds "appended", "duplicates",
 "dropped_max_k", "reciprocals_added", "reciprocals_skipped", "bridges",
 "left_out" and "scheduled"; an appended list, or one that gained
-reciprocals, is scheduled (see schedule()) instead of optimized.)doc")
+reciprocals, is scheduled (see schedule()) instead of optimized.
+With a rest (the argument, or the attribute above 0) the dict also holds
+"rest": {"asked_s", "shortest_s" (None when no electrode measures after
+carrying current), "short_measurements"}.)doc")
+        .def("roll_along", &TPySession::RollAlong, py::arg("spread"), py::arg("step"),
+             py::arg("stations") = py::none(), py::arg("length") = py::none(),
+             py::arg("path") = py::none(), py::arg("whole_line") = py::none(),
+             py::arg("format") = "native", py::arg("reciprocals") = false,
+             py::arg("max_k") = py::none(),
+             R"doc(Plans a roll-along line: the session's electrodes are the spread (1..spread in
+order along X at equal gaps), moved by step positions between stations, for
+the given number of stations or a line of length positions (one of them).
+The spread's list is computed with the session's array settings (as
+compute() with optimize=False, reciprocals and max_k as there); the first
+station measures it whole, every later station only the quadripoles that use
+one of the step new positions, numbered 1..spread. Both lists are scheduled
+for the channel count without bridges; over the stations the line holds each
+measurement of the spread at every station once. The session's list becomes
+the first station's.
+
+path        writes the first station's file there and the following
+            stations' beside it with "-next" before the suffix
+whole_line  writes the whole line in global numbers 1..length there
+format      of the files: native, pygimli, r2, r3t, csv or ohmpi
+
+Returns {"spread", "step", "stations", "length",
+         "first", "following", "total": {"quadripoles", "injections",
+                                        "channels_used", "duration_s"},
+         "per_station": [{"station", "first_position", ...figures}],
+         "first_quadripoles", "following_quadripoles" (local numbers),
+         "line_quadripoles" (global numbers): int32 arrays of shape (n, 4),
+         "full", "files"}
+ValueError for a refused plan or layout ("Roll-along error: ..."); OSError
+for a file that cannot be written.)doc")
         .def("statistics", &TPySession::Statistics,
              R"doc({"quadripoles", "injections", "channels_used", "duration_s"} of the list as it
 stands, the injections counted with the session's channel count and the
@@ -172,9 +224,11 @@ numpy int32 array (n,) in increasing number and a float64 array (n, 3) of
 X, Y, Z.)doc")
         .def("geometric_factors", &TPySession::GeometricFactors,
              R"doc(The geometric factor of every quadripole as the desktop program's sequence view
-shows it, float64 of shape (n,): 2*pi / (1/AM - 1/AN - 1/BM + 1/BN) from the
-electrode coordinates, a term with an absent electrode left out; 1 where the
-denominator is 0.)doc")
+and the exports give it, float64 of shape (n,), from the measured positions in
+double precision: 2*pi / (1/AM - 1/AN - 1/BM + 1/BN) on a flat half-space for
+a surface layout (elevation left out), the buried half-space with image
+sources for a borehole layout; a term with an absent electrode left out; NaN
+where a quadripole has no finite factor.)doc")
         .def("save", &TPySession::Save, py::arg("path"), py::arg("separator") = ",",
              py::arg("electrodes") = true, py::arg("quadripoles") = true,
              R"doc(Writes the sequence text file byte for byte as the desktop program's Save as
@@ -188,6 +242,14 @@ when it cannot be written; ValueError for another separator.)doc")
                       "injection times the stacks, plus the instrument's switching overhead. "
                       "Default 2.0; above 0 and up to 3600 (ValueError otherwise). The "
                       "statistics' duration_s is injections times this time.")
+        .def_property("rest", &TPySession::Rest, &TPySession::SetRest,
+                      "Seconds an electrode rests after carrying current before it measures "
+                      "potential (a polarised electrode spoils the potential read on it). "
+                      "compute() with optimize and schedule() end by reordering whole injection "
+                      "groups for it, keeping the measurements and the injection count; where "
+                      "it cannot be kept everywhere the shortest rest is made as long as the "
+                      "search finds. Time is injections times injection_time. Default 0 (no "
+                      "rest); from 0 up to 3600 (ValueError otherwise).")
         .def_property("borehole", &TPySession::Borehole, &TPySession::SetBorehole,
                       "The measurement type: False for a surface layout (X, Y), True for a "
                       "borehole layout (X, Z).")
@@ -206,23 +268,35 @@ when it cannot be written; ValueError for another separator.)doc")
         .def("__repr__", &TPySession::Repr)
         .def("export", &TPySession::Export, py::arg("path"), py::arg("format") = "native",
              py::arg("remote") = py::none(), py::arg("separator") = ",",
+             py::arg("remote_potential") = py::none(),
              R"doc(Writes the electrodes and quadripoles for another program; returns the number
-the remote electrode got when it was written as one, else None.
+the current remote electrode got when it was written as one, else None; when a
+potential remote was written too (pole-pole), the pair (current, potential).
 
 format  "native"  the sequence text file, as save() writes it (separator)
         "pygimli" pyGIMLi/BERT unified data format: positions, then
                   "# a b m n k" rows, indices 1-based, 0 for the remote
         "r2"      R2 protocol.dat "j a b m n"; "r3t" the 3-D form with a
                   string number before each electrode
-        "csv"     "a,b,m,n,k" rows, with the electrodes "n,x,y,z" in
-                  <name>.electrodes.csv beside it (r2 and r3t get it too)
+        "csv"     "a,b,m,n" rows, with the electrodes "n,x,y,z" in
+                  <name>.electrodes.csv beside it (r2 and r3t get it too;
+                  r3t adds its "line,number" columns)
+        "ohmpi"   OhmPi's sequence file: "A B M N" per line, one space
+                  apart, numbers from 1, no header (numpy.loadtxt with
+                  delimiter=" " reads it); no remote electrode, so a pole
+                  quadripole raises ValueError
 Electrodes are renumbered 1..n in the order of their numbers where the
-format needs consecutive indices. k is computed in double precision (see
-export_factors()). r2 and r3t have no remote electrode: a pole quadripole
-raises ValueError unless remote=(x, z) places it as an extra electrode.
+format needs consecutive indices. Positions are the measured ones in full
+precision; pygimli and the electrode files give elevations (z up, a
+borehole's depths negative). k is computed in double precision (see
+export_factors()). r2 and r3t have no remote electrode: a quadripole with the
+current remote raises ValueError unless remote=(x, z) places it as an extra
+electrode, and one with the potential remote (pole-pole) unless
+remote_potential=(x, z) places that one.
 Files are replaced only once fully written; OSError for a file that cannot
 be written.)doc")
         .def("read", &TPySession::Read, py::arg("path"), py::arg("format") = py::none(),
+             py::arg("position_tolerance") = py::none(),
              R"doc(Replaces electrodes and quadripoles by those of a file in any format export()
 writes (format None: detected from the content). For csv, r2 and r3t the
 positions come from <name>.electrodes.csv when it exists; otherwise the
@@ -230,12 +304,15 @@ quadripoles must name electrodes the session has. OSError naming the file
 and line for a bad row, an electrode without position or a quadripole that
 repeats an electrode; nothing changes then.)doc")
         .def("schedule", &TPySession::Schedule, py::arg("channels") = py::none(),
+             py::arg("rest") = py::none(),
              R"doc(Reorders the list on hand for a multi-channel instrument: grouped by current
 pair in order of first appearance, potential dipoles chained (reversed where
 that chains), bridging measurements added where they cost no injection.
 Never loses or changes a measurement and never needs more injections than
 before. channels (1..10) becomes the session's channel count. Returns the
-statistics as compute() does, plus "bridges", the measurements added.)doc")
+statistics as compute() does, plus "bridges", the measurements added. rest
+(seconds, see the attribute) becomes the session's rest first; with a rest
+the dict holds "rest" as compute() gives it.)doc")
         .def("add_reciprocals", &TPySession::AddReciprocals,
              R"doc(Appends the reciprocal (M, N, A, B) of every quadripole not yet listed, up to
 16000. Pole quadripoles have none in the same wiring and are skipped.
@@ -251,17 +328,41 @@ borehole layout the half-space with image sources mirrored in Z = 0,
 k = 4*pi / (1/AM + 1/AM' - 1/AN - 1/AN' - 1/BM - 1/BM' + 1/BN + 1/BN').
 Positive for a normal array; NaN where no finite factor exists.)doc")
         .def_property_readonly("list_origin", &TPySession::ListOrigin,
-                               "Where the list comes from: \"computed\", \"imported\" or "
-                               "\"appended\".");
+                               "Where the list comes from: \"computed\", \"imported\", "
+                               "\"appended\" or \"designed\".")
+        .def("design", &TPySession::Design, py::kw_only(), py::arg("injections") = py::none(),
+             py::arg("minutes") = py::none(), py::arg("quadripoles") = py::none(),
+             py::arg("channels") = py::none(), py::arg("max_k") = py::none(),
+             py::arg("non_straddling") = false, py::arg("progress") = py::none(),
+             R"doc(Designs the most informative list for the electrodes within one budget:
+injections (for the channel count), minutes in the field (at injection_time
+seconds per injection) or quadripoles. Quadripoles are chosen one by one for
+what they add to the resolution of a homogeneous half-space (greedy
+Compare-R); with a budget of injections each current pair gets a chain of up
+to `channels` potential dipoles. The list is scheduled for the channels and
+left in the session (list_origin "designed"); channels becomes the channel
+count. max_k leaves out quadripoles above that |k|; non_straddling those whose
+dipoles interleave along a line. progress(fraction) is called as it goes;
+returning False stops the design and returns None, changing nothing.
+Returns {"electrodes", "comprehensive", "candidates", "budget",
+"quadripoles", "injections", "channels_used", "duration_s", "bridges",
+"resolution" (the mean relative resolution), "seconds"}. ValueError for a
+refused budget, channel count or layout (fewer than 4 electrodes).)doc")
+        .def("resolution", &TPySession::Resolution,
+             R"doc(The last design's cells: (centres, sizes, values), centres and sizes float64
+(n, 3) as X, Y, depth (a section's cells are infinite across it: size Y 0),
+values the relative resolution R_jj(design) / R_jj(comprehensive) (n,).
+Empty arrays before a design or after the electrodes changed.)doc");
 
     m.def(
         "read",
-        [](const py::object& path, const std::optional<std::string>& format) {
+        [](const py::object& path, const std::optional<std::string>& format,
+           std::optional<double> positionTolerance) {
             auto session = std::make_unique<TPySession>();
-            session->Read(path, format);
+            session->Read(path, format, positionTolerance);
             return session;
         },
-        py::arg("path"), py::arg("format") = py::none(),
+        py::arg("path"), py::arg("format") = py::none(), py::arg("position_tolerance") = py::none(),
         R"doc(A new Session holding the electrodes and quadripoles of a file in any format
 Session.export() writes (detected from the content unless format is given).
 

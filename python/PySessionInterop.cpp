@@ -21,80 +21,78 @@ TInteropFormat FormatNamed(const std::string& name) {
     const std::optional<TInteropFormat> format = TInteropFormats::FromName(name);
     if (!format)
         pyerr::RaiseValueError("format: \"" + name +
-                               "\" is not one of native, pygimli, r2, r3t, csv");
+                               "\" is not one of native, pygimli, r2, r3t, csv, ohmpi");
     return *format;
 }
 
-py::dict StatisticsOf(const TListStatistics& s) {
-    py::dict d;
-    d["quadripoles"] = s.quadripoles;
-    d["injections"] = s.injections;
-    d["channels_used"] = s.channelsUsed;
-    return d;
+}  // namespace
+
+namespace {
+
+// An (x, z) pair of a remote electrode's place.
+TSurveyElectrode RemotePlace(const py::object& argument, const char* name) {
+    std::vector<double> place;
+    try {
+        place = argument.cast<std::vector<double>>();
+    } catch (const py::cast_error&) {
+        pyerr::RaiseValueError(std::string(name) + ": an (x, z) pair of numbers expected");
+    }
+    if (place.size() != 2 || !std::isfinite(place[0]) || !std::isfinite(place[1]))
+        pyerr::RaiseValueError(std::string(name) + ": an (x, z) pair of numbers expected");
+    return TSurveyElectrode{0, place[0], 0.0, place[1]};
 }
 
 }  // namespace
 
 py::object TPySession::Export(const py::object& path, const std::string& format,
-                              const py::object& remote, const std::string& separator) {
+                              const py::object& remote, const std::string& separator,
+                              const py::object& remotePotential) {
     TExportOptions options;
-    if (separator == "," || separator == "comma")
-        options.nativeSeparator = ',';
-    else if (separator == " " || separator == "space")
-        options.nativeSeparator = ' ';
-    else if (separator == "\t" || separator == "tab")
-        options.nativeSeparator = '\t';
-    else
-        pyerr::RaiseValueError("separator: \"" + separator +
-                               "\" is not one of \",\", \" \", \"\\t\"");
+    options.nativeSeparator = SeparatorNamed(separator);
     const TInteropFormat chosen = FormatNamed(format);
-    if (!remote.is_none()) {
-        std::vector<double> place;
-        try {
-            place = remote.cast<std::vector<double>>();
-        } catch (const py::cast_error&) {
-            pyerr::RaiseValueError("remote: an (x, z) pair of numbers expected");
-        }
-        if (place.size() != 2 || !std::isfinite(place[0]) || !std::isfinite(place[1]))
-            pyerr::RaiseValueError("remote: an (x, z) pair of numbers expected");
-        options.remote = TSurveyElectrode{0, place[0], 0.0, place[1]};
-    }
+    if (!remote.is_none()) options.remote = RemotePlace(remote, "remote");
+    if (!remotePotential.is_none())
+        options.remotePotential = RemotePlace(remotePotential, "remote_potential");
     const std::string fileName = FileName(path);
-    int32_t number = 0;
-    const TFileStatus status = session_.Export(fileName, chosen, options, &number);
+    int32_t number = 0, potential = 0;
+    const TFileStatus status = session_.Export(fileName, chosen, options, &number, &potential);
     // A refusal by the format is about the survey, not the file system.
     if (!status.ok && status.message.rfind("Cannot export", 0) == 0)
         pyerr::RaiseValueError(status.Text());
     pyerr::ThrowIfFailed(status, fileName, true);
+    if (potential != 0)
+        return py::make_tuple(number != 0 ? py::object(py::int_(number)) : py::object(py::none()),
+                              py::int_(potential));
     return number != 0 ? py::object(py::int_(number)) : py::object(py::none());
 }
 
-void TPySession::Read(const py::object& path, const std::optional<std::string>& format) {
+void TPySession::Read(const py::object& path, const std::optional<std::string>& format,
+                      std::optional<double> positionTolerance) {
+    if (positionTolerance) pyerr::ThrowIfFailed(session_.SetPositionTolerance(*positionTolerance));
     const std::string fileName = FileName(path);
     std::optional<TInteropFormat> chosen;
     if (format) chosen = FormatNamed(*format);
     pyerr::ThrowIfFailed(session_.Import(fileName, chosen), fileName, false);
 }
 
-py::dict TPySession::Schedule(std::optional<int64_t> channels) {
-    int32_t count = session_.Sequence().NbChannels;
+py::dict TPySession::Schedule(std::optional<int64_t> channels, std::optional<double> rest) {
+    int32_t count = session_.Settings().channels;
     if (channels) {
-        if (*channels < 1 || *channels > 10)
-            pyerr::RaiseValueError("channels: the channel count goes from 1 to 10");
-        count = static_cast<int32_t>(*channels);
+        // Judged as the settings judge a channel count.
+        TSurveySettings settings = session_.Settings();
+        settings.channels = *channels < 0 || *channels > 1000 ? 0 : static_cast<int32_t>(*channels);
+        if (const std::string p = settings.Check(); !p.empty()) pyerr::RaiseValueError(p);
+        count = settings.channels;
     }
+    if (rest) SetRest(*rest);
     TListResult result;
     pyerr::ThrowIfFailed(session_.Schedule(count, result));
-    const TComputeResult& s = result.statistics;
-    py::dict d;
-    d["electrodes"] = session_.ElectrodeCount();
-    d["original"] = StatisticsOf(s.original);
-    d["optimized"] = StatisticsOf(s.optimized);
-    d["gain"] =
-        s.optimized.injections == 0 ? py::object(py::none()) : py::object(py::float_(s.gain));
-    d["full"] = s.full;
-    d["bridges"] = result.counts.bridges;
-    return d;
+    settingstext::TRecord record =
+        settingstext::ResultRecord(session_.ElectrodeCount(), result.statistics);
+    record.Add("bridges", result.counts.bridges);
+    if (rest || session_.RestTime() > 0.0)
+        record.Add("rest", settingstext::RestRecord(result.statistics.rest));
+    return RecordDict(record);
 }
 
 py::dict TPySession::AddReciprocals() {
@@ -127,6 +125,8 @@ std::string TPySession::ListOrigin() const {
             return "imported";
         case TListOrigin::kAppended:
             return "appended";
+        case TListOrigin::kDesigned:
+            return "designed";
         case TListOrigin::kComputed:
             break;
     }

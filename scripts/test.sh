@@ -2,7 +2,7 @@
 # Builds everything and runs every test: the core, desktop, command-line and Python tests, the
 # core and desktop tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the file
 # readers' fuzzers for about two minutes, one short run of the benchmarks, and the Debian
-# package's contents.
+# package's contents, and the Windows build under wine (scripts/windows.sh).
 # Usage: scripts/test.sh   (installs missing Debian packages first; safe to run again)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,14 +11,18 @@ jobs=$(nproc)
 
 bash scripts/deps.sh
 
+# A compiler cache, where the machine has one, makes a second run much shorter.
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+
 echo "== Build and test (release with debug info)"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 cmake --build build/release -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 echo "== Core and desktop tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitize_start=$(date +%s)
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROVORAD_SANITIZE=ON \
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROVORAD_SANITIZE=ON "${launcher[@]}" \
     -DROVORAD_BUILD_UI=ON -DROVORAD_BUILD_BENCH=OFF
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -26,7 +30,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "Sanitizer stage: $(($(date +%s) - sanitize_start)) s"
 
 echo "== Fuzzing the file readers (sanitizers on)"
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
     -DROVORAD_BUILD_FUZZ=ON -DROVORAD_BUILD_UI=OFF -DROVORAD_BUILD_BENCH=OFF
 cmake --build build/fuzz -j "$jobs" --target fuzz_reader fuzz_roundtrip fuzz_electrode_table \
     fuzz_interop
@@ -52,6 +56,7 @@ fuzz fuzz_interop 20 interop-corpus
 
 echo "== Benchmarks, one short run as a smoke test"
 build/release/bench/rovorad_bench --smoke
+build/release/bench/design/rovorad_design_bench --smoke
 QT_QPA_PLATFORM=offscreen build/release/bench/plot/rovorad_plot_bench --smoke
 bash scripts/cli-timing.sh build/release/src/cli/rovorad
 PYTHONPATH=build/release/python /usr/bin/python3 python/benchmark.py --smoke
@@ -72,5 +77,16 @@ grep -q " ./usr/lib/python3/dist-packages/rovorad\.cpython-[^ ]*\.so$" <<<"$cont
     { echo "missing from $deb: the Python module"; exit 1; }
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "$deb: no Qt dependency"; exit 1; }
 echo "$deb: contents and dependencies as expected"
+
+echo "== Windows: rovorad.exe built with mingw-w64, its tests and a table of jobs under wine"
+bash scripts/windows.sh
+qt_cache=${ROVORAD_QT_CACHE:-/var/cache/rovorad-qt-mingw}
+if [ -f "$qt_cache/qt6-x86_64-w64-mingw32/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+    echo "== Windows: the desktop program, its tests under wine, the zip and the installer"
+    bash scripts/windows.sh --desktop
+else
+    echo "== Windows desktop program: skipped, no Qt for Windows in $qt_cache"
+    echo "   (build it once with scripts/windows.sh --qt; see the README's Windows section)"
+fi
 
 echo "All tests passed."

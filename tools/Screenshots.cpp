@@ -3,15 +3,18 @@
 // files.
 // Usage: rovorad_screenshots <output folder>   (run with QT_QPA_PLATFORM=offscreen)
 
+#include <vector>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -124,15 +127,16 @@ int main(int argc, char** argv) {
 
     TMainFrm frm;
     // Two lines of 12 electrodes, 2.5 m apart along X from X = 10, 1 m apart along Y.
-    TCable& cable = frm.Sequence->Cable;
-    int32_t count = 0;
+    std::vector<int32_t> numbers;
+    std::vector<double> x, y, z;
     for (int32_t n = 1; n <= 24; ++n) {
-        cable.Electrodes[n] = Electrode{10.0f + 2.5f * static_cast<float>((n - 1) % 12),
-                                        static_cast<float>((n - 1) / 12), 0.0f, n};
-        ++count;
+        numbers.push_back(n);
+        x.push_back(10.0 + 2.5 * ((n - 1) % 12));
+        y.push_back((n - 1) / 12);
+        z.push_back(0.0);
     }
-    cable.NbElectrodes = count;
-    frm.Sequence->Spacings[0].SetLevels(4);
+    frm.Session->SetElectrodes(numbers, x, y, z);
+    frm.Session->SetSpacing(0, 1, {1, 2, 3, 4});
     frm.show();
     QApplication::processEvents();
     bool ok = Save(frm, folder, "step1-type-of-measurement.png");
@@ -154,15 +158,16 @@ int main(int argc, char** argv) {
 
     // Levels too deep for two lines of 12: the statistics say why nothing was computed.
     {
-        Spacing& first = frm.Sequence->Spacings[0];
-        first.SetLevels(0);
-        for (int level = 20; level < 26; ++level) first.Levels[level] = 1;
+        const TSurveySettings before = frm.Session->Settings();
+        TSurveySettings deep = before;
+        deep.spacings[0].levels = {21, 22, 23, 24, 25, 26};
+        frm.Session->Apply(deep);
         ok &= WithModal([&] { Click(frm, "ComputeBtn"); },
                         [&](QDialog& dialog) {
                             ok &= Save(dialog, folder, "statistics-empty-list.png");
                             dialog.reject();
                         });
-        first.SetLevels(4);
+        frm.Session->Apply(before);
     }
 
     {
@@ -177,7 +182,7 @@ int main(int argc, char** argv) {
     // The depth levels of a second spacing of 3 x spacing.
     frm.findChild<QComboBox*>("Spacing2CB")->setCurrentIndex(2);
     frm.Spacing2CBChange();
-    frm.Sequence->Spacings[1].SetLevels(5);
+    frm.Session->SetSpacing(1, 3, {1, 2, 3, 4, 5});
     ok &= WithModal([&] { Click(frm, "DepthLevel2Btn"); },
                     [&](QDialog& dialog) {
                         ok &= Save(dialog, folder, "depth-levels.png");
@@ -239,6 +244,33 @@ int main(int argc, char** argv) {
     frm.findChild<QAbstractButton*>("AppendCb")->setChecked(false);
     frm.findChild<QAbstractButton*>("ReciprocalsCb")->setChecked(false);
     frm.findChild<QLineEdit*>("MaxKEdt")->clear();
+
+    // Multiple gradient rolled along: a spread of 24 electrodes on a line moved by 6 over 4
+    // stations; the statistics with the survey total, the panel, and the plot of the line.
+    frm.findChild<QComboBox*>("ArrayTypeList")->setCurrentIndex(kMultipleGradient);
+    frm.ArrayTypeListChange();
+    {
+        auto* roll = frm.findChild<QGroupBox*>("RollAlongGb");
+        roll->setChecked(true);
+        ok &= frm.Session->SetLine(24, 2.5).ok;
+        roll->findChild<QSpinBox*>("RollSpreadSpn")->setValue(24);
+        roll->findChild<QSpinBox*>("RollStepSpn")->setValue(6);
+        roll->findChild<QSpinBox*>("RollStationsSpn")->setValue(4);
+        ok &= WithModal([&] { Click(frm, "ComputeBtn"); },
+                        [&](QDialog& dialog) {
+                            ok &= Save(dialog, folder, "statistics-roll-along.png");
+                            dialog.reject();
+                        });
+        ok &= Save(frm, folder, "step4-roll-along.png");
+        ok &= WithModal([&] { frm.findChild<QAction*>("Plot1")->trigger(); },
+                        [&](QDialog& dialog) {
+                            ok &= Save(dialog, folder, "plot-roll-along.png");
+                            dialog.reject();
+                        });
+        roll->setChecked(false);
+    }
+    frm.findChild<QComboBox*>("ArrayTypeList")->setCurrentIndex(kWenner);
+    frm.ArrayTypeListChange();
 
     // The list on hand written for pyGIMLi and imported back: the statistics of the imported
     // list as scheduled, then the array step showing its electrodes.

@@ -11,15 +11,12 @@
 #include "io/InteropFormat.h"
 #include "platform/VersionInfo.h"
 #include "session/ArrayCatalog.h"
+#include "session/SettingsText.h"
+#include "session/SurveySettings.h"
 
 namespace {
 
-constexpr int32_t kMaxLevel = 64;
-constexpr int32_t kMaxMultiple = 12;
-constexpr int32_t kMaxChannels = 10;
-constexpr int32_t kMaxElectrodes = 1999;
-constexpr double kLongestInjection = 3600.0;  // as the session accepts
-constexpr int32_t kLargestPicture = 20000;    // pixels along a side, as the plot renders
+constexpr int32_t kLargestPicture = 20000;  // pixels along a side, as the plot renders
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -68,24 +65,17 @@ std::string VersionText() {
     return "rovorad " + platform::FormatVersion(platform::ProgramVersion()) + "\n";
 }
 
-// The --spacing values of one array group, checked against its type; empty when sound.
-std::string CheckSpacings(const std::vector<std::string>& spacings, bool borehole,
-                          int32_t arrayType, std::vector<TSpacingRequest>& parsed) {
+// The --spacing values of one array group into its settings (the spacings not given unused, the
+// first at level 1 when none is given); empty when they parse.
+std::string ReadSpacings(const std::vector<std::string>& spacings, TSurveySettings& settings) {
     if (spacings.size() > 3) return "--spacing may be given at most three times";
+    settings.spacings = TSurveySettings{}.spacings;
     for (size_t k = 0; k < spacings.size(); ++k) {
         TSpacingRequest spacing;
         const std::string problem = TCommandLine::ParseSpacing(spacings[k], spacing);
         if (!problem.empty()) return "--spacing " + spacings[k] + ": " + problem;
-        if (k == 0 && spacing.multiple != 1)
-            return "--spacing " + spacings[k] + ": the first spacing's multiple is 1";
-        if (k > 0 && (spacing.multiple < 2 || spacing.multiple > kMaxMultiple))
-            return "--spacing " + spacings[k] + ": the second and third multiples go from 2 to " +
-                   std::to_string(kMaxMultiple);
-        parsed.push_back(spacing);
+        settings.spacings[k] = {spacing.multiple, spacing.levels};
     }
-    const auto& entry = TArrayCatalog::Types(borehole)[static_cast<size_t>(arrayType)];
-    if (spacings.size() > 1 && !entry.secondSpacing)
-        return std::string("the array type \"") + entry.name + "\" has only the first spacing";
     return {};
 }
 
@@ -137,39 +127,43 @@ std::string SplitGroups(std::vector<std::string>& arguments, GroupArguments& gro
 
 // "X,Z": the remote electrode's place.
 std::string ParseRemote(const std::string& value, TExportRequest& request) {
-    const std::vector<std::string> parts = Split(value, ',');
-    const auto number = [](const std::string& text, double& v) {
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-        return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
-               std::isfinite(v);
-    };
-    if (parts.size() != 2 || !number(parts[0], request.remoteX) ||
-        !number(parts[1], request.remoteZ))
-        return "--remote " + value + ": expected two numbers X,Z";
+    if (std::string p = settingstext::ParseRemote(value, request.remoteX, request.remoteZ);
+        !p.empty())
+        return p;
     request.hasRemote = true;
     return {};
 }
 
+// "X,Z": the potential remote electrode's place (--remote-potential).
+std::string ParseRemotePotential(const std::string& value, TExportRequest& request) {
+    TExportRequest scratch;
+    const std::string problem = ParseRemote(value, scratch);
+    if (!problem.empty()) return "--remote-potential" + problem.substr(std::string("--remote").size());
+    request.hasRemotePotential = true;
+    request.remotePotentialX = scratch.remoteX;
+    request.remotePotentialZ = scratch.remoteZ;
+    return {};
+}
+
+// 0 stands for the default.
+std::string CheckTolerance(double percent) {
+    if (percent == 0.0 || (std::isfinite(percent) && percent > 0.0 && percent <= 50.0)) return {};
+    return "--position-tolerance is a percentage of the spacing above 0 and up to 50";
+}
+
 std::string CheckFormat(const std::string& format, const char* option) {
     if (format.empty() || TInteropFormats::FromName(format)) return {};
-    return std::string(option) + " " + format + ": the formats are native, pygimli, r2, r3t, csv";
+    return std::string(option) + " " + format + ": the formats are native, pygimli, r2, r3t, csv, ohmpi";
 }
 
 std::string CheckSeparator(const std::string& separator, char& parsed) {
-    if (separator == "comma")
-        parsed = ',';
-    else if (separator == "space")
-        parsed = ' ';
-    else if (separator == "tab")
-        parsed = '\t';
-    else
-        return "--separator is comma, space or tab";
-    return {};
+    return settingstext::ParseSeparator(separator, parsed);
 }
 
 // The rules between options that CLI11 does not know; empty when the job is sound.
 std::string CheckCompute(TComputeJob& job, const std::vector<std::string>& layouts,
-                         const std::vector<std::string>& spacings, const GroupArguments& groups,
+                         const std::string& arrayName, const std::vector<std::string>& spacings,
+                         const GroupArguments& groups,
                          const std::string& separator, const std::string& sections) {
     if (layouts.size() != 1)
         return "give exactly one layout: --electrodes, --line, --grid or --boreholes";
@@ -178,44 +172,28 @@ std::string CheckCompute(TComputeJob& job, const std::vector<std::string>& layou
         return "--borehole goes with --boreholes or --electrodes, not with " + layouts[0];
     if (job.layout.kind == TLayoutRequest::kBoreholes) job.borehole = true;
 
-    int32_t arrayType = job.borehole ? 0 : 2;
-    if (!job.arrayName.empty()) {
-        const auto found = TArrayCatalog::Find(job.arrayName, job.borehole);
-        if (!found)
-            return "unknown " + std::string(job.borehole ? "borehole" : "surface") +
-                   " array type \"" + job.arrayName + "\"; the valid ones are:\n" +
-                   TArrayCatalog::Listing(job.borehole);
-        arrayType = *found;
-    }
-    if (const std::string p = CheckSpacings(spacings, job.borehole, arrayType, job.spacings);
-        !p.empty())
+    TSurveySettings& settings = job.settings;
+    settings.SelectMeasurementType(job.borehole);
+    const auto selectArray = [&job](const std::string& name, TSurveySettings& chosen) {
+        int32_t index = 0;
+        std::string p = settingstext::ParseArrayType(name, job.borehole, index);
+        if (p.empty()) chosen.SelectArrayType(index);
         return p;
+    };
+    if (!arrayName.empty())
+        if (const std::string p = selectArray(arrayName, settings); !p.empty()) return p;
+    if (const std::string p = ReadSpacings(spacings, settings); !p.empty()) return p;
+    if (const std::string p = settings.Check(); !p.empty()) return p;
     for (const auto& [name, groupSpacings] : groups) {
-        const auto found = TArrayCatalog::Find(name, job.borehole);
-        if (!found)
-            return "unknown " + std::string(job.borehole ? "borehole" : "surface") +
-                   " array type \"" + name + "\"; the valid ones are:\n" +
-                   TArrayCatalog::Listing(job.borehole);
-        TArrayGroup group;
-        group.arrayName = name;
-        if (const std::string p =
-                CheckSpacings(groupSpacings, job.borehole, *found, group.spacings);
-            !p.empty())
+        TArrayGroup group{settings};
+        if (const std::string p = selectArray(name, group.settings); !p.empty()) return p;
+        if (const std::string p = ReadSpacings(groupSpacings, group.settings); !p.empty())
             return p;
+        if (const std::string p = group.settings.Check(); !p.empty()) return p;
         job.groups.push_back(group);
     }
 
-    if (job.channels != 0 && (job.channels < 1 || job.channels > kMaxChannels))
-        return "--channels goes from 1 to " + std::to_string(kMaxChannels);
-
-    if (separator == "comma")
-        job.separator = ',';
-    else if (separator == "space")
-        job.separator = ' ';
-    else if (separator == "tab")
-        job.separator = '\t';
-    else
-        return "--separator is comma, space or tab";
+    if (const std::string p = CheckSeparator(separator, job.separator); !p.empty()) return p;
 
     job.sections = 0;
     for (const std::string& part : Split(sections, ',')) {
@@ -268,23 +246,7 @@ std::string TCommandLine::ParseSpacing(const std::string& value, TSpacingRequest
     if (colon == std::string::npos) return "expected MULT:LEVELS, like 1:1-6";
     if (!ToInt(value.substr(0, colon), spacing.multiple))
         return "the multiple is not a whole number";
-    std::vector<bool> chosen(kMaxLevel + 1, false);
-    for (const std::string& part : Split(value.substr(colon + 1), ',')) {
-        const auto dash = part.find('-');
-        int32_t first = 0;
-        int32_t last = 0;
-        const bool ok = dash == std::string::npos ? ToInt(part, first) && (last = first, true)
-                                                  : ToInt(part.substr(0, dash), first) &&
-                                                        ToInt(part.substr(dash + 1), last);
-        if (!ok || first < 1 || last > kMaxLevel || first > last)
-            return "the levels \"" + part + "\" are not a level or range within 1 to 64";
-        for (int32_t level = first; level <= last; ++level)
-            chosen[static_cast<size_t>(level)] = true;
-    }
-    spacing.levels.clear();
-    for (int32_t level = 1; level <= kMaxLevel; ++level)
-        if (chosen[static_cast<size_t>(level)]) spacing.levels.push_back(level);
-    return {};
+    return settingstext::ParseLevels(value.substr(colon + 1), spacing.levels);
 }
 
 std::string TCommandLine::ParseSize(const std::string& value, int32_t& width, int32_t& height) {
@@ -323,12 +285,14 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
                      "NB boreholes DX apart with NZ electrodes each, DZ apart")
         ->type_name("NB,NZ[:DX[,DZ]]");
     computeCmd->add_flag("--borehole", compute.borehole, "The borehole measurement type");
-    computeCmd->add_option("--array", compute.arrayName, "The array type, by name or alias");
+    std::string arrayName;
+    computeCmd->add_option("--array", arrayName, "The array type, by name or alias");
     computeCmd->add_option("--spacing", spacings, "Up to three times: MULT:LEVELS, like 1:1-6")
         ->type_name("MULT:LEVELS")
         ->allow_extra_args(false);
-    CLI::Option* computeChannels =
-        computeCmd->add_option("--channels", compute.channels, "Receiver channels, 1 to 10");
+    int32_t computeChannels = 0;
+    CLI::Option* computeChannelsOption =
+        computeCmd->add_option("--channels", computeChannels, "Receiver channels, 1 to 10");
     bool noOptimize = false;
     computeCmd->add_flag("--no-optimize", noOptimize, "Keep the computed order");
     computeCmd->add_option("-o,--output", compute.output, "The sequence text file to write");
@@ -339,25 +303,57 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     std::string computeFormat, computeRemote;
     CLI::Option* maxK = nullptr;
     computeCmd->add_option("--format", computeFormat,
-                           "Output format: native, pygimli, r2, r3t or csv (default native)");
-    computeCmd->add_flag("--reciprocals", compute.reciprocals,
+                           "Output format: native, pygimli, r2, r3t, csv or ohmpi (default native)");
+    computeCmd->add_flag("--reciprocals", compute.settings.list.reciprocals,
                          "Append the reciprocal of every quadripole, then schedule");
-    maxK = computeCmd->add_option("--max-k", compute.maxK,
+    maxK = computeCmd->add_option("--max-k", compute.settings.list.maxK,
                                   "Drop quadripoles whose |k| exceeds VALUE, before optimizing");
     computeCmd
-        ->add_option("--remote", computeRemote, "Where the remote electrode stands, for r2 and r3t")
+        ->add_option("--remote", computeRemote,
+                     "Where the current remote electrode stands, for r2 and r3t")
         ->type_name("X,Z");
+    std::string computeRemotePotential;
+    computeCmd
+        ->add_option("--remote-potential", computeRemotePotential,
+                     "Where the potential remote electrode of pole-pole stands, for r2 and r3t")
+        ->type_name("X,Z");
+    const auto tolerance = [](CLI::App* command, double& percent) {
+        command
+            ->add_option("--position-tolerance", percent,
+                         "How far an electrode may stand from its node, in percent of the "
+                         "spacing (above 0, up to 50; default 30)")
+            ->type_name("PERCENT");
+    };
+    tolerance(computeCmd, compute.positionTolerance);
+    std::string roll;
+    computeCmd
+        ->add_option("--roll", roll,
+                     "Roll-along: a spread of S electrodes moved by R between stations; writes "
+                     "OUT for the first station and OUT with -next before the suffix for the others")
+        ->type_name("S:R");
+    CLI::Option* rollStations = computeCmd->add_option(
+        "--stations", compute.settings.rollAlong.stations, "Roll-along: the number of stations");
+    CLI::Option* rollLength = computeCmd->add_option(
+        "--length", compute.settings.rollAlong.length, "Roll-along: the line's length in electrode positions");
+    computeCmd->add_option("--whole-line", compute.wholeLine,
+                           "Roll-along: the whole line in global numbers, in the --format given");
 
     TConvertJob convert;
     std::string convertSeparator = "comma", convertRemote;
     CLI::App* convertCmd = app.add_subcommand("convert", "Convert a sequence between file formats");
     convertCmd->add_option("IN", convert.input, "A file in any importable format")->required();
     convertCmd->add_option("-o,--output", convert.output, "The file to write")->required();
-    convertCmd->add_option("--format", convert.exportAs.format, "native, pygimli, r2, r3t or csv")
+    convertCmd->add_option("--format", convert.exportAs.format, "native, pygimli, r2, r3t, csv or ohmpi")
         ->required();
     convertCmd->add_option("--from", convert.from, "The input format (default: detected)");
-    convertCmd->add_option("--remote", convertRemote, "Where the remote electrode stands")
+    convertCmd->add_option("--remote", convertRemote, "Where the current remote electrode stands")
         ->type_name("X,Z");
+    std::string convertRemotePotential;
+    convertCmd
+        ->add_option("--remote-potential", convertRemotePotential,
+                     "Where the potential remote electrode stands (pole-pole)")
+        ->type_name("X,Z");
+    tolerance(convertCmd, convert.positionTolerance);
     convertCmd->add_option("--separator", convertSeparator, "native format: comma, space or tab");
 
     TScheduleJob schedule;
@@ -369,18 +365,39 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         scheduleCmd->add_option("--channels", schedule.channels, "Receiver channels, 1 to 10");
     scheduleCmd->add_option("-o,--output", schedule.output, "The scheduled list's file");
     scheduleCmd->add_option("--format", schedule.exportAs.format,
-                            "native, pygimli, r2, r3t or csv (default native)");
+                            "native, pygimli, r2, r3t, csv or ohmpi (default native)");
     scheduleCmd->add_option("--from", schedule.from, "The input format (default: detected)");
-    scheduleCmd->add_option("--remote", scheduleRemote, "Where the remote electrode stands")
+    scheduleCmd->add_option("--remote", scheduleRemote, "Where the current remote electrode stands")
         ->type_name("X,Z");
+    std::string scheduleRemotePotential;
+    scheduleCmd
+        ->add_option("--remote-potential", scheduleRemotePotential,
+                     "Where the potential remote electrode stands (pole-pole)")
+        ->type_name("X,Z");
+    tolerance(scheduleCmd, schedule.positionTolerance);
     scheduleCmd->add_option("--separator", scheduleSeparator, "native format: comma, space or tab");
     scheduleCmd->add_flag("--json", schedule.json, "The statistics as one JSON object");
 
-    std::string injectionTime;
+    std::string injectionTime, computeRest, scheduleInjectionTime, scheduleRest;
     computeCmd
         ->add_option("--injection-time", injectionTime,
                      "Seconds one injection takes in the field (default 2)")
         ->type_name("S");
+    scheduleCmd
+        ->add_option("--injection-time", scheduleInjectionTime,
+                     "Seconds one injection takes in the field (default 2)")
+        ->type_name("S");
+    constexpr const char* kRestHelp =
+        "Seconds an electrode rests after carrying current before it measures potential "
+        "(default 0: no rest)";
+    computeCmd->add_option("--rest", computeRest, kRestHelp)->type_name("SECONDS");
+    scheduleCmd->add_option("--rest", scheduleRest, kRestHelp)->type_name("SECONDS");
+    // Seconds as the settings hold them; a text that is not one number becomes NaN, which the
+    // settings' check refuses with its own words.
+    const auto seconds = [](const std::string& text, double& value) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size()) value = std::nan("");
+    };
 
     TStatsJob stats;
     CLI::App* statsCmd =
@@ -389,6 +406,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     CLI::Option* statsChannels =
         statsCmd->add_option("--channels", stats.channels, "Receiver channels, 1 to 10");
     statsCmd->add_flag("--json", stats.json, "The statistics as one JSON object");
+    tolerance(statsCmd, stats.positionTolerance);
 
     TPositionsJob positions;
     bool positionsBorehole = false, positionsSurface = false;
@@ -398,6 +416,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     positionsCmd->add_flag("--csv", positions.csv, "Comma-separated values with a header line");
     positionsCmd->add_flag("--borehole", positionsBorehole, "The borehole measurement type");
     positionsCmd->add_flag("--surface", positionsSurface, "The surface measurement type");
+    tolerance(positionsCmd, positions.positionTolerance);
 
     TPlotJob plot;
     std::string plotSize;
@@ -406,11 +425,52 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         app.add_subcommand("plot", "Draw the quadripoles of a sequence file to PNG or SVG");
     plotCmd->add_option("FILE", plot.file, "A sequence text file")->required();
     plotCmd->add_option("-o,--output", plot.output, "The picture: a .png or .svg file")->required();
-    plotCmd->add_option("--color", plot.color, "level, k or injection (default level)");
+    plotCmd->add_option("--color", plot.color, "level, k, injection or time (default level)");
     plotCmd->add_option("--size", plotSize, "Picture size in pixels (default 1600x900)")
         ->type_name("WxH");
     plotCmd->add_flag("--borehole", plotBorehole, "The borehole measurement type");
     plotCmd->add_flag("--surface", plotSurface, "The surface measurement type");
+    tolerance(plotCmd, plot.positionTolerance);
+
+    TDesignJob design;
+    std::string designElectrodes, designLine, designGrid, designBoreholes, designFormat,
+        designRemote, designSeparator = "comma", designTime;
+    double designInjections = 0.0, designMinutes = 0.0, designQuadripoles = 0.0;
+    CLI::App* designCmd = app.add_subcommand(
+        "design", "Design the most informative sequence that fits a budget of field time");
+    designCmd->add_option("--electrodes", designElectrodes,
+                          "A sequence text file or a table of n,x,y,z");
+    designCmd->add_option("--line", designLine, "N electrodes along X, DX apart (default 1)")
+        ->type_name("N[:DX]");
+    designCmd->add_option("--grid", designGrid, "A surface grid, numbered along X first")
+        ->type_name("NX,NY[:DX[,DY]]");
+    designCmd->add_option("--boreholes", designBoreholes, "NB boreholes of NZ electrodes")
+        ->type_name("NB,NZ[:DX[,DZ]]");
+    designCmd->add_flag("--borehole", design.borehole, "The borehole measurement type");
+    CLI::Option* designChannels =
+        designCmd->add_option("--channels", design.channels, "Receiver channels, 1 to 10");
+    CLI::Option* injectionsOption = designCmd->add_option(
+        "--injections", designInjections, "The budget: this many current injections");
+    CLI::Option* minutesOption = designCmd->add_option(
+        "--minutes", designMinutes, "The budget: this many minutes in the field");
+    CLI::Option* quadripolesOption = designCmd->add_option(
+        "--quadripoles", designQuadripoles, "The budget: this many quadripoles");
+    CLI::Option* designMaxK =
+        designCmd->add_option("--max-k", design.maxK, "Leave out quadripoles whose |k| exceeds V");
+    designCmd->add_flag("--non-straddling", design.nonStraddling,
+                        "Leave out quadripoles whose dipoles interleave along a line");
+    designCmd->add_option("--injection-time", designTime,
+                          "Seconds one injection takes in the field (default 2)")
+        ->type_name("S");
+    designCmd->add_option("-o,--output", design.output, "The designed sequence's file");
+    designCmd->add_option("--format", designFormat,
+                          "Output format: native, pygimli, r2, r3t or csv (default native)");
+    designCmd->add_option("--separator", designSeparator, "native format: comma, space or tab");
+    designCmd->add_option("--remote", designRemote, "Where the remote electrode stands")
+        ->type_name("X,Z");
+    designCmd->add_flag("--json", design.json, "The statistics as one JSON object");
+    designCmd->add_option("--resolution-png", design.resolutionPng,
+                          "Draw the relative resolution of every cell to this PNG file");
 
     CLI::App* helpCmd = app.add_subcommand("help", "Show this help");
 
@@ -435,9 +495,16 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     if (helpCmd->parsed())
         return ShowText(app.get_formatter()->make_help(&app, "rovorad", CLI::AppFormatMode::All));
 
+    // A channel count given to stats or schedule, judged as the settings judge it.
+    const auto checkChannels = [](int32_t channels) {
+        TSurveySettings settings;
+        settings.channels = channels;
+        return settings.Check();
+    };
     if (statsCmd->parsed()) {
-        if (statsChannels->count() > 0 && (stats.channels < 1 || stats.channels > kMaxChannels))
-            return UsageError("--channels goes from 1 to " + std::to_string(kMaxChannels));
+        if (statsChannels->count() > 0)
+            if (const std::string p = checkChannels(stats.channels); !p.empty())
+                return UsageError(p);
         Request request;
         request.verb = kStats;
         request.stats = stats;
@@ -448,6 +515,9 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         std::string p = CheckFormat(convert.exportAs.format, "--format");
         if (p.empty()) p = CheckFormat(convert.from, "--from");
         if (p.empty() && !convertRemote.empty()) p = ParseRemote(convertRemote, convert.exportAs);
+        if (p.empty() && !convertRemotePotential.empty())
+            p = ParseRemotePotential(convertRemotePotential, convert.exportAs);
+        if (p.empty()) p = CheckTolerance(convert.positionTolerance);
         if (p.empty()) p = CheckSeparator(convertSeparator, convert.separator);
         if (!p.empty()) return UsageError(p);
         Request request;
@@ -461,14 +531,97 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         if (p.empty()) p = CheckFormat(schedule.from, "--from");
         if (p.empty() && !scheduleRemote.empty())
             p = ParseRemote(scheduleRemote, schedule.exportAs);
+        if (p.empty() && !scheduleRemotePotential.empty())
+            p = ParseRemotePotential(scheduleRemotePotential, schedule.exportAs);
+        if (p.empty()) p = CheckTolerance(schedule.positionTolerance);
         if (p.empty()) p = CheckSeparator(scheduleSeparator, schedule.separator);
-        if (p.empty() && scheduleChannels->count() > 0 &&
-            (schedule.channels < 1 || schedule.channels > kMaxChannels))
-            p = "--channels goes from 1 to " + std::to_string(kMaxChannels);
+        if (p.empty() && scheduleChannels->count() > 0) p = checkChannels(schedule.channels);
+        if (p.empty()) {
+            TSurveySettings timing;
+            if (!scheduleInjectionTime.empty()) seconds(scheduleInjectionTime, timing.timePerInjection);
+            if (!scheduleRest.empty()) seconds(scheduleRest, timing.rest);
+            p = timing.Check();
+            schedule.injectionTime = timing.timePerInjection;
+            schedule.rest = timing.rest;
+            schedule.restAsked = !scheduleRest.empty();
+        }
         if (!p.empty()) return UsageError(p);
         Request request;
         request.verb = kSchedule;
         request.schedule = schedule;
+        return request;
+    }
+
+    if (designCmd->parsed()) {
+        const int budgets = static_cast<int>(injectionsOption->count() > 0) +
+                            static_cast<int>(minutesOption->count() > 0) +
+                            static_cast<int>(quadripolesOption->count() > 0);
+        if (budgets != 1)
+            return UsageError("give one budget: --injections N, --minutes M or --quadripoles Q");
+        const auto whole = [](double v) {
+            return std::isfinite(v) && v >= 1.0 && v <= 16000.0 && v == std::floor(v);
+        };
+        if (injectionsOption->count() > 0) {
+            if (!whole(designInjections))
+                return UsageError("--injections is a whole number from 1 to 16000");
+            design.budgetKind = TDesignJob::kInjections;
+            design.budget = designInjections;
+        } else if (minutesOption->count() > 0) {
+            if (!(std::isfinite(designMinutes) && designMinutes > 0.0))
+                return UsageError("--minutes is a number above 0");
+            design.budgetKind = TDesignJob::kMinutes;
+            design.budget = designMinutes;
+        } else {
+            if (!whole(designQuadripoles))
+                return UsageError("--quadripoles is a whole number from 1 to 16000");
+            design.budgetKind = TDesignJob::kQuadripoles;
+            design.budget = designQuadripoles;
+        }
+        if (designChannels->count() > 0 && (design.channels < 1 || design.channels > kMaxChannels))
+            return UsageError("--channels goes from 1 to " + std::to_string(kMaxChannels));
+        if (designMaxK->count() > 0 && !(std::isfinite(design.maxK) && design.maxK > 0.0))
+            return UsageError("--max-k takes a positive number");
+        if (!designTime.empty()) {
+            const auto [end, error] = std::from_chars(
+                designTime.data(), designTime.data() + designTime.size(), design.injectionTime);
+            if (error != std::errc() || end != designTime.data() + designTime.size() ||
+                !std::isfinite(design.injectionTime) || design.injectionTime <= 0.0 ||
+                design.injectionTime > kLongestInjection)
+                return UsageError("--injection-time is a number of seconds above 0 and up to 3600");
+        }
+        design.exportAs.format = designFormat;
+        std::string p = CheckFormat(designFormat, "--format");
+        if (p.empty() && !designRemote.empty()) p = ParseRemote(designRemote, design.exportAs);
+        if (p.empty()) p = CheckSeparator(designSeparator, design.separator);
+        if (!p.empty()) return UsageError(p);
+        int layouts = 0;
+        const auto layout = [&](const std::string& value, TLayoutRequest::Kind kind,
+                                const char* option) -> std::string {
+            if (value.empty()) return {};
+            ++layouts;
+            design.layout.kind = kind;
+            std::string problem;
+            if (kind == TLayoutRequest::kFile)
+                design.layout.file = value;
+            else if (kind == TLayoutRequest::kLine)
+                problem = ParseLine(value, design.layout);
+            else
+                problem = ParsePair(value, design.layout);
+            return problem.empty() ? problem : std::string(option) + " " + value + ": " + problem;
+        };
+        for (const std::string& problem :
+             {layout(designElectrodes, TLayoutRequest::kFile, "--electrodes"),
+              layout(designLine, TLayoutRequest::kLine, "--line"),
+              layout(designGrid, TLayoutRequest::kGrid, "--grid"),
+              layout(designBoreholes, TLayoutRequest::kBoreholes, "--boreholes")})
+            if (!problem.empty()) return UsageError(problem);
+        if (layouts != 1)
+            return UsageError(
+                "give one layout: --electrodes, --line, --grid or --boreholes");
+        if (design.layout.kind == TLayoutRequest::kBoreholes) design.borehole = true;
+        Request request;
+        request.verb = kDesign;
+        request.design = design;
         return request;
     }
 
@@ -479,7 +632,16 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         if (const std::string p = ParseRemote(computeRemote, compute.exportAs); !p.empty())
             return UsageError(p);
     }
-    if (maxK->count() > 0 && !(std::isfinite(compute.maxK) && compute.maxK > 0.0))
+    if (!computeRemotePotential.empty()) {
+        if (const std::string p = ParseRemotePotential(computeRemotePotential, compute.exportAs);
+            !p.empty())
+            return UsageError(p);
+    }
+    for (const double percent : {compute.positionTolerance, stats.positionTolerance,
+                                 positions.positionTolerance, plot.positionTolerance})
+        if (const std::string p = CheckTolerance(percent); !p.empty()) return UsageError(p);
+    // Without --max-k there is no limit; given, it is a limit and 0 is none.
+    if (maxK->count() > 0 && compute.settings.list.maxK == 0.0)
         return UsageError("--max-k takes a positive number");
 
     if (positionsCmd->parsed()) {
@@ -498,8 +660,9 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         if (plotBorehole || plotSurface) plot.borehole = plotBorehole;
         std::transform(plot.color.begin(), plot.color.end(), plot.color.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (plot.color != "level" && plot.color != "k" && plot.color != "injection")
-            return UsageError("--color is level, k or injection");
+        if (plot.color != "level" && plot.color != "k" && plot.color != "injection" &&
+            plot.color != "time")
+            return UsageError("--color is level, k, injection or time");
         if (!plotSize.empty())
             if (const std::string p = ParseSize(plotSize, plot.width, plot.height); !p.empty())
                 return UsageError("--size " + plotSize + ": " + p);
@@ -509,17 +672,11 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         return request;
     }
 
-    if (!injectionTime.empty()) {
-        const auto [end, error] =
-            std::from_chars(injectionTime.data(), injectionTime.data() + injectionTime.size(),
-                            compute.injectionTime);
-        if (error != std::errc() || end != injectionTime.data() + injectionTime.size() ||
-            !std::isfinite(compute.injectionTime) || compute.injectionTime <= 0.0 ||
-            compute.injectionTime > kLongestInjection)
-            return UsageError("--injection-time is a number of seconds above 0 and up to 3600");
-    }
+    if (!injectionTime.empty()) seconds(injectionTime, compute.settings.timePerInjection);
+    if (!computeRest.empty()) seconds(computeRest, compute.settings.rest);
+    compute.restAsked = !computeRest.empty();
     compute.optimize = !noOptimize;
-    if (computeChannels->count() > 0 && compute.channels == 0) compute.channels = -1;
+    if (computeChannelsOption->count() > 0) compute.settings.channels = computeChannels;
     std::vector<std::string> layouts;
     std::string problem;
     if (!electrodes.empty()) {
@@ -545,8 +702,35 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         if (const std::string p = ParsePair(boreholes, compute.layout); !p.empty())
             problem = "--boreholes " + boreholes + ": " + p;
     }
+    if (!roll.empty() || rollStations->count() > 0 || rollLength->count() > 0 ||
+        !compute.wholeLine.empty()) {
+        if (roll.empty()) return UsageError("--stations, --length and --whole-line go with --roll S:R");
+        TRollAlongSetting& rolling = compute.settings.rollAlong;
+        const std::vector<std::string> parts = Split(roll, ':');
+        if (parts.size() != 2 || !ToInt(parts[0], rolling.spread) ||
+            !ToInt(parts[1], rolling.step) || rolling.spread < 2 ||
+            rolling.spread > kMaxElectrodes || rolling.step < 1 || rolling.step > rolling.spread)
+            return UsageError("--roll " + roll +
+                              ": expected S:R, a spread of 2 to 1999 electrodes moved by 1 to S");
+        if ((rollStations->count() > 0) == (rollLength->count() > 0))
+            return UsageError("--roll takes --stations N or --length L, one of them");
+        if (rollStations->count() > 0 && rolling.stations < 1)
+            return UsageError("--stations takes a whole number from 1");
+        if (rollLength->count() > 0 && rolling.length < rolling.spread)
+            return UsageError("--length takes the line's positions, at least the spread's");
+        if (!groups.empty()) return UsageError("--roll moves one array group along the line");
+        if (noOptimize)
+            return UsageError("--roll schedules the stations' lists; leave out --no-optimize");
+        rolling.active = true;
+        // Without a layout the spread is a line of S electrodes one unit apart.
+        if (layouts.empty()) {
+            layouts.push_back("--line");
+            compute.layout.kind = TLayoutRequest::kLine;
+            compute.layout.count1 = rolling.spread;
+        }
+    }
     if (layouts.size() == 1 && !problem.empty()) return UsageError(problem);
-    problem = CheckCompute(compute, layouts, spacings, groups, separator, sections);
+    problem = CheckCompute(compute, layouts, arrayName, spacings, groups, separator, sections);
     if (!problem.empty()) return UsageError(problem);
     Request request;
     request.verb = kCompute;

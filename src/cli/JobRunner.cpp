@@ -1,9 +1,11 @@
 #include "cli/JobRunner.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <optional>
@@ -15,9 +17,11 @@
 #include "cli/SequenceLoader.h"
 #include "compute/SurveyDuration.h"
 #include "io/ElectrodeTableReader.h"
+#include "io/SequenceFileIO.h"
 #include "io/QuadripoleListReader.h"
 #include "io/TextFile.h"
 #include "model/NumberFormat.h"
+#include "session/SettingsText.h"
 #include "session/SurveySession.h"
 
 namespace {
@@ -45,13 +49,6 @@ std::string JsonNumber(double value) {
     return error == std::errc() ? std::string(buffer, end) : "null";
 }
 
-std::string JsonStatistics(const TListStatistics& s) {
-    return "{\"quadripoles\":" + std::to_string(s.quadripoles) +
-           ",\"injections\":" + std::to_string(s.injections) +
-           ",\"channels_used\":" + std::to_string(s.channelsUsed) +
-           ",\"duration_s\":" + JsonNumber(s.durationSeconds) + "}";
-}
-
 void PrintRow(std::ostream& out, const char* name, const TListStatistics& s) {
     out << std::left << std::setw(11) << name << std::right << std::setw(12) << s.quadripoles
         << std::setw(12) << s.injections << std::setw(15) << s.channelsUsed << "  "
@@ -74,6 +71,32 @@ void PrintStatistics(std::ostream& out, int32_t electrodes, const TComputeResult
         << "\n";
 }
 
+// The largest deviation of a layout that had to be fitted to its grid; nothing for a regular one.
+void PrintLayout(std::ostream& out, const TSurveySession& session) {
+    if (session.LayoutReport().fitted) out << session.LayoutReport().Text() << "\n";
+}
+
+// The fitted layout's figures, when the electrodes had to be fitted to their grid.
+void AddLayout(settingstext::TRecord& record, const TSurveySession& session) {
+    const TLayoutReport& r = session.LayoutReport();
+    if (!r.fitted) return;
+    record.AddFlag("layout_fitted", true);
+    record.AddReal("max_deviation", r.maxDeviation);
+    record.AddReal("max_deviation_fraction", r.maxRelativeDeviation);
+    record.Add("max_deviation_electrode", r.worst);
+}
+
+void PrintRemotes(std::ostream& out, int32_t remote, int32_t remotePotential) {
+    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    if (remotePotential != 0)
+        out << "Potential remote electrode written as electrode " << remotePotential << "\n";
+}
+
+// The position tolerance of a job (0: the session's default).
+void ApplyTolerance(TSurveySession& session, double percent) {
+    if (percent != 0.0) session.SetPositionTolerance(percent);
+}
+
 TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySession& session,
                        TSessionStatus& placed) {
     session.SetBorehole(borehole);
@@ -92,7 +115,8 @@ TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySessi
             const TTextFile::Result read = TTextFile::Read(layout.file, kReadFailure);
             if (!read.status.ok) return read.status;
             const std::string& text = read.text;
-            if (TElectrodeTableReader::IsSequenceText(text)) return session.Open(layout.file, '.');
+            if (TElectrodeTableReader::IsSequenceText(text))
+                return session.Open(layout.file, '.', borehole);
             std::vector<TElectrodePoint> points;
             if (const TFileStatus parsed = TElectrodeTableReader::Parse(text, layout.file, points);
                 !parsed.ok)
@@ -106,6 +130,9 @@ TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySessi
                 z.push_back(p.z);
             }
             placed = session.SetElectrodes(numbers, x, y, z);
+            // A layout that fits no grid is a fault of the file: name it.
+            if (!placed.ok)
+                return TFileStatus::Failure(placed.message, layout.file, 0, placed.detail);
             break;
         }
         case TLayoutRequest::kNone:
@@ -113,18 +140,6 @@ TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySessi
             break;
     }
     return TFileStatus::Success(layout.file);
-}
-
-// The counts of a list beyond one computation, as JSON members following the existing ones.
-std::string JsonCounts(const TListCounts& c) {
-    return ",\"appended\":" + std::to_string(c.appended) +
-           ",\"duplicates\":" + std::to_string(c.duplicates) +
-           ",\"dropped_max_k\":" + std::to_string(c.droppedByK) +
-           ",\"reciprocals_added\":" + std::to_string(c.reciprocalsAdded) +
-           ",\"reciprocals_skipped\":" + std::to_string(c.reciprocalsSkipped) +
-           ",\"bridges\":" + std::to_string(c.bridges) +
-           ",\"left_out\":" + std::to_string(c.leftOut) +
-           ",\"scheduled\":" + (c.scheduled ? "true" : "false");
 }
 
 void PrintCounts(std::ostream& out, const TListCounts& c) {
@@ -139,30 +154,10 @@ void PrintCounts(std::ostream& out, const TListCounts& c) {
     if (c.scheduled) out << "Scheduled, bridges added: " << c.bridges << "\n";
 }
 
-// The array settings of one more group; the spacings not given are unused, the first one at
-// level 1 when none is given.
-TSessionStatus SetGroup(TSurveySession& session, const TArrayGroup& group) {
-    TSessionStatus status = session.SetArrayType(group.arrayName);
-    if (!status.ok) return status;
-    status = session.SetSpacing(
-        0, 1, group.spacings.empty() ? std::vector<int32_t>{1} : group.spacings[0].levels);
-    for (int32_t k = 1; status.ok && k < 3; ++k) {
-        const auto index = static_cast<size_t>(k);
-        if (index < group.spacings.size())
-            status =
-                session.SetSpacing(k, group.spacings[index].multiple, group.spacings[index].levels);
-        else if (session.Sequence().Spacings[k].CountLevels() != 0)
-            status = session.SetSpacing(k, 0, {});
-    }
-    return status;
-}
-
 // Every group computed and appended in the given order, then the limit, the reciprocals and the
 // optimization step of the whole list.
 TSessionStatus ComputeGroups(const TComputeJob& job, TSurveySession& session, TListResult& result) {
-    TListOptions last;
-    last.reciprocals = job.reciprocals;
-    last.maxK = job.maxK;
+    const TListOptions last = job.settings.list;
     if (job.groups.empty()) {
         result = session.ComputeList(last, job.optimize);
         return TSessionStatus::Success();
@@ -171,7 +166,9 @@ TSessionStatus ComputeGroups(const TComputeJob& job, TSurveySession& session, TL
     int32_t appended = 0, duplicates = 0, leftOut = 0;
     bool full = first.statistics.full;
     for (size_t i = 0; i < job.groups.size(); ++i) {
-        if (const TSessionStatus set = SetGroup(session, job.groups[i]); !set.ok) return set;
+        TSurveySettings settings = job.groups[i].settings;
+        settings.SelectMeasurementType(session.Borehole());
+        if (const TSessionStatus set = session.Apply(settings); !set.ok) return set;
         const bool final = i + 1 == job.groups.size();
         TListOptions options = final ? last : TListOptions{};
         options.append = true;
@@ -191,8 +188,9 @@ TSessionStatus ComputeGroups(const TComputeJob& job, TSurveySession& session, TL
 // Writes the list on hand: the sequence text file as today, or an export format.
 TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
                         const TExportRequest& request, int32_t sections, char separator,
-                        int32_t& remote) {
+                        int32_t& remote, int32_t& remotePotential) {
     remote = 0;
+    remotePotential = 0;
     const std::optional<TInteropFormat> format =
         request.format.empty() ? TInteropFormat::Native : TInteropFormats::FromName(request.format);
     if (!format || *format == TInteropFormat::Native)
@@ -201,7 +199,10 @@ TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
     options.nativeSeparator = separator;
     if (request.hasRemote)
         options.remote = TSurveyElectrode{0, request.remoteX, 0.0, request.remoteZ};
-    return session.Export(fileName, *format, options, &remote);
+    if (request.hasRemotePotential)
+        options.remotePotential =
+            TSurveyElectrode{0, request.remotePotentialX, 0.0, request.remotePotentialZ};
+    return session.Export(fileName, *format, options, &remote, &remotePotential);
 }
 
 std::optional<TInteropFormat> FormatNamed(const std::string& name) {
@@ -211,72 +212,91 @@ std::optional<TInteropFormat> FormatNamed(const std::string& name) {
 
 }  // namespace
 
+// "Electrode rest: asked 60 s, shortest 62 s, 0 measurements short"; the shortest is "none"
+// when no electrode measures after carrying current.
+static void PrintRest(std::ostream& out, const TRestFigures& rest) {
+    out << "Electrode rest: asked " << numfmt::FormatGeneral(rest.askedSeconds, 15, '.')
+        << " s, shortest "
+        << (rest.shortestSeconds ? numfmt::FormatGeneral(*rest.shortestSeconds, 15, '.') + " s"
+                                 : std::string("none"))
+        << ", " << rest.shortMeasurements << " measurements short\n";
+}
+
 int TJobRunner::RunConvert(const TConvertJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
         return Report(read, err);
-    int32_t remote = 0;
-    if (const TFileStatus written =
-            WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote);
+    int32_t remote = 0, remotePotential = 0;
+    if (const TFileStatus written = WriteOutput(session, job.output, job.exportAs, 3,
+                                                job.separator, remote, remotePotential);
         !written.ok)
         return Report(written, err);
     out << "Electrodes: " << session.ElectrodeCount()
         << "\nQuadripoles: " << session.Sequence().NbQuadripoles << "\n";
-    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    PrintLayout(out, session);
+    PrintRemotes(out, remote, remotePotential);
     return 0;
 }
 
 int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
         return Report(read, err);
+    TSurveySettings timing = session.Settings();
+    timing.timePerInjection = job.injectionTime;
+    timing.rest = job.rest;
+    if (const TSessionStatus set = session.Apply(timing); !set.ok) return Report(set, err);
     TListResult result;
     const int32_t channels = job.channels != 0 ? job.channels : session.Sequence().NbChannels;
     if (const TSessionStatus scheduled = session.Schedule(channels, result); !scheduled.ok)
         return Report(scheduled, err);
-    int32_t remote = 0;
+    int32_t remote = 0, remotePotential = 0;
     if (!job.output.empty()) {
-        if (const TFileStatus written =
-                WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote);
+        if (const TFileStatus written = WriteOutput(session, job.output, job.exportAs, 3,
+                                                    job.separator, remote, remotePotential);
             !written.ok)
             return Report(written, err);
     }
     const TComputeResult& s = result.statistics;
     const int32_t electrodes = session.ElectrodeCount();
     if (job.json) {
-        out << "{\"electrodes\":" << electrodes << ",\"original\":" << JsonStatistics(s.original)
-            << ",\"optimized\":" << JsonStatistics(s.optimized)
-            << ",\"gain\":" << (s.optimized.injections != 0 ? JsonNumber(s.gain) : "null")
-            << ",\"full\":" << (s.full ? "true" : "false")
-            << ",\"bridges\":" << result.counts.bridges;
-        if (remote != 0) out << ",\"remote_electrode\":" << remote;
-        out << "}\n";
+        settingstext::TRecord record = settingstext::ResultRecord(electrodes, s);
+        record.Add("bridges", result.counts.bridges);
+        if (job.restAsked) record.Add("rest", settingstext::RestRecord(s.rest));
+        if (remote != 0) record.Add("remote_electrode", remote);
+        if (remotePotential != 0) record.Add("remote_potential_electrode", remotePotential);
+        AddLayout(record, session);
+        out << settingstext::ToJson(record) << "\n";
         return 0;
     }
     PrintStatistics(out, electrodes, s, "scheduled");
     out << "Bridges added: " << result.counts.bridges << "\n";
-    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    if (job.restAsked) PrintRest(out, s.rest);
+    PrintLayout(out, session);
+    PrintRemotes(out, remote, remotePotential);
     return 0;
 }
 
 int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     TSessionStatus status;
     if (const TFileStatus loaded = LoadLayout(job.layout, job.borehole, session, status);
         !loaded.ok)
         return Report(loaded, err);
     if (!status.ok) return Report(status, err);
 
-    if (!job.arrayName.empty()) status = session.SetArrayType(job.arrayName);
-    for (size_t k = 0; status.ok && k < job.spacings.size(); ++k)
-        status = session.SetSpacing(static_cast<int32_t>(k), job.spacings[k].multiple,
-                                    job.spacings[k].levels);
-    if (status.ok && job.channels != 0) status = session.SetChannels(job.channels);
-    if (status.ok && job.injectionTime != 0.0)
-        status = session.SetTimePerInjection(job.injectionTime);
-    if (!status.ok) return Report(status, err);
+    // The layout gave the measurement type (a borehole file may say so itself).
+    TSurveySettings settings = job.settings;
+    settings.SelectMeasurementType(session.Borehole());
+    if (status = session.Apply(settings); !status.ok) return Report(status, err);
 
-    const bool listOptions = !job.groups.empty() || job.reciprocals || job.maxK > 0.0;
+    if (job.settings.rollAlong.active) return RunRollAlong(job, session, out, err);
+
+    const TListOptions& options = job.settings.list;
+    const bool listOptions = !job.groups.empty() || options.reciprocals || options.maxK > 0.0;
     TListResult listed;
     if (listOptions) {
         status = ComputeGroups(job, session, listed);
@@ -285,34 +305,126 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
         listed.statistics = session.Compute(job.optimize);
     }
     const TComputeResult& result = listed.statistics;
-    int32_t remote = 0;
+    int32_t remote = 0, remotePotential = 0;
     if (!job.output.empty()) {
-        const TFileStatus saved =
-            WriteOutput(session, job.output, job.exportAs, job.sections, job.separator, remote);
+        const TFileStatus saved = WriteOutput(session, job.output, job.exportAs, job.sections,
+                                              job.separator, remote, remotePotential);
         if (!saved.ok) return Report(saved, err);
     }
 
     const int32_t electrodes = session.ElectrodeCount();
     if (job.json) {
-        out << "{\"electrodes\":" << electrodes
-            << ",\"original\":" << JsonStatistics(result.original)
-            << ",\"optimized\":" << JsonStatistics(result.optimized)
-            << ",\"gain\":" << (result.optimized.injections != 0 ? JsonNumber(result.gain) : "null")
-            << ",\"full\":" << (result.full ? "true" : "false");
-        // Why the list is empty, only when it is (the explanation has no quote or backslash:
-        // array names, numbers and plain words).
-        if (!result.emptyReport.empty())
-            out << ",\"empty_reason\":\"" << result.emptyReport << "\"";
-        if (listOptions) out << JsonCounts(listed.counts);
-        if (remote != 0) out << ",\"remote_electrode\":" << remote;
-        out << "}\n";
+        settingstext::TRecord record = settingstext::ResultRecord(electrodes, result);
+        if (listOptions) record.Join(settingstext::CountsRecord(listed.counts));
+        if (job.restAsked) record.Add("rest", settingstext::RestRecord(result.rest));
+        if (remote != 0) record.Add("remote_electrode", remote);
+        if (remotePotential != 0) record.Add("remote_potential_electrode", remotePotential);
+        AddLayout(record, session);
+        out << settingstext::ToJson(record) << "\n";
         return 0;
     }
     PrintStatistics(out, electrodes, result, "optimized");
     if (result.full) out << result.FullReport() << "\n";
     if (!result.emptyReport.empty()) out << result.emptyReport << "\n";
     if (listOptions) PrintCounts(out, listed.counts);
-    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    if (job.restAsked) PrintRest(out, result.rest);
+    PrintLayout(out, session);
+    PrintRemotes(out, remote, remotePotential);
+    return 0;
+}
+
+// ---- roll-along ----
+
+namespace {
+
+std::string JsonStatistics(const TListStatistics& s) {
+    return settingstext::ToJson(settingstext::StatisticsRecord(s));
+}
+
+std::string JsonRollAlong(const TRollAlongResult& r) {
+    std::string text = "{\"spread\":" + std::to_string(r.plan.spread) +
+                       ",\"step\":" + std::to_string(r.plan.step) +
+                       ",\"stations\":" + std::to_string(r.plan.stations) +
+                       ",\"length\":" + std::to_string(r.plan.Length()) +
+                       ",\"first\":" + JsonStatistics(r.stations.front().statistics) +
+                       ",\"following\":" +
+                       (r.stations.size() > 1 ? JsonStatistics(r.stations[1].statistics)
+                                              : std::string("null")) +
+                       ",\"total\":" + JsonStatistics(r.total) + ",\"per_station\":[";
+    for (size_t i = 0; i < r.stations.size(); ++i) {
+        const TStationSummary& s = r.stations[i];
+        if (i > 0) text += ",";
+        text += "{\"station\":" + std::to_string(s.station) +
+                ",\"first_position\":" + std::to_string(s.firstPosition) +
+                ",\"statistics\":" + JsonStatistics(s.statistics) + "}";
+    }
+    return text + "]}";
+}
+
+}  // namespace
+
+int TJobRunner::RunRollAlong(const TComputeJob& job, TSurveySession& session, std::ostream& out,
+                             std::ostream& err) {
+    // The session holds the settings, roll-along included (applied by RunCompute).
+    TRollAlongResult rolled;
+    if (const TSessionStatus status = session.RollAlong(rolled); !status.ok)
+        return Report(status, err);
+
+    const std::optional<TInteropFormat> format = job.exportAs.format.empty()
+                                                     ? TInteropFormat::Native
+                                                     : TInteropFormats::FromName(job.exportAs.format);
+    TExportOptions exportOptions;
+    exportOptions.nativeSeparator = job.separator;
+    if (job.exportAs.hasRemote)
+        exportOptions.remote = TSurveyElectrode{0, job.exportAs.remoteX, 0.0, job.exportAs.remoteZ};
+    std::vector<std::string> written;
+    const auto write = [&](TSurveySession::TRollAlongPart part, const std::string& name) {
+        const TFileStatus status = session.ExportRollAlong(part, name, *format, exportOptions,
+                                                           nullptr, job.sections);
+        if (status.ok) written.push_back(name);
+        return status;
+    };
+    using Part = TSurveySession::TRollAlongPart;
+    if (!job.output.empty()) {
+        if (const TFileStatus s = write(Part::kFirst, job.output); !s.ok) return Report(s, err);
+        if (rolled.plan.stations > 1) {
+            const TFileStatus s = write(Part::kFollowing, TSurveySession::FollowingName(job.output));
+            if (!s.ok) return Report(s, err);
+        }
+    }
+    if (!job.wholeLine.empty()) {
+        if (const TFileStatus s = write(Part::kLine, job.wholeLine); !s.ok) return Report(s, err);
+    }
+
+    if (job.json) {
+        out << "{\"electrodes\":" << session.ElectrodeCount()
+            << ",\"full\":" << (rolled.full ? "true" : "false")
+            << ",\"roll_along\":" << JsonRollAlong(rolled) << ",\"files\":[";
+        for (size_t i = 0; i < written.size(); ++i)
+            out << (i > 0 ? "," : "") << "\"" << written[i] << "\"";
+        out << "]}\n";
+        return 0;
+    }
+    out << "Roll-along: spread " << rolled.plan.spread << ", moved by " << rolled.plan.step
+        << ", " << rolled.plan.stations << " stations, line of " << rolled.plan.Length()
+        << " positions\n";
+    out << std::left << std::setw(11) << "station" << std::right << std::setw(12) << "positions"
+        << std::setw(12) << "quadripoles" << std::setw(12) << "injections"
+        << "  estimated duration\n";
+    const auto row = [&out](const std::string& name, const std::string& positions,
+                            const TListStatistics& s) {
+        out << std::left << std::setw(11) << name << std::right << std::setw(12) << positions
+            << std::setw(12) << s.quadripoles << std::setw(12) << s.injections << "  "
+            << FormatDuration(s.durationSeconds) << "\n";
+    };
+    for (const TStationSummary& s : rolled.stations)
+        row(std::to_string(s.station),
+            std::to_string(s.firstPosition) + "-" +
+                std::to_string(s.firstPosition + rolled.plan.spread - 1),
+            s.statistics);
+    row("total", "1-" + std::to_string(rolled.plan.Length()), rolled.total);
+    if (rolled.full) out << "The spread's list is full: " << kMaxQuadripoles << " quadripoles\n";
+    for (const std::string& name : written) out << "Written: " << name << "\n";
     return 0;
 }
 
@@ -325,26 +437,30 @@ int TJobRunner::RunStats(const TStatsJob& job, std::ostream& out, std::ostream& 
         return Report(parsed, err);
 
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     int32_t electrodes = 0;
+    // A sequence text file: its electrode section is read as every verb reads it, and a file
+    // that gives neither electrodes nor quadripoles is no sequence to count.
     if (text.find('X') != std::string::npos) {
         const TFileStatus opened = session.Open(job.file, '.');
-        if (opened.ok)
-            electrodes = session.ElectrodeCount();
-        else if (opened.line > 0)
-            return Report(opened, err);
+        if (!opened.ok) return Report(opened, err);
+        electrodes = session.ElectrodeCount();
+    } else if (list.empty()) {
+        return Report(TFileStatus::Failure(TQuadripoleListReader::kMessage, job.file, 0,
+                                           "the file holds no electrode or quadripole section"),
+                      err);
     }
     if (job.channels != 0) {
         if (const TSessionStatus set = session.SetChannels(job.channels); !set.ok)
             return Report(set, err);
     }
-    TSequence& seq = session.Sequence();
-    for (size_t i = 0; i < list.size(); ++i) seq.Quadripoles[i] = list[i];
-    seq.NbQuadripoles = static_cast<int32_t>(list.size());
+    session.ReplaceList(list);
     const TListStatistics stats = session.Statistics();
     if (job.json) {
-        out << "{\"electrodes\":" << electrodes << ",\"quadripoles\":" << stats.quadripoles
-            << ",\"injections\":" << stats.injections << ",\"channels_used\":" << stats.channelsUsed
-            << "}\n";
+        settingstext::TRecord record;
+        record.Add("electrodes", electrodes);
+        record.Join(settingstext::StatisticsRecord(stats));
+        out << settingstext::ToJson(record) << "\n";
         return 0;
     }
     out << "Electrodes: " << electrodes << "\nQuad. number: " << stats.quadripoles
@@ -369,6 +485,7 @@ std::string Fixed(double value, int decimals) {
 
 int TJobRunner::RunPositions(const TPositionsJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     if (const TFileStatus read = TSequenceLoader::Load(job.file, job.borehole, session); !read.ok)
         return Report(read, err);
     const TQuadripolePositions p = session.Positions();
@@ -399,5 +516,113 @@ int TJobRunner::RunPositions(const TPositionsJob& job, std::ostream& out, std::o
             << Fixed(p.y[at], 3) << std::setw(12) << Fixed(p.depth[at], 3) << std::setw(16)
             << Fixed(p.k[at], 3) << '\n';
     }
+    return 0;
+}
+
+// ---- design ----
+
+std::string TJobRunner::ResolutionCells(const TResolutionImage& image) {
+    std::string text = image.threeD ? "# rovorad resolution 3d\n" : "# rovorad resolution 2d\n";
+    text += "x,y,depth,size_x,size_y,size_depth,value\n";
+    for (size_t i = 0; i < image.value.size(); ++i)
+        text += JsonNumber(image.x[i]) + ',' + JsonNumber(image.y[i]) + ',' +
+                JsonNumber(image.depth[i]) + ',' + JsonNumber(image.sizeX[i]) + ',' +
+                JsonNumber(image.sizeY[i]) + ',' + JsonNumber(image.sizeDepth[i]) + ',' +
+                JsonNumber(image.value[i]) + '\n';
+    return text;
+}
+
+bool TJobRunner::ParseResolutionCells(const std::string& text, TResolutionImage& image) {
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || line.rfind("# rovorad resolution ", 0) != 0) return false;
+    image = {};
+    image.threeD = line.find("3d") != std::string::npos;
+    if (!std::getline(in, line)) return false;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        double v[7];
+        const char* p = line.data();
+        const char* end = line.data() + line.size();
+        for (int i = 0; i < 7; ++i) {
+            const auto [next, error] = std::from_chars(p, end, v[i]);
+            if (error != std::errc() || (i < 6 && (next == end || *next != ','))) return false;
+            p = next + (i < 6 ? 1 : 0);
+        }
+        image.x.push_back(v[0]), image.y.push_back(v[1]), image.depth.push_back(v[2]);
+        image.sizeX.push_back(v[3]), image.sizeY.push_back(v[4]), image.sizeDepth.push_back(v[5]);
+        image.value.push_back(v[6]);
+    }
+    return !image.value.empty();
+}
+
+int TJobRunner::RunDesign(const TDesignJob& job, std::ostream& out, std::ostream& err,
+                          const DrawResolution& draw) {
+    TSurveySession session;
+    TSessionStatus status;
+    if (const TFileStatus loaded = LoadLayout(job.layout, job.borehole, session, status);
+        !loaded.ok)
+        return Report(loaded, err);
+    if (!status.ok) return Report(status, err);
+    if (job.injectionTime != 0.0) {
+        status = session.SetTimePerInjection(job.injectionTime);
+        if (!status.ok) return Report(status, err);
+    }
+    TDesignOptions options;
+    options.channels = job.channels != 0 ? job.channels : session.Sequence().NbChannels;
+    options.maxK = job.maxK;
+    options.nonStraddling = job.nonStraddling;
+    const TDesignBudget budget{job.budgetKind == TDesignJob::kInjections ? TDesignBudget::kInjections
+                               : job.budgetKind == TDesignJob::kMinutes
+                                   ? TDesignBudget::kMinutes
+                                   : TDesignBudget::kQuadripoles,
+                               job.budget};
+    const TSurveyDesignResult result = session.Design(budget, options);
+    if (!result.status.ok) return Report(result.status, err);
+
+    int32_t remote = 0, remotePotential = 0;
+    if (!job.output.empty()) {
+        const TFileStatus saved = WriteOutput(session, job.output, job.exportAs, 3,
+                                              job.separator, remote, remotePotential);
+        if (!saved.ok) return Report(saved, err);
+    }
+    if (!job.resolutionPng.empty()) {
+        const std::filesystem::path cells =
+            std::filesystem::temp_directory_path() /
+            ("rovorad-resolution-" +
+             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+             ".csv");
+        if (const TFileStatus written =
+                TSequenceFileIO::WriteText(cells.string(), ResolutionCells(session.Resolution()));
+            !written.ok)
+            return Report(written, err);
+        const int drawn = draw ? draw(cells.string(), job.resolutionPng) : kInputOutputExit;
+        std::error_code ignored;
+        std::filesystem::remove(cells, ignored);
+        if (drawn != 0) return drawn;
+    }
+
+    const TListStatistics& s = result.statistics;
+    if (job.json) {
+        out << "{\"electrodes\":" << result.electrodes << ",\"comprehensive\":" << result.comprehensive
+            << ",\"candidates\":" << result.candidates << ",\"budget\":" << result.budget
+            << ",\"quadripoles\":" << s.quadripoles << ",\"injections\":" << s.injections
+            << ",\"channels_used\":" << s.channelsUsed
+            << ",\"duration_s\":" << JsonNumber(s.durationSeconds)
+            << ",\"bridges\":" << result.bridges << ",\"resolution\":" << JsonNumber(result.figure)
+            << ",\"seconds\":" << JsonNumber(result.seconds);
+        if (remote != 0) out << ",\"remote_electrode\":" << remote;
+        out << "}\n";
+        return 0;
+    }
+    out << "Electrodes: " << result.electrodes << "\nCandidates: " << result.candidates << " of "
+        << result.comprehensive << "\n";
+    out << std::left << std::setw(11) << "" << std::right << std::setw(12) << "quadripoles"
+        << std::setw(12) << "injections" << std::setw(15) << "channels used"
+        << "  estimated duration\n";
+    PrintRow(out, "designed", s);
+    out << "Mean relative resolution: " << numfmt::FormatGeneral(result.figure, 3, '.') << "\n"
+        << "Design time: " << numfmt::FormatGeneral(result.seconds, 3, '.') << " s\n";
+    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
     return 0;
 }

@@ -14,7 +14,8 @@ TFileStatus TSequenceLoader::Load(const std::string& fileName, std::optional<boo
     if (const TFileStatus parsed = TQuadripoleListReader::Parse(file.text, fileName, list, &lines);
         !parsed.ok)
         return parsed;
-    if (const TFileStatus opened = session.Open(fileName, '.'); !opened.ok) return opened;
+    if (const TFileStatus opened = session.Open(fileName, '.', borehole); !opened.ok)
+        return opened;
 
     const TCable& cable = session.Sequence().Cable;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -27,8 +28,6 @@ TFileStatus TSequenceLoader::Load(const std::string& fileName, std::optional<boo
         }
     }
     session.SetBorehole(borehole.value_or(session.ElectrodesLookBorehole()));
-    TSequence& seq = session.Sequence();
-    for (size_t i = 0; i < list.size(); ++i) seq.Quadripoles[i] = list[i];
-    seq.NbQuadripoles = static_cast<int32_t>(list.size());
+    session.ReplaceList(list);
     return TFileStatus::Success(fileName);
 }

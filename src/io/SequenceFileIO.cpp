@@ -1,9 +1,6 @@
 #include "io/SequenceFileIO.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +16,7 @@
 #include "io/TextFile.h"
 #include "model/CoordinateReader.h"
 #include "model/NumberFormat.h"
+#include "platform/OperatingSystem.h"
 
 namespace {
 
@@ -51,7 +49,8 @@ std::string NonFiniteCoordinate(const TSequence& seq, int32_t sections) {
     for (int32_t n = 1; n <= kLastScannedSlot; ++n) {
         const Electrode& e = seq.Cable.Electrodes[n];
         if (e.Defined == 0) continue;
-        const float values[3] = {e.X, e.Y, e.Z};
+        const TPoint3 p = seq.Position(n);
+        const double values[3] = {p.X, p.Y, p.Z};
         const char* const names[3] = {"X", "Y", "Z"};
         for (int k = 0; k < 3; ++k)
             if (!std::isfinite(values[k]))
@@ -62,40 +61,8 @@ std::string NonFiniteCoordinate(const TSequence& seq, int32_t sections) {
     return {};
 }
 
-// Follows symbolic links from `name` to the name that is really written (which may not exist
-// yet: a dangling link's target). False with the error number on a loop or an unreadable link.
-bool ResolveLinks(const std::string& name, std::string& target, int& error) {
-    std::string current = name;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0) {
-            if (errno != ENOENT) {
-                error = errno;
-                return false;
-            }
-            target = current;
-            return true;
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            target = current;
-            return true;
-        }
-        std::vector<char> buffer(PATH_MAX + 1);
-        const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size());
-        if (n < 0 || static_cast<size_t>(n) >= buffer.size()) {
-            error = n < 0 ? errno : ENAMETOOLONG;
-            return false;
-        }
-        const fs::path link(std::string(buffer.data(), static_cast<size_t>(n)));
-        current =
-            link.is_absolute() ? link.string() : (fs::path(current).parent_path() / link).string();
-    }
-    error = ELOOP;
-    return false;
-}
-
 // Process id of a temporary file name ".rovorad-save-<pid>-<n>.tmp"; 0 for any other name.
-pid_t TempFileOwner(std::string_view name) {
+long TempFileOwner(std::string_view name) {
     if (name.size() <= kTempPrefix.size() + kTempSuffix.size() || !name.starts_with(kTempPrefix) ||
         !name.ends_with(kTempSuffix))
         return 0;
@@ -107,7 +74,7 @@ pid_t TempFileOwner(std::string_view name) {
         return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     if (!digits(name.substr(0, dash)) || !digits(name.substr(dash + 1)) || dash > 9) return 0;
-    return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+    return std::stol(std::string(name.substr(0, dash)));
 }
 
 // Removes the temporary files that saves killed part-way left in `folder`: those whose process
@@ -115,17 +82,17 @@ pid_t TempFileOwner(std::string_view name) {
 void RemoveStaleTempFiles(const fs::path& folder) {
     std::error_code ec;
     fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-    const pid_t self = ::getpid();
-    const uid_t user = ::geteuid();
+    const long self = os::ProcessId();
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const pid_t owner = TempFileOwner(name);
+        const std::string name = os::NameOf(it->path().filename());
+        const long owner = TempFileOwner(name);
         if (owner <= 0 || owner == self) continue;
-        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        if (!os::ProcessEnded(owner)) continue;
+        const std::string path = os::NameOf(it->path());
         struct stat info {};
-        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (user != 0 && info.st_uid != user) continue;
-        ::unlink(it->path().c_str());
+        if (os::LinkStatus(path, info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (!os::OwnedByThisUser(info)) continue;
+        os::Remove(path);
     }
 }
 
@@ -140,37 +107,32 @@ SaveFailure ReplaceFile(const std::string& fileName, const std::string& text) {
     const TSystemCalls& sys = TSystemCalls::Current();
     std::string target;
     int error = 0;
-    if (!ResolveLinks(fileName, target, error)) return {"Cannot create file", Reason(error)};
+    if (!os::FollowLinks(fileName, target, error)) return {"Cannot create file", Reason(error)};
     struct stat previous {};
-    const bool replacing = ::stat(target.c_str(), &previous) == 0;
+    const bool replacing = os::Status(target, previous) == 0;
     if (replacing && S_ISDIR(previous.st_mode)) return {"Cannot create file", Reason(EISDIR)};
     if (replacing && !S_ISREG(previous.st_mode))
         return {"Cannot create file", "Not a regular file"};
     // The rename would replace a file the user may not write to; refuse it as creating the file
     // in place would.
-    if (replacing && ::access(target.c_str(), W_OK) != 0)
+    if (replacing && os::MayWrite(target) != 0)
         return {"Cannot create file", Reason(errno)};
 
     // The temporary file lives in the target's folder, so that the rename stays on one file
     // system.
-    const fs::path folder = fs::path(target).parent_path();
+    const fs::path folder = os::PathOf(target).parent_path();
     RemoveStaleTempFiles(folder);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        const std::string name = std::string(kTempPrefix) + std::to_string(::getpid()) + "-" +
-                                 std::to_string(attempt) + std::string(kTempSuffix);
-        temp = (folder / name).string();
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const std::string name = std::string(kTempPrefix) + std::to_string(os::ProcessId()) +
+                                 "-" + std::to_string(attempt) + std::string(kTempSuffix);
+        temp = os::NameOf(folder / name);
+        fd = os::CreateExclusive(temp);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return {"Cannot create file", Reason(errno)};
-    if (replacing) {
-        // Owner and group first: a change of owner may clear the set-id bits the mode restores.
-        if (::fchown(fd, previous.st_uid, previous.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), previous.st_gid);
-        ::fchmod(fd, previous.st_mode & 07777);
-    }
+    if (replacing) os::KeepOwnerAndMode(fd, previous);
 
     SaveFailure failure;
     size_t written = 0;
@@ -197,16 +159,11 @@ SaveFailure ReplaceFile(const std::string& fileName, const std::string& text) {
             failure = {"Cannot replace file", Reason(errno)};
     }
     if (failure.what != nullptr) {
-        ::unlink(temp.c_str());
+        os::Remove(temp);
         return failure;
     }
     // The new name on disk too; a failure here leaves a saved file, so it is not reported.
-    const int folderFd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    os::SyncFolder(os::NameOf(folder));
     return {};
 }
 
@@ -223,7 +180,9 @@ std::string TSequenceFileIO::Format(const TSequence& seq, int32_t sections, char
                 const Electrode& e = seq.Cable.Electrodes[n];
                 if (e.Defined == 0) continue;
                 std::string line = std::to_string(e.Defined);
-                for (const float c : {e.X, e.Y, e.Z}) {
+                // Where the electrode stands (its measured position), with two decimals.
+                const TPoint3 p = seq.Position(n);
+                for (const double c : {p.X, p.Y, p.Z}) {
                     line.push_back(sep);
                     line += numfmt::FormatFixed2(c, decimal);
                 }
@@ -274,8 +233,9 @@ TFileStatus TSequenceFileIO::WriteText(const std::string& fileName, const std::s
     }
 }
 
-TSequenceFileIO::ReadResult TSequenceFileIO::ReadElectrodes(const std::string& fileName,
-                                                            char decimalSeparator, TCable& cable) {
+TSequenceFileIO::ReadResult TSequenceFileIO::ReadElectrodes(
+    const std::string& fileName, char decimalSeparator, TCable& cable,
+    std::vector<TCoordinateReader::Point>* points) {
     ReadResult result;
     TCoordinateReader::ClearSlots(cable);
     try {
@@ -286,7 +246,7 @@ TSequenceFileIO::ReadResult TSequenceFileIO::ReadElectrodes(const std::string& f
             return result;
         }
         const TCoordinateReader::Result read =
-            TCoordinateReader::Read(file.text, decimalSeparator, cable);
+            TCoordinateReader::Read(file.text, decimalSeparator, cable, points);
         result.accepted = read.accepted;
         result.status = read.error
                             ? TFileStatus::Failure(kReadError, fileName, read.line, read.detail)

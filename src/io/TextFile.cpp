@@ -1,13 +1,13 @@
 #include "io/TextFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <new>
 #include <system_error>
+
+#include "platform/OperatingSystem.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ class FileDescriptor {
   public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) os::Close(fd_);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -64,7 +64,7 @@ TTextFile::Result TTextFile::Read(const std::string& fileName, const std::string
 
     // Look before opening: opening a FIFO waits for a writer, and opening a device may act on it.
     struct stat info {};
-    if (::stat(fileName.c_str(), &info) != 0) {
+    if (os::Status(fileName, info) != 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) {
             result.missing = true;
@@ -77,13 +77,13 @@ TTextFile::Result TTextFile::Read(const std::string& fileName, const std::string
     if (info.st_size > limit) return tooLarge();
 
     // O_NONBLOCK: should the name have been swapped for a FIFO since, the open does not wait.
-    const FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor fd(os::OpenForReading(fileName));
     if (fd.get() < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) result.missing = true;
         return fail("the file cannot be read: " + Reason(error));
     }
-    if (::fstat(fd.get(), &info) != 0) return fail("the file cannot be read: " + Reason(errno));
+    if (os::FileStatus(fd.get(), info) != 0) return fail("the file cannot be read: " + Reason(errno));
     if (!S_ISREG(info.st_mode))
         return fail("it is " + KindOf(info.st_mode) + ", not a regular file");
     if (info.st_size > limit) return tooLarge();
@@ -99,7 +99,7 @@ TTextFile::Result TTextFile::Read(const std::string& fileName, const std::string
                     filled + std::min<size_t>(64 * 1024, static_cast<size_t>(limit) + 1 - filled));
             }
             const ssize_t n =
-                ::read(fd.get(), result.text.data() + filled, result.text.size() - filled);
+                os::Read(fd.get(), result.text.data() + filled, result.text.size() - filled);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 return fail("the file cannot be read: " + Reason(errno));

@@ -8,7 +8,9 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#ifdef ROVORAD_HAS_SVG
 #include <QSvgGenerator>
+#endif
 
 #include "plot/PlotScene.h"
 
@@ -29,6 +31,19 @@ void Paint(QGraphicsScene& scene, QPainter& painter, QSize size) {
 
 }  // namespace
 
+bool SvgExportAvailable() {
+#ifdef ROVORAD_HAS_SVG
+    return true;
+#else
+    return false;
+#endif
+}
+
+QString SvgExportMissingReason() {
+    return QCoreApplication::translate(
+        "TPlotPanel", "SVG export needs the Qt Svg module, which this build was made without");
+}
+
 bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString* error) {
     if (QGuiApplication::instance() == nullptr) {
         Fail(error, QCoreApplication::translate(
@@ -48,6 +63,11 @@ bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString
         Fail(error, QCoreApplication::translate(
                         "TPlotPanel", "Cannot write %1: the file name must end in .png or .svg")
                         .arg(path));
+        return false;
+    }
+    if (suffix == "svg" && !SvgExportAvailable()) {
+        Fail(error, QCoreApplication::translate("TPlotPanel", "Cannot write %1: %2")
+                        .arg(path, SvgExportMissingReason()));
         return false;
     }
     // Written beside the target and moved over it once complete: a failed export leaves an
@@ -72,6 +92,7 @@ bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString
             return false;
         }
     } else {
+#ifdef ROVORAD_HAS_SVG
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
         svg.setSize(size);
@@ -87,6 +108,7 @@ bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString
         }
         Paint(scene, painter, size);
         painter.end();
+#endif
     }
     if (!file.commit()) {
         Fail(error, QCoreApplication::translate("TPlotPanel", "Cannot write %1: %2")

@@ -183,6 +183,7 @@ void TPlotScene::Build() {
     setBackgroundBrush(Qt::white);
     AddAxes();
     AddElectrodes();
+    if (!stations_.empty()) AddStations();
     // Marker radius from the density of the electrodes along the plot's width.
     const double columns = std::max<double>(
         1.0, std::sqrt(static_cast<double>(std::max<size_t>(1, markers_.size()))) * 2.0);
@@ -194,6 +195,27 @@ void TPlotScene::Build() {
     AddLegend();
     if (highlightedFrom_ >= 0) HighlightInjectionOf(highlightedFrom_);
     setSceneRect(itemsBoundingRect().adjusted(-12, -12, 12, 12));
+}
+
+void TPlotScene::SetStations(const std::vector<std::pair<double, double>>& spans) {
+    stations_ = spans;
+    Build();
+}
+
+void TPlotScene::AddStations() {
+    constexpr double kRowGap = 9.0;
+    for (size_t k = 0; k < stations_.size(); ++k) {
+        const double left = ToScene(stations_[k].first, 0.0).x();
+        const double right = ToScene(stations_[k].second, 0.0).x();
+        const double y = area_.top() - 30.0 - static_cast<double>(k % 3) * kRowGap;
+        QPen pen(Categorical(static_cast<int32_t>(k)), 3.0);
+        pen.setCapStyle(Qt::FlatCap);
+        auto* bar = addLine(left, y, right, y, pen);
+        bar->setZValue(1.5);
+        bar->setToolTip(tr("Station %1").arg(k + 1));
+        AddText(this, QString::number(k + 1), QPointF(left - 3, y), Qt::AlignRight | Qt::AlignVCenter,
+                8.0);
+    }
 }
 
 void TPlotScene::SetColorBy(ColorBy colorBy) {
@@ -321,6 +343,15 @@ std::vector<QColor> TPlotScene::Colors() const {
         for (int i = 0; i < count; ++i) colors[i] = Categorical(injection_[i]);
         return colors;
     }
+    if (colorBy_ == ColorBy::Time) {
+        // First injection at the low end of the scale, last at the high end: the sweep shows.
+        const int injections = injection_.empty() ? 0 : injection_.back() + 1;
+        for (int i = 0; i < count; ++i)
+            colors[i] = Sequential(injections > 1 ? static_cast<double>(injection_[i]) /
+                                                        (injections - 1)
+                                                  : 0.5);
+        return colors;
+    }
     if (colorBy_ == ColorBy::K) {
         double lo = kNaN, hi = kNaN;
         for (const double k : k_) {
@@ -375,7 +406,9 @@ void TPlotScene::AddLegend() {
     std::map<long long, double> levels;
     for (int i = 0; i < count; ++i) {
         double v;
-        if (colorBy_ == ColorBy::K) {
+        if (colorBy_ == ColorBy::Time) {
+            v = injection_[i] + 1;
+        } else if (colorBy_ == ColorBy::K) {
             v = std::abs(k_[i]);
             if (!(v > 0.0)) continue;
         } else {
@@ -388,8 +421,10 @@ void TPlotScene::AddLegend() {
     }
     const QString levelTitle =
         kind_ == PlotKind::Borehole ? tr("Level (separation, m)") : tr("Level (depth, m)");
-    AddText(this, colorBy_ == ColorBy::K ? tr("|k| (m), log scale") : levelTitle, QPointF(x, y),
-            Qt::AlignLeft);
+    const QString title = colorBy_ == ColorBy::K      ? tr("|k| (m), log scale")
+                          : colorBy_ == ColorBy::Time ? tr("Time: injection number")
+                                                      : levelTitle;
+    AddText(this, title, QPointF(x, y), Qt::AlignLeft);
     y += 22;
     if (std::isnan(lo)) {
         AddText(this, tr("no value"), QPointF(x, y), Qt::AlignLeft);

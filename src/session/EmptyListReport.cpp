@@ -1,7 +1,9 @@
 #include "session/EmptyListReport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,11 +33,11 @@ std::string Describe(Shape shape, int32_t n) {
 }
 
 // Quadripoles the settings give on the shape with n electrodes per line, spacing `only` alone
-// when given.
-int32_t CountOn(const TSequence& settings, bool borehole, Shape shape, int32_t n,
-                std::optional<int> only) {
+// when given. A scratch session takes the settings as any face gives them; the list is computed
+// on a copy of its sequence object, the session's own Compute being the caller of this report.
+int32_t CountOn(const TSurveySettings& settings, Shape shape, int32_t n, std::optional<int> only) {
     TSurveySession scratch;
-    scratch.SetBorehole(borehole);
+    scratch.SetBorehole(settings.borehole);
     switch (shape) {
         case Shape::kLine:
             scratch.SetLine(n, 1.0);
@@ -47,16 +49,16 @@ int32_t CountOn(const TSequence& settings, bool borehole, Shape shape, int32_t n
             scratch.SetBoreholes(2, n, 1.0, 1.0);
             break;
     }
-    TSequence& seq = scratch.Sequence();
-    seq.SurfaceArrayType = settings.SurfaceArrayType;
-    seq.BoreholeArrayType = settings.BoreholeArrayType;
-    seq.NbChannels = settings.NbChannels;
-    for (int k = 0; k < kNbSpacings; ++k) {
-        seq.Spacings[k] = settings.Spacings[k];
-        if (only && *only != k) seq.Spacings[k].SetLevels(0);
-    }
-    seq.Compute(borehole);
-    return seq.NbQuadripoles;
+    TSurveySettings tried = settings;
+    tried.list = {};
+    tried.rollAlong = {};
+    tried.rest = 0.0;
+    for (int k = 0; k < kNbSpacings; ++k)
+        if (only && *only != k) tried.spacings[static_cast<size_t>(k)].levels.clear();
+    if (!scratch.Apply(tried).ok) return 0;
+    const auto seq = std::make_unique<TSequence>(scratch.Sequence());
+    seq->Compute(settings.borehole);
+    return seq->NbQuadripoles;
 }
 
 struct Smallest {
@@ -66,12 +68,13 @@ struct Smallest {
 
 // The smallest n of the first shape that gives quadripoles. More electrodes on a line never give
 // fewer quadripoles, so a doubling then a halving search finds it in a few computations.
-Smallest FindSmallest(const TSequence& settings, bool borehole, std::optional<int> only) {
+Smallest FindSmallest(const TSurveySettings& settings, std::optional<int> only) {
+    const bool borehole = settings.borehole;
     const std::vector<Shape> shapes = borehole ? std::vector<Shape>{Shape::kTwoBoreholes}
                                                : std::vector<Shape>{Shape::kLine, Shape::kTwoLines};
     for (const Shape shape : shapes) {
         const auto gives = [&](int32_t n) {
-            return CountOn(settings, borehole, shape, n, only) > 0;
+            return CountOn(settings, shape, n, only) > 0;
         };
         int32_t high = 2;
         while (high < kLongestTried && !gives(high)) high = std::min(high * 2, kLongestTried);
@@ -87,14 +90,16 @@ Smallest FindSmallest(const TSequence& settings, bool borehole, std::optional<in
 }
 
 // "levels 7 to 10", "level 3", "levels 1, 3 and 5" (levels count from 1).
-std::string LevelText(const Spacing& spacing) {
+std::string LevelText(const TSpacingSetting& spacing) {
+    std::vector<int32_t> levels = spacing.levels;
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     std::vector<std::array<int, 2>> runs;
-    for (int i = 0; i < kNbLevels; ++i) {
-        if (spacing.Levels[i] == 0) continue;
-        if (!runs.empty() && runs.back()[1] == i)
-            runs.back()[1] = i + 1;
+    for (const int32_t level : levels) {
+        if (!runs.empty() && runs.back()[1] == level - 1)
+            runs.back()[1] = level;
         else
-            runs.push_back({i + 1, i + 1});
+            runs.push_back({level, level});
     }
     if (runs.empty()) return "no level";
     if (runs.size() == 1 && runs[0][0] == runs[0][1]) return "level " + std::to_string(runs[0][0]);
@@ -113,11 +118,11 @@ const char* const kSpacingNames[kNbSpacings] = {"first", "second", "third"};
 
 }  // namespace
 
-std::string ExplainEmptyList(const TSequence& settings, bool borehole) {
-    const int32_t electrodes = settings.Cable.NbElectrodes;
+std::string ExplainEmptyList(const TSurveySettings& settings, int32_t electrodes) {
+    const bool borehole = settings.borehole;
     if (electrodes <= 0) return "No quadripole: no electrode is placed on the node grid.";
     const auto& types = TArrayCatalog::Types(borehole);
-    const int32_t type = borehole ? settings.BoreholeArrayType : settings.SurfaceArrayType;
+    const int32_t type = settings.ArrayType();
     const std::string array = type >= 0 && type < static_cast<int32_t>(types.size())
                                   ? std::string(types[static_cast<size_t>(type)].name)
                                   : std::string("this array");
@@ -126,19 +131,19 @@ std::string ExplainEmptyList(const TSequence& settings, bool borehole) {
                        " electrode" + (electrodes == 1 ? "" : "s") + " of this layout";
     std::string spacings;
     for (int k = 0; k < kNbSpacings; ++k) {
-        const Spacing& spacing = settings.Spacings[k];
-        if (spacing.CountLevels() == 0) continue;
-        const Smallest needs = FindSmallest(settings, borehole, k);
+        const TSpacingSetting& spacing = settings.spacings[static_cast<size_t>(k)];
+        if (spacing.levels.empty()) continue;
+        const Smallest needs = FindSmallest(settings, k);
         spacings += spacings.empty() ? ": " : "; ";
         spacings += std::string("the ") + kSpacingNames[k] + " spacing (";
-        if (k > 0) spacings += std::to_string(static_cast<int>(spacing.Value)) + " x spacing, ";
+        if (k > 0) spacings += std::to_string(spacing.multiple) + " x spacing, ";
         spacings += LevelText(spacing) + ") ";
         spacings += needs.n > 0 ? "needs at least " + Describe(needs.shape, needs.n)
                                 : "fits no layout of up to " + std::to_string(kLongestTried) +
                                       " electrodes per line";
     }
     text += spacings.empty() ? ": no spacing has a level chosen." : spacings + ".";
-    const Smallest any = FindSmallest(settings, borehole, std::nullopt);
+    const Smallest any = FindSmallest(settings, std::nullopt);
     if (any.n > 0)
         text += " The smallest layout that gives some: " + Describe(any.shape, any.n) + ".";
     return text;

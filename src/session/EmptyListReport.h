@@ -10,8 +10,10 @@
 
 #include <string>
 
-#include "model/Sequence.h"
+#include <cstdint>
 
-// The explanation for the array settings of `settings` (array type, spacings, levels, channels)
-// on its electrode table; borehole selects the borehole array types and layouts.
-std::string ExplainEmptyList(const TSequence& settings, bool borehole);
+#include "session/SurveySettings.h"
+
+// The explanation for the array settings of `settings` (measurement type, array type, spacings,
+// levels, channels) on a layout of `electrodes` electrodes.
+std::string ExplainEmptyList(const TSurveySettings& settings, int32_t electrodes);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "compute/RestOrder.h"
+#include "design/SurveyDesigner.h"
 #include "io/FileStatus.h"
 #include "io/InteropFormat.h"
 #include "io/SurveyExport.h"
@@ -36,6 +37,7 @@
 #include "session/GridDefinition.h"
 #include "session/NodeGrid.h"
 #include "session/SessionStatus.h"
+#include "session/SurveySettings.h"
 
 // The figures of one quadripole list, as the statistics dialog shows them.
 struct TListStatistics {
@@ -58,6 +60,19 @@ struct TQuadripolePositions {
     std::vector<double> y;
     std::vector<double> depth;
     std::vector<double> k;
+};
+
+// What placing a measured layout on its node grid found (Open, SetElectrodes, Import).
+// Example: a 12-electrode line 1 m apart with electrode 4 at X = 3.05 gives {fitted true,
+// maxDeviation 0.05, maxRelativeDeviation 0.05, worst 4}; Text() says "Largest deviation from
+// the nominal node: 0.05 m (5 % of the spacing), electrode 4".
+struct TLayoutReport {
+    // The layout stood off the grid its electrodes suggest and a regular grid was fitted.
+    bool fitted = false;
+    double maxDeviation = 0.0;          // in the layout's unit
+    double maxRelativeDeviation = 0.0;  // a fraction of the spacing
+    int32_t worst = 0;                  // the electrode farthest from its node; 0: none
+    std::string Text() const;
 };
 
 // What Compute gives back.
@@ -84,17 +99,7 @@ struct TComputeResult {
 
 // Where the quadripole list on hand comes from. A computed list goes through the multi-channel
 // optimization; an imported or appended one (or one that gained reciprocals) is scheduled.
-enum class TListOrigin { kComputed, kImported, kAppended };
-
-// What ComputeList does beyond Compute, and what it did.
-struct TListOptions {
-    // Append the computed group to the list on hand (mixed arrays) instead of replacing it.
-    bool append = false;
-    // Append the reciprocal (M, N, A, B) of every quadripole not yet listed.
-    bool reciprocals = false;
-    // Drop the quadripoles whose |k| exceeds this value, before the optimization; 0: keep all.
-    double maxK = 0.0;
-};
+enum class TListOrigin { kComputed, kImported, kAppended, kDesigned };
 
 struct TListCounts {
     int32_t appended = 0;            // quadripoles of the group that joined the list
@@ -115,14 +120,37 @@ struct TListResult {
     TListCounts counts;
 };
 
-// What RollAlong is asked: the spread S (the session's electrodes 1..S), the move R between
-// stations, and either the number of stations or the line's length in electrode positions.
-struct TRollAlongRequest {
-    int32_t spread = 0;
-    int32_t step = 0;
-    int32_t stations = 0;  // 0: from length
-    int32_t length = 0;    // used when stations is 0
+// What Design gives back.
+struct TSurveyDesignResult {
+    // Failure: the budget, the channel count or the layout is refused (nothing changes); the
+    // message says why. cancelled: the progress callback asked to stop (nothing changes).
+    TSessionStatus status;
+    bool cancelled = false;
+    TListStatistics statistics;   // of the scheduled list, for the channel count
+    int32_t electrodes = 0;
+    int64_t comprehensive = 0;    // n(n-1)(n-2)(n-3)/8 quadripoles
+    int64_t candidates = 0;       // of those, the ones that passed the filters
+    int32_t budget = 0;           // in injections, or in quadripoles for such a budget
+    int32_t bridges = 0;          // added by the schedule
+    double figure = 0.0;          // mean relative resolution, see TResolutionModel
+    double seconds = 0.0;         // the design's computing time
+    TRestFigures rest;            // the electrode rest of the list after its ordering
 };
+
+// The relative resolution R_jj(design) / R_jj(comprehensive) of every cell of the last design,
+// with the cells' centres and sizes in the layout's coordinates (X, Y and the depth). A
+// section's cells are infinite across it: sizeY is 0 there.
+struct TResolutionImage {
+    bool threeD = false;
+    std::vector<double> x, y, depth;
+    std::vector<double> sizeX, sizeY, sizeDepth;
+    std::vector<double> value;
+};
+
+// What RollAlong is asked: the spread S (the session's electrodes 1..S), the move R between
+// stations, and either the number of stations or the line's length in electrode positions (the
+// settings' roll-along field; `active` does not matter here).
+using TRollAlongRequest = TRollAlongSetting;
 
 // One station of a roll-along line and what it measures.
 struct TStationSummary {
@@ -172,20 +200,30 @@ class TSurveySession {
     TSurveySession(const TSurveySession&) = delete;
     TSurveySession& operator=(const TSurveySession&) = delete;
 
-    // The sequence object (electrode table, array settings, quadripole list). Never replaced
-    // while the session lives, so a face may keep a pointer to it. Changes made through it
-    // directly (the depth level dialog edits the level flags) bypass the stale-list bookkeeping
-    // only for array settings, which never make the list stale.
-    TSequence& Sequence() { return *sequence_; }
+    // The sequence object (electrode table, array settings, quadripole list), read-only: every
+    // change goes through the operations below. Never replaced while the session lives, so a
+    // face may keep a reference to it.
     const TSequence& Sequence() const { return *sequence_; }
+
+    // ---- Settings ----
+
+    // Every setting in force as one value (levels in increasing order).
+    TSurveySettings Settings() const;
+    // Takes the whole value when its Check() is empty, otherwise nothing (the status message is
+    // Check()'s sentence). The list on hand is kept; ListIsStale() tells whether it still
+    // matches. Changing only the time per injection changes only the durations.
+    TSessionStatus Apply(const TSurveySettings& settings);
 
     // ---- Measurement type and grid definition ----
 
     bool Borehole() const { return borehole_; }
+    // The measurement type (Settings().SelectMeasurementType, applied).
     void SetBorehole(bool borehole);
 
     // The grid definition derived from the registered electrodes (smallest distance, origin and
     // node count along each axis), as the window fills step 2 after step 1. Stored in the table.
+    // A layout fitted to its grid (see SetElectrodes) keeps the fitted grid until the table
+    // changes.
     TGridDefinition DeriveGrid();
     // Validates the definition (see TGridDefinition::Check) and, when it is usable, stores it in
     // the electrode table and rebuilds the node grid, filling each cell with the electrode that
@@ -242,10 +280,27 @@ class TSurveySession {
     // ---- Electrodes set directly (command line, Python) ----
 
     // Replaces the electrode table by the given electrodes (equal lengths; numbers 1..1999, each
-    // once; finite coordinates), derives the grid definition and fills the node grid. Y is used
-    // by surface layouts, Z by borehole layouts; both are stored.
+    // once; finite coordinates within 1e8), places them on their node grid and fills the node
+    // grid. Y is used by surface layouts, Z by borehole layouts (the depth); both are stored.
+    //
+    // The electrodes may stand off a regular grid (measured positions, UTM coordinates, a line
+    // at any bearing): the grid they were laid out on is fitted (TLayoutFitter) and each
+    // electrode placed on its nearest node, so that the generators make the nominal layout's
+    // sequence, while the measured positions, in double precision with the elevation, serve the
+    // geometric factors, the positions and every file. Refused ("Electrode layout error", detail
+    // naming the electrodes) when two electrodes are nearest to one node or one stands farther
+    // from its node than PositionTolerance() percent of the spacing. LayoutReport() tells the
+    // largest deviation.
     TSessionStatus SetElectrodes(const std::vector<int32_t>& numbers, const std::vector<double>& x,
                                  const std::vector<double>& y, const std::vector<double>& z);
+    // The largest distance, in percent of the grid spacing, at which an electrode may stand from
+    // its node; default 30. SetPositionTolerance accepts above 0 up to 50 (beyond half a spacing
+    // an electrode is nearer to another node) and changes nothing otherwise.
+    double PositionTolerance() const { return positionTolerance_; }
+    TSessionStatus SetPositionTolerance(double percent);
+    static constexpr double kDefaultPositionTolerance = 30.0;
+    // What the last placement of a layout found.
+    const TLayoutReport& LayoutReport() const { return layoutReport_; }
     // n electrodes 1..n at X = 0, dx, 2 dx, ... (surface).
     TSessionStatus SetLine(int32_t n, double dx);
     // A surface grid of nx by ny electrodes at X = i dx, Y = j dy, numbered along X first.
@@ -256,16 +311,17 @@ class TSurveySession {
     // Number of registered electrodes.
     int32_t ElectrodeCount() const;
 
-    // ---- Array settings ----
+    // ---- Array settings one at a time (each builds a settings value and applies it) ----
 
-    // The type index of the measurement type's list (surface 0..8, borehole 0..1).
+    // The type index of the measurement type's list (surface 0..8, borehole 0..1); a type
+    // without the second and third spacing leaves them unused.
     TSessionStatus SetArrayType(int32_t index);
     // A caption of the window's list or a command-line alias (see TArrayCatalog); an unknown name
-    // fails with the list of valid ones in the detail.
+    // fails with the list of valid ones.
     TSessionStatus SetArrayType(std::string_view name);
     int32_t ArrayType() const;
-    // Spacing k (0..2): multiple 1 for the first, 0 (unused) or 2..12 for the second and third;
-    // levels are flags 1..64. An unused spacing has no level.
+    // Spacing k (0..2): multiple 1 for the first, 0 or 1 (unused, levels dropped) or 2..12 for
+    // the second and third; levels are 1..64.
     TSessionStatus SetSpacing(int32_t k, int32_t multiple, const std::vector<int32_t>& levels);
     // 1..10 receiver channels.
     TSessionStatus SetChannels(int32_t channels);
@@ -287,8 +343,8 @@ class TSurveySession {
     double TimePerInjection() const { return timePerInjection_; }
     // Accepts a finite time above 0 and up to one hour; otherwise fails and keeps the old one.
     TSessionStatus SetTimePerInjection(double seconds);
-    static constexpr double kDefaultTimePerInjection = 2.0;
-    static constexpr double kLongestInjection = 3600.0;
+    static constexpr double kDefaultTimePerInjection = ::kDefaultTimePerInjection;
+    static constexpr double kLongestInjection = ::kLongestInjection;
 
     // ---- Electrode rest ----
 
@@ -297,9 +353,9 @@ class TSurveySession {
     // reordering whole injection groups for it, keeping the measurements and the injection
     // count. 0, the default, leaves the order alone.
     double RestTime() const { return restTime_; }
-    // Accepts a finite time from 0 up to one hour; otherwise fails and keeps the old one.
+    // The settings' rest (TSurveySettings::rest) alone: a finite time from 0 up to one hour;
+    // otherwise fails with the settings' sentence and keeps the old one.
     TSessionStatus SetRestTime(double seconds);
-    static constexpr double kLongestRest = 3600.0;
     // Reorders the list on hand for the rest time, the channel count and the time per injection
     // in force, and returns its figures (with a rest of 0 the list stays and is only measured).
     // Every ordering road ends here; a list made elsewhere (the optimized design) passes through
@@ -312,18 +368,31 @@ class TSurveySession {
     // borehole layout's depths in Z and leaves Y at 0; a surface layout has Z 0 everywhere).
     bool ElectrodesLookBorehole() const;
 
-    // True when the electrode table changed after the last Compute (the list on hand was
-    // computed for other electrodes), or when there is a list but it was never computed here.
+    // True when the list on hand no longer matches what it was computed from: the electrode
+    // table, or a setting other than the time per injection, changed after the last Compute.
+    // An imported list, or one given by ReplaceList, counts as matching the settings in force
+    // then.
     bool ListIsStale() const;
+    // Whether the electrode table is the one the list on hand was computed for.
+    bool ListMatchesElectrodes() const { return computedVersion_ == tableVersion_; }
+    // Replaces the list by `list` (at most 16000 quadripoles are kept) as it stands, e.g. the
+    // list of a sequence file; it counts as imported.
+    void ReplaceList(const std::vector<Quadripole>& list);
 
     // ---- Files ----
 
     // Reads the electrode section of a sequence text file into a scratch table; on success with
-    // at least one electrode, it replaces the electrode table (the list is then stale), derives
-    // the grid definition and fills the node grid. Otherwise nothing changes and the status
-    // says "Coordinate file error" with the line and what was wrong. decimalSeparator is the
-    // regional one, accepted besides the point.
-    TFileStatus Open(const std::string& fileName, char decimalSeparator);
+    // at least one electrode, it replaces the electrode table (the list is then stale), places
+    // the electrodes on their node grid as SetElectrodes does and fills the node grid. Otherwise
+    // nothing changes and the status says "Coordinate file error" with the line and what was
+    // wrong: besides the file's own faults, an electrode number outside 1..1999 (naming the
+    // line), a number listed twice (naming both lines), a coordinate beyond 1e8; or "Electrode
+    // layout error" when the layout does not fit a grid. decimalSeparator is the regional one,
+    // accepted besides the point. borehole: the measurement type to place the layout for;
+    // nullopt takes the one the electrodes suggest (ElectrodesLookBorehole), which the session
+    // then holds.
+    TFileStatus Open(const std::string& fileName, char decimalSeparator,
+                     std::optional<bool> borehole = std::nullopt);
     // Writes the sequence text file (sections: bit 1 electrodes, bit 2 quadripoles; separator
     // ',', ' ' or '\t'; decimalSeparator the regional one). Refused while two cells show the
     // same number. The file is replaced only once fully written.
@@ -335,6 +404,8 @@ class TSurveySession {
     // Where the list on hand comes from (kComputed also before the first Compute).
     TListOrigin ListOrigin() const { return origin_; }
 
+    // ComputeList with the list options of the settings in force, optimized.
+    TListResult ComputeList();
     // Compute with the options: a new list (or, with append and a list on hand, the computed
     // group appended to it, dropping measurements already listed, up to 16000), then the
     // quadripoles above maxK dropped, then the reciprocals appended; then the optimization step:
@@ -366,10 +437,13 @@ class TSurveySession {
     // beside the main one for csv, r2 and r3t. Every file is replaced atomically, and nothing is
     // written when the format refuses the survey (status.message "Cannot export as r2", ...).
     // Native writes the sequence text file as Save does, both sections, with options'
-    // nativeSeparator. remoteNumber receives the number the remote electrode got (r2, r3t with
-    // options.remote), 0 otherwise.
+    // nativeSeparator. remoteNumber receives the number the current remote got (r2, r3t with
+    // options.remote), remotePotentialNumber the potential remote's (pole-pole), 0 otherwise.
+    // Positions are the measured ones in full precision; pygimli and the companions write
+    // elevations (a borehole's depths negated).
     TFileStatus Export(const std::string& fileName, TInteropFormat format,
-                       const TExportOptions& options, int32_t* remoteNumber = nullptr);
+                       const TExportOptions& options, int32_t* remoteNumber = nullptr,
+                       int32_t* remotePotentialNumber = nullptr);
 
     // Reads electrodes and quadripoles from a file in `format` (nullopt: detected from its
     // content) and replaces the electrode table and the list, which then counts as imported. A
@@ -391,21 +465,45 @@ class TSurveySession {
     // order along X at equal gaps on one line, or a plan that Check or SetLength refuses.
     TSessionStatus RollAlong(const TRollAlongRequest& request, const TListOptions& options,
                              TRollAlongResult& result);
+    // RollAlong with the settings in force: their roll-along field and list options (append
+    // aside). Refused like the other when the field is not active.
+    TSessionStatus RollAlong(TRollAlongResult& result);
     // The last roll-along planned, until the next Compute, ComputeList, RollAlong, Import or
     // change of the electrode table; nullptr otherwise.
     const TRollAlongResult* LastRollAlong() const;
     // Writes one of the roll-along's lists in `format` with the spread's electrodes (first,
-    // following) or the whole line with its global electrodes (line), as Export writes.
+    // following) or the whole line with its global electrodes (line), as Export writes; the
+    // native format of a station's list writes `sections` (bit 1 electrodes, bit 2
+    // quadripoles) as Save does, the whole line both. Fails when no roll-along is planned.
     enum class TRollAlongPart { kFirst, kFollowing, kLine };
     TFileStatus ExportRollAlong(TRollAlongPart part, const std::string& fileName,
                                 TInteropFormat format, const TExportOptions& options,
-                                int32_t* remoteNumber = nullptr) const;
+                                int32_t* remoteNumber = nullptr, int32_t sections = 3);
+    // The following stations' file beside the first's: "-next" before the suffix
+    // ("line.txt" -> "line-next.txt", "dir/line" -> "dir/line-next").
+    static std::string FollowingName(const std::string& fileName);
+
+    // ---- Optimized design ----
+
+    // Designs the most informative list for the electrodes on hand within the budget (see
+    // DesignSurvey): options.channels becomes the channel count, the time per injection turns
+    // minutes into injections. The chosen quadripoles are scheduled for the channels and
+    // become the list on hand (origin kDesigned). Refused or cancelled: nothing changes.
+    TSurveyDesignResult Design(const TDesignBudget& budget, const TDesignOptions& options,
+                               const TDesignProgress& progress = {});
+    // The resolution image of the last design (empty before one, or after the electrodes
+    // changed).
+    const TResolutionImage& Resolution() const { return resolution_; }
 
   private:
+    // The one place where a designed list is put in measuring order for the channels.
+    std::vector<Quadripole> ScheduleDesign(const std::vector<Quadripole>& chosen,
+                                           int32_t channels, int32_t& bridges) const;
     // Writes `survey` in `format` with its companion where the format has one, atomically.
     static TFileStatus ExportSurvey(const TSurvey& survey, const std::string& fileName,
                                     TInteropFormat format, const TExportOptions& options,
-                                    int32_t* remoteNumber);
+                                    int32_t* remoteNumber,
+                                    int32_t* remotePotentialNumber = nullptr);
     TSurvey CurrentSurvey() const;
     void SetList(const std::vector<Quadripole>& list);
     std::vector<Quadripole> List() const;
@@ -416,16 +514,38 @@ class TSurveySession {
 
     void TableChanged();
     void FillGrid();
+    // The list on hand now matches the electrodes and the settings in force.
+    void ListMatches();
+    // Checks numbers and coordinates of a layout; empty when usable, else what is wrong.
+    static std::string CheckLayout(const std::vector<TSurveyElectrode>& electrodes);
+    // Places a layout on its node grid (see SetElectrodes); nothing changes on failure, whose
+    // text is returned. `remotes` stand on no node: they keep their coordinates in the table.
+    std::string PlaceLayout(const std::vector<TSurveyElectrode>& electrodes, bool borehole,
+                            const std::vector<int32_t>& remotes = {});
+    // The electrodes of a layout but its remotes.
+    static std::vector<TSurveyElectrode> OnNodes(const std::vector<TSurveyElectrode>& electrodes,
+                                                 const std::vector<int32_t>& remotes);
 
     std::unique_ptr<TSequence> sequence_;
     TNodeGrid grid_;
     bool borehole_ = false;
     uint64_t tableVersion_ = 0;
     uint64_t computedVersion_ = 0;
-    bool computed_ = false;
+    // The settings the list on hand was computed with (or imported under).
+    TSurveySettings computedSettings_;
     TListOrigin origin_ = TListOrigin::kComputed;
     double timePerInjection_ = kDefaultTimePerInjection;
+    TResolutionImage resolution_;
+    uint64_t resolutionVersion_ = 0;
     double restTime_ = 0.0;
+    double positionTolerance_ = kDefaultPositionTolerance;
     std::optional<TRollAlongResult> rollAlong_;
     uint64_t rollAlongVersion_ = 0;
+    TListOptions listOptions_;
+    TLayoutReport layoutReport_;
+    // The layout last placed, as given, when it had to be fitted (for a change of type).
+    std::vector<TSurveyElectrode> fittedLayout_;
+    std::vector<int32_t> fittedRemotes_;
+    uint64_t placedVersion_ = 0;  // tableVersion_ right after the last placement
+    TRollAlongSetting rollAlongSetting_;
 };

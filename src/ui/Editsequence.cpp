@@ -12,7 +12,9 @@
 #include <charconv>
 #include <string>
 
+#include "compute/GeometricFactor.h"
 #include "model/Sequence.h"
+#include "model/Survey.h"
 #include "platform/Platform.h"
 #include "plot/PlotOptions.h"
 #include "plot/PlotPanel.h"
@@ -130,14 +132,17 @@ void TEditSequenceFrm::FormShow() {
     if (sequence_ != nullptr) {
         quadripoleModel_->BeginFill();
         electrodeModel_->BeginFill();
-        sequence_->FillGrids(*quadripoleModel_, *electrodeModel_);
-        if (factors_.size() == static_cast<size_t>(quadripoleModel_->RowCount() - 1)) {
-            const char separator = platform::DecimalSeparator();
-            for (size_t i = 0; i < factors_.size(); ++i)
-                if (factors_[i])
-                    quadripoleModel_->SetCell(5, static_cast<int>(i) + 1,
-                                              ShortestText(*factors_[i], separator));
-        }
+        // One k everywhere: the factor the exports write, from the measured positions, shown
+        // as the shortest text that reads back as the same number (the exports' own digits).
+        const std::vector<std::optional<double>> factors =
+            TGeometricFactor::All(TSurvey::FromSequence(*sequence_, borehole_));
+        sequence_->FillGrids(*quadripoleModel_, *electrodeModel_, &factors);
+        const char separator = platform::DecimalSeparator();
+        const int rows = std::min(static_cast<int>(factors.size()), quadripoleModel_->RowCount() - 1);
+        for (int i = 0; i < rows; ++i)
+            if (factors[static_cast<size_t>(i)])
+                quadripoleModel_->SetCell(5, i + 1,
+                                          ShortestText(*factors[static_cast<size_t>(i)], separator));
         electrodeModel_->EndFill();
         quadripoleModel_->EndFill();
     }
@@ -154,13 +159,9 @@ void TEditSequenceFrm::FormShow() {
     for (int col = 1; col <= 3; ++col) electrodeTop->resizeSection(col - 1, (ew - 71) / 3);
 }
 
-void TEditSequenceFrm::SetFactors(std::vector<std::optional<double>> factors) {
-    factors_ = std::move(factors);
-}
-
 void TEditSequenceFrm::SetBorehole(bool borehole) {
     borehole_ = borehole;
-    if (plotBuilt_ && sequence_ != nullptr) plotPanel_->SetSequence(*sequence_, borehole_);
+    if (plotBuilt_ && sequence_ != nullptr) plotPanel_->SetSequence(*sequence_, borehole_, stations_);
 }
 
 void TEditSequenceFrm::ShowPlotPage() {
@@ -171,7 +172,7 @@ void TEditSequenceFrm::ShowPlotPage() {
 void TEditSequenceFrm::PageChanged(int page) {
     if (pages_->widget(page) != plotPanel_ || plotBuilt_ || sequence_ == nullptr) return;
     plotBuilt_ = true;
-    plotPanel_->SetSequence(*sequence_, borehole_);
+    plotPanel_->SetSequence(*sequence_, borehole_, stations_);
 }
 
 void TEditSequenceFrm::SelectQuadripole(int index) {

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include <optional>
+#include <utility>
 #include <vector>
 
 class QShowEvent;
@@ -27,13 +27,8 @@ class TEditSequenceFrm : public QDialog {
     // The measurement type the plot is drawn for. Until set, it is guessed from the electrodes
     // (borehole when they spread in Z with every Y at 0).
     void SetBorehole(bool borehole);
-    // The geometric factors the exports write (double precision from the coordinates, the
-    // layout's own formula), one per quadripole: "K factor" then shows them as the shortest text
-    // that reads back as the same number, so the View and the files agree to the last digit.
-    // A quadripole without a finite factor keeps the sequence object's figure. Until set (or
-    // when the count differs from the list's), the sequence object's factor is shown.
-    // Example: a Wenner quadripole with a = 3 m shows 18.84955592153876.
-    void SetFactors(std::vector<std::optional<double>> factors);
+    // The X spans of a roll-along line's stations, marked on the plot.
+    void SetStations(const std::vector<std::pair<double, double>>& spans) { stations_ = spans; }
     // Opens on the plot page instead of the quadripole page (the window's Sequence > Plot...).
     void ShowPlotPage();
     // The plot page; its plot is built when the page is first shown.
@@ -50,10 +45,10 @@ class TEditSequenceFrm : public QDialog {
     void SelectQuadripole(int index);
 
     const TSequence* sequence_;
-    std::vector<std::optional<double>> factors_;
     bool shown_ = false;
     bool borehole_ = false;
     bool plotBuilt_ = false;
+    std::vector<std::pair<double, double>> stations_;
     QTabWidget* pages_;
     TPlotPanel* plotPanel_;
     QTableView* quadripoleGd_;

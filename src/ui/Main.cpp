@@ -14,8 +14,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QKeySequence>
+#include <QProgressDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -31,10 +33,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,12 +56,14 @@
 #include "ui/Incgrid.h"
 #include "ui/Links.h"
 #include "ui/ListOptionsBox.h"
+#include "ui/RollAlongBox.h"
 #include "ui/NodeGridDelegate.h"
 #include "ui/NodeGridModel.h"
 #include "ui/NodeGridView.h"
 #include "ui/Saveas.h"
 #include "ui/ScreenFit.h"
 #include "ui/UpDown.h"
+#include "ui/Designdlg.h"
 #include "ui/Viewcomputed.h"
 #include "ui/WindowMemory.h"
 
@@ -67,6 +74,15 @@ bool HasPoleQuadripole(const TSequence& sequence) {
     for (int32_t i = 0; i < sequence.NbQuadripoles; ++i) {
         const Quadripole& q = sequence.Quadripoles[i];
         if (q.A == 0 || q.B == 0 || q.M == 0 || q.N == 0) return true;
+    }
+    return false;
+}
+
+// A pole-pole quadripole: its potential electrodes include the remote.
+bool HasPotentialRemote(const TSequence& sequence) {
+    for (int32_t i = 0; i < sequence.NbQuadripoles; ++i) {
+        const Quadripole& q = sequence.Quadripoles[i];
+        if (q.M == 0 || q.N == 0) return true;
     }
     return false;
 }
@@ -333,6 +349,15 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
             return QString();
         return dialog.selectedFiles().constFirst();
     };
+    ChooseTolerance = [this](double current) -> std::optional<double> {
+        bool ok = false;
+        const double percent = QInputDialog::getDouble(
+            this, tr("Position tolerance"),
+            tr("Largest distance of an electrode from its node, in percent of the spacing:"),
+            current, 1.0, 50.0, 0, &ok);
+        if (!ok) return std::nullopt;
+        return percent;
+    };
     ChooseImportFile = [this](const QString& folder) {
         const QStringList filters = {tr("Sequence files (*.txt *.Txt *.shm *.dat *.csv)"),
                                      tr("All files (*)")};
@@ -366,12 +391,19 @@ void TMainFrm::BuildMenu() {
         file->addAction(tr("Save &as..."), this, Command(this, &TMainFrm::Saveas1Click));
     saveAs->setObjectName("Saveas1");
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    file->addAction(tr("Position &tolerance..."), this,
+                    Command(this, &TMainFrm::PositionTolerance1Click))
+        ->setObjectName("PositionTolerance1");
 
     QMenu* sequence = menuBar()->addMenu(tr("&Sequence"));
     sequence->setObjectName("Sequence1");
     QAction* plot = sequence->addAction(tr("&Plot..."), this, Command(this, &TMainFrm::Plot1Click));
     plot->setObjectName("Plot1");
     plot->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    sequence
+        ->addAction(tr("Optimized &design..."), this,
+                    Command(this, &TMainFrm::OptimizedDesign1Click))
+        ->setObjectName("OptimizedDesign1");
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName("Voir1");
@@ -549,7 +581,8 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     outer->addWidget(scroll);
     auto* panel = new QVBoxLayout(content);
     panel->setContentsMargins(6, 6, 6, 6);
-    panel->setSpacing(6);
+    // Tight enough for the ticked roll-along box to fit within the window's height.
+    panel->setSpacing(4);
 
     ArrayTypeLbl = Label("ArrayTypeLbl", tr("Type of array :"), QuadripolePanel1);
     ArrayTypeList = new QComboBox(QuadripolePanel1);
@@ -643,10 +676,27 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
            "instrument's switching overhead"));
     InjectionTimeEdt->installEventFilter(this);
     timing->addWidget(InjectionTimeEdt);
+    // How long an electrode rests after carrying current before it measures potential; the
+    // ordering step keeps it by reordering whole injections. Beside the time per injection, the
+    // time it is counted in, so that the window keeps its height.
+    timing->addSpacing(8);
+    timing->addWidget(Label("RestLbl", tr("Rest (s) :"), GroupBox1));
+    RestEdit = Edit("RestEdit", "0", GroupBox1);
+    RestEdit->setMaxLength(8);
+    RestEdit->setFixedWidth(56);
+    RestEdit->setToolTip(
+        tr("Seconds an electrode rests after carrying current before it measures potential "
+           "(0: no rest); the injections are reordered for it, never added"));
+    RestEdit->installEventFilter(this);
+    timing->addWidget(RestEdit);
     timing->addStretch(1);
     panel->addWidget(GroupBox1);
     ListOptionsGb = new TListOptionsBox(QuadripolePanel1);
     panel->addWidget(ListOptionsGb);
+    RollAlongGb = new TRollAlongBox(QuadripolePanel1);
+    panel->addWidget(RollAlongGb);
+    // A roll-along line is one array moved along: "Append to list" does not apply meanwhile.
+    connect(RollAlongGb, &QGroupBox::toggled, this, [this](bool on) { AppendCb->setVisible(!on); });
 
     ComputeBtn = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Compute"),
                                  QuadripolePanel1);
@@ -662,10 +712,17 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     BitBtn1->setObjectName("BitBtn1");
     // The buttons take the focus when clicked, so that leaving the channel edit stores its count
     // before the click runs.
+    // View and Save as share a row, which leaves the panel room for the roll-along box.
+    auto* viewAndSave = new QHBoxLayout;
+    viewAndSave->setSpacing(6);
     for (QPushButton* button : {ComputeBtn, ViewBtn, BitBtn1}) {
         button->setFocusPolicy(Qt::StrongFocus);
+        if (button != ComputeBtn) {
+            viewAndSave->addWidget(button);
+            if (button == BitBtn1) panel->addLayout(viewAndSave);
+            continue;
+        }
         panel->addWidget(button);
-        if (button != ComputeBtn) continue;
         // Off: Compute replaces the list; on: the computed array joins the list on hand.
         AppendCb = new QCheckBox(tr("Append to list"), QuadripolePanel1);
         AppendCb->setObjectName("AppendCb");
@@ -676,6 +733,10 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
         panel->addWidget(AppendCb, 0, Qt::AlignLeft);
     }
     connect(ComputeBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ComputeBtnClick));
+    // The list options are settings: a change makes the list on hand stale.
+    connect(ListOptionsGb, &TListOptionsBox::OptionsChanged, this,
+            Command(this, &TMainFrm::ListOptionsChange));
+    connect(AppendCb, &QCheckBox::toggled, this, Command(this, &TMainFrm::ListOptionsChange));
     connect(ViewBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ViewBtnClick));
     connect(BitBtn1, &QPushButton::clicked, this, Command(this, &TMainFrm::Saveas1Click));
     panel->addStretch(1);
@@ -715,6 +776,8 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
         ui::RunGuarded([this] { ChannelEdnExit(); });
     if (watched == InjectionTimeEdt && event->type() == QEvent::FocusOut)
         ui::RunGuarded([this] { InjectionTimeEdtExit(); });
+    if (watched == RestEdit && event->type() == QEvent::FocusOut)
+        ui::RunGuarded([this] { RestEditExit(); });
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -728,14 +791,20 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 void TMainFrm::RestoreMemory() {
     const TWindowMemory memory;
     LastFolder = memory.LastFolder();
+    // Each remembered setting through the session's settings value, on its own: a value the
+    // session refuses (a settings file edited by hand) leaves that setting at its default.
     if (const std::optional<int32_t> channels = memory.Channels()) {
-        Sequence->NbChannels = *channels;
-        ChannelEdn->setText(QString::number(*channels));
+        TSurveySettings settings = Session->Settings();
+        settings.channels = *channels;
+        if (ApplySettings(settings).ok) ChannelEdn->setText(QString::number(*channels));
     }
-    if (const std::optional<double> seconds = memory.TimePerInjection();
-        seconds && Session->SetTimePerInjection(*seconds).ok)
-        InjectionTimeEdt->setText(QString::fromStdString(
-            numfmt::FormatGeneral(*seconds, 15, platform::DecimalSeparator())));
+    if (const std::optional<double> seconds = memory.TimePerInjection()) {
+        TSurveySettings settings = Session->Settings();
+        settings.timePerInjection = *seconds;
+        if (ApplySettings(settings).ok)
+            InjectionTimeEdt->setText(QString::fromStdString(
+                numfmt::FormatGeneral(*seconds, 15, platform::DecimalSeparator())));
+    }
     memory.RestoreGeometry(this);
 }
 
@@ -743,7 +812,7 @@ void TMainFrm::SaveMemory() {
     CommitChannelEdit();
     TWindowMemory memory;
     memory.SetLastFolder(LastFolder);
-    memory.SetChannels(Sequence->NbChannels);
+    memory.SetChannels(Session->Settings().channels);
     memory.SetTimePerInjection(Session->TimePerInjection());
     memory.SaveGeometry(this);
     memory.Sync();
@@ -828,8 +897,20 @@ void TMainFrm::Next1BtnClick() {
     Session->DeriveGrid();
     const TCable& cable = Sequence->Cable;
     const char separator = platform::DecimalSeparator();
+    // Two decimals, unless they would not give the grid back (a lab spacing of 2.5 cm, a grid
+    // fitted to measured positions): then the shortest text that reads back as the same value,
+    // so that "Next" builds the very grid the electrodes stand on.
     const auto fixed = [separator](float value) {
-        return QString::fromStdString(numfmt::FormatFixed2(value, separator));
+        const std::string two = numfmt::FormatFixed2(value, separator);
+        std::string point = two;
+        std::replace(point.begin(), point.end(), separator, '.');
+        if (std::strtof(point.c_str(), nullptr) == value) return QString::fromStdString(two);
+        char text[32];
+        const auto [end, error] = std::to_chars(text, text + sizeof text, value,
+                                                std::chars_format::fixed);
+        std::string exact(text, error == std::errc() ? end : text);
+        std::replace(exact.begin(), exact.end(), '.', separator);
+        return QString::fromStdString(exact);
     };
     XGridSpacingLblx->setText(fixed(cable.SpacingX));
     YZGridSpacingLblx->setText(fixed(cable.SpacingYZ));
@@ -837,6 +918,7 @@ void TMainFrm::Next1BtnClick() {
     LineGridYZTxt->setText(QString::number(cable.NbNodesYZ));
     YZGridOffsetLblx->setText(fixed(cable.OriginYZ));
     XGridOffsetLblx->setText(fixed(cable.OriginX));
+    stepTwoShown_ = StepTwoTexts();
     // The focused radio button was just disabled; keyboard work goes on in the first edit.
     XGridSpacingLblx->setFocus();
 }
@@ -899,6 +981,22 @@ int32_t TMainFrm::NextFree(int32_t from) const {
     return Session->NextFree(from);
 }
 
+QStringList TMainFrm::StepTwoTexts() const {
+    return {XGridSpacingLblx->text(), XGridOffsetLblx->text(), LineGridXTxt->text(),
+            YZGridSpacingLblx->text(), YZGridOffsetLblx->text(), LineGridYZTxt->text()};
+}
+
+bool TMainFrm::StepTwoPending() const {
+    return Next2Btn->isEnabled() && StepTwoTexts() != stepTwoShown_;
+}
+
+bool TMainFrm::ConfirmStepTwo() {
+    Next2BtnClick();
+    if (!StringGrid->isVisibleTo(this)) return false;
+    New3BtnClick();
+    return QuadripolePanel1->isVisibleTo(this);
+}
+
 bool TMainFrm::BuildGrid() {
     const char separator = platform::DecimalSeparator();
     // A text that is no number counts as 0, and the edit shows it.
@@ -939,6 +1037,7 @@ bool TMainFrm::BuildGrid() {
     LastCol = 0;
     EnableChildren(CoordinatePanel, true, true);
     ShowCount(Session->Grid().CountShown());
+    stepTwoShown_ = StepTwoTexts();
     return true;
 }
 
@@ -1139,48 +1238,61 @@ void TMainFrm::LoadArrayPanel() {
     Spacing2CB->setCurrentIndex(item(Sequence->Spacings[1].Value));
     Spacing3CB->setCurrentIndex(item(Sequence->Spacings[2].Value));
     ChannelEdn->setText(QString::number(Sequence->NbChannels));
+    RollAlongGb->SuggestSpread(Session->ElectrodeCount());
 }
 
 void TMainFrm::SetSpacingUnused(int index) {
     (index == 1 ? Spacing2CB : Spacing3CB)->setCurrentIndex(0);
-    SpacingChange(index);
+    DepthLevelBtn[index]->setEnabled(false);
+    DepthLevelTxt[index]->setText("0");
+}
+
+TSessionStatus TMainFrm::ApplySettings(const TSurveySettings& settings) {
+    return Session->Apply(settings);
+}
+
+void TMainFrm::ShowRefusal(const TSessionStatus& status) {
+    if (!status.ok) platform::ShowMessage(status.Text());
 }
 
 void TMainFrm::SpacingChange(int index) {
     const int item = (index == 1 ? Spacing2CB : Spacing3CB)->currentIndex();
-    Spacing& spacing = Sequence->Spacings[index];
+    TSurveySettings settings = Session->Settings();
+    TSpacingSetting& spacing = settings.spacings[static_cast<size_t>(index)];
     if (item <= 0) {
         DepthLevelBtn[index]->setEnabled(false);
-        spacing.SetLevels(0);
+        spacing = {};
         DepthLevelTxt[index]->setText("0");
     } else {
+        // The levels stay when one multiple replaces another.
         DepthLevelBtn[index]->setEnabled(true);
+        spacing.multiple = item + 1;
     }
-    spacing.Value = static_cast<float>(item + 1);
+    ShowRefusal(ApplySettings(settings));
 }
 
 void TMainFrm::ArrayTypeListChange() {
     // The pole-pole reminder names the channel count the panel shows.
     CommitChannelEdit();
     const int index = ArrayTypeList->currentIndex();
-    Sequence->SurfaceArrayType = index;
+    TSurveySettings settings = Session->Settings();
+    settings.SelectArrayType(index);
+    ShowRefusal(ApplySettings(settings));
     if (index == kCompletePolePole || index == kCrossDiagonalPolePole)
-        platform::ShowMessage(tr(kPolePoleMessage).arg(Sequence->NbChannels).toStdString());
-    else if (index < 0 || index >= static_cast<int>(TArrayCatalog::Types(false).size()) ||
-             TArrayCatalog::Types(false)[static_cast<size_t>(index)].secondSpacing) {
-        // Wenner and its beta and gamma variants take their spacing from the level alone.
-        SecondSpacingGb->setVisible(true);
-        ThirdSpacingGb->setVisible(true);
-        return;
+        platform::ShowMessage(tr(kPolePoleMessage).arg(settings.channels).toStdString());
+    const bool extra = settings.OffersExtraSpacings();
+    if (!extra) {
+        SetSpacingUnused(1);
+        SetSpacingUnused(2);
     }
-    SetSpacingUnused(1);
-    SetSpacingUnused(2);
-    SecondSpacingGb->setVisible(false);
-    ThirdSpacingGb->setVisible(false);
+    SecondSpacingGb->setVisible(extra);
+    ThirdSpacingGb->setVisible(extra);
 }
 
 void TMainFrm::BoreholeArrayTypeListChange() {
-    Sequence->BoreholeArrayType = BoreholeArrayTypeList->currentIndex();
+    TSurveySettings settings = Session->Settings();
+    settings.SelectArrayType(BoreholeArrayTypeList->currentIndex());
+    ShowRefusal(ApplySettings(settings));
 }
 
 void TMainFrm::Spacing2CBChange() {
@@ -1194,15 +1306,20 @@ void TMainFrm::Spacing3CBChange() {
 void TMainFrm::ChannelEdnExit() {
     int32_t count = -1;
     if (!numfmt::ParseInteger(numfmt::Trim(ChannelEdn->text().toStdString()), count)) count = -1;
-    if (count >= 1 && count <= kMaxChannels) {
-        Sequence->NbChannels = count;
-    } else {
-        // Back to the last valid count, the one the sequence holds.
+    TSurveySettings settings = Session->Settings();
+    settings.channels = count;
+    if (!ApplySettings(settings).ok) {
+        // Back to the last valid count, the one the session holds.
         platform::Beep();
-        const int32_t last = Sequence->NbChannels;
-        Sequence->NbChannels = last >= 1 && last <= kMaxChannels ? last : kMaxChannels;
-        ChannelEdn->setText(QString::number(Sequence->NbChannels));
+        ChannelEdn->setText(QString::number(Session->Settings().channels));
     }
+}
+
+void TMainFrm::ListOptionsChange() {
+    TSurveySettings settings = Session->Settings();
+    settings.list = ListOptionsGb->Options();
+    settings.list.append = AppendCb->isChecked();
+    ShowRefusal(ApplySettings(settings));
 }
 
 void TMainFrm::ChannelEdnUpDownChanging() {
@@ -1221,34 +1338,75 @@ void TMainFrm::InjectionTimeEdtExit() {
         numfmt::FormatGeneral(Session->TimePerInjection(), 15, platform::DecimalSeparator())));
 }
 
+void TMainFrm::RestEditExit() {
+    double seconds = 0.0;
+    const std::string typed = RestEdit->text().toStdString();
+    if (numfmt::ParseReal(numfmt::Trim(typed), platform::DecimalSeparator(), seconds) &&
+        Session->SetRestTime(seconds).ok)
+        return;
+    platform::Beep();
+    RestEdit->setText(QString::fromStdString(
+        numfmt::FormatGeneral(Session->RestTime(), 15, platform::DecimalSeparator())));
+}
+
 void TMainFrm::CommitChannelEdit() {
-    if (ChannelEdn->text() != QString::number(Sequence->NbChannels)) ChannelEdnExit();
+    if (ChannelEdn->text() != QString::number(Session->Settings().channels)) ChannelEdnExit();
 }
 
 void TMainFrm::DepthLevelBtnClick(QToolButton* sender) {
     if (sender == nullptr) return;
     const int k = sender->property("tag").toInt();
     if (k < 0 || k >= kNbSpacings) return;
-    TEditLevelFrm dialog(this, k, Sequence);
-    dialog.exec();
+    TSurveySettings settings = Session->Settings();
+    TEditLevelFrm dialog(this, k, &settings);
+    if (dialog.exec() == QDialog::Accepted) ShowRefusal(ApplySettings(settings));
     DepthLevelTxt[k]->setText(QString::number(Sequence->Spacings[k].CountLevels()));
 }
 
 void TMainFrm::ComputeBtnClick() {
     CommitChannelEdit();
     InjectionTimeEdtExit();
+    RestEditExit();
     ListOptionsGb->Commit();
-    TListOptions options = ListOptionsGb->Options();
-    options.append = AppendCb->isChecked();
+    TSurveySettings settings = Session->Settings();
+    settings.list = ListOptionsGb->Options();
+    settings.list.append = AppendCb->isChecked() && !RollAlongGb->Active();
+    settings.rollAlong = RollAlongGb->Request();
+    settings.rollAlong.active = RollAlongGb->Active();
+    settings.SelectMeasurementType(BoreholeRb->isChecked());
+    if (const TSessionStatus applied = ApplySettings(settings); !applied.ok) {
+        platform::ShowMessage(applied.Text());
+        return;
+    }
+    const TListOptions& options = settings.list;
+    if (settings.rollAlong.active) {
+        // The spread's list moved along the line: the first station's list is the one on hand.
+        TRollAlongResult rolled;
+        TSessionStatus status;
+        {
+            const platform::BusyCursor busy;
+            status = Session->RollAlong(rolled);
+        }
+        if (!status.ok) {
+            platform::ShowMessage(status.Text());
+            return;
+        }
+        TViewComputedFRm dialog(this);
+        dialog.SetTimePerInjection(Session->TimePerInjection());
+        const TListStatistics& first = rolled.stations.front().statistics;
+        dialog.SetOriginalStatistics(first.quadripoles, first.injections, first.channelsUsed);
+        dialog.SetOptimizedStatistics(first.quadripoles, first.injections, first.channelsUsed,
+                                      first.injections);
+        dialog.SetRollAlong(rolled);
+        if (dialog.exec() == QDialog::Accepted) Saveas1Click();
+        return;
+    }
     const bool listOperations = options.append || options.reciprocals || options.maxK > 0.0;
     TListResult listed;
     {
         // Restores the cursor however the computation ends.
         const platform::BusyCursor busy;
-        Session->SetBorehole(BoreholeRb->isChecked());
-        // A computed list alone keeps the plain road; the list operations report their counts.
-        listed =
-            listOperations ? Session->ComputeList(options) : TListResult{Session->Compute(), {}};
+        listed = Session->ComputeList();
     }
     MarkChanged();
     if (ShowStatistics(listed, options, listOperations)) Saveas1Click();
@@ -1266,31 +1424,92 @@ bool TMainFrm::ShowStatistics(const TListResult& listed, const TListOptions& opt
                                   result.optimized.channelsUsed, result.original.injections);
     if (result.full) dialog.SetFullReport(QString::fromStdString(result.FullReport()));
     dialog.SetEmptyReport(QString::fromStdString(result.emptyReport));
+    dialog.SetRest(result.rest);
     return dialog.exec() == QDialog::Accepted;
 }
 
 void TMainFrm::ViewBtnClick() {
     TEditSequenceFrm dialog(this, Sequence);
-    dialog.SetFactors(Session->ExportFactors());
     dialog.SetBorehole(BoreholeRb->isChecked());
     dialog.exec();
 }
 
 void TMainFrm::Plot1Click() {
-    TEditSequenceFrm dialog(this, Sequence);
-    dialog.SetFactors(Session->ExportFactors());
+    // With a roll-along line planned the plot shows the whole line in global numbers, each
+    // station marked over the positions it covers; a line beyond the sequence object's
+    // capacities shows the first station's list.
+    std::unique_ptr<TSequence> line;
+    std::vector<std::pair<double, double>> stations;
+    if (const TRollAlongResult* rolled = Session->LastRollAlong()) {
+        line = std::make_unique<TSequence>();
+        std::string why;
+        if (rolled->line.ToSequence(*line, why)) {
+            for (const TStationSummary& s : rolled->stations) {
+                const auto at = [&](int32_t position) {
+                    return rolled->line.Electrodes[static_cast<size_t>(position - 1)].X;
+                };
+                stations.emplace_back(at(s.firstPosition),
+                                      at(s.firstPosition + rolled->plan.spread - 1));
+            }
+        } else {
+            line.reset();
+        }
+    }
+    TEditSequenceFrm dialog(this, line ? line.get() : Sequence);
+    dialog.SetStations(stations);
     dialog.SetBorehole(BoreholeRb->isChecked());
     dialog.ShowPlotPage();
     dialog.exec();
 }
 
+void TMainFrm::OptimizedDesign1Click() {
+    CommitChannelEdit();
+    InjectionTimeEdtExit();
+    // The electrodes the grid shows, as Save as takes them.
+    if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
+    Session->SetBorehole(BoreholeRb->isChecked());
+    TDesignBudgetFrm ask(this, Sequence->NbChannels, Session->TimePerInjection());
+    if (ask.exec() != QDialog::Accepted) return;
+
+    QProgressDialog progress(tr("Designing the sequence..."), tr("Cancel"), 0, 1000, this);
+    progress.setObjectName("DesignProgress");
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    progress.show();
+    TDesignOptions options;
+    options.channels = Sequence->NbChannels;
+    const TSurveyDesignResult result =
+        Session->Design(ask.Budget(), options, [&progress](double fraction) {
+            progress.setValue(static_cast<int>(fraction * 1000));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    progress.close();
+    if (result.cancelled) return;
+    if (!result.status.ok) {
+        platform::ShowMessage(result.status.Text());
+        return;
+    }
+    TDesignStatisticsFrm dialog(this, result, Session->Resolution(), *Sequence,
+                                Session->Borehole());
+    if (dialog.exec() == QDialog::Accepted) Saveas1Click();
+}
+
 void TMainFrm::Saveas1Click() {
     CommitChannelEdit();
+    ListOptionsGb->Commit();
+    // A grid definition typed in step 2 but not confirmed with Next: the file must follow what
+    // the edits show, so it is confirmed before saving.
+    const bool pending = StepTwoPending();
     if (!RefreshGrid()) return;
     bool electrodesOnly = false;
-    if (Session->ListIsStale()) {
+    if (Session->ListIsStale() || (pending && Session->Sequence().NbQuadripoles > 0)) {
         switch (AskStaleList()) {
             case StaleListAnswer::ComputeAgain:
+                if (pending && !ConfirmStepTwo()) return;
                 // The statistics dialog's OK comes back here with a list that matches.
                 ComputeBtnClick();
                 return;
@@ -1301,34 +1520,70 @@ void TMainFrm::Saveas1Click() {
                 return;
         }
     }
+    if (pending && !ConfirmStepTwo()) return;
     const QString fileName = ChooseSaveFile ? ChooseSaveFile(LastFolder) : QString();
     if (fileName.isEmpty()) return;
     RememberFolder(fileName);
     TSaveAsFrm dialog(this);
     dialog.SetFileName(fileName);
     dialog.SetPoleQuadripoles(HasPoleQuadripole(*Sequence));
+    dialog.SetPotentialRemote(HasPotentialRemote(*Sequence));
     if (electrodesOnly) dialog.SetElectrodesOnly();
     // The file is written from the dialog's OK, so that a refusal leaves the dialog open with
     // the field to change.
-    int32_t remote = 0;
-    dialog.Write = [this, &fileName, &remote](const TSaveAsFrm& options) {
+    int32_t remote = 0, remotePotential = 0;
+    dialog.Write = [this, &fileName, &remote, &remotePotential](const TSaveAsFrm& options) {
         if (options.Format() == TInteropFormat::Native)
             return Session->Save(LocalFileName(fileName), options.Sections(), options.Separator(),
                                  platform::DecimalSeparator());
         return Session->Export(LocalFileName(fileName), options.Format(), options.ExportOptions(),
-                               &remote);
+                               &remote, &remotePotential);
     };
     if (dialog.exec() != QDialog::Accepted) return;
     SavedAs(fileName);
-    if (remote != 0)
+    if (remote != 0 && remotePotential != 0)
+        platform::ShowMessage(tr("Remote electrodes written as electrodes %1 (current) and %2 "
+                                 "(potential)")
+                                  .arg(remote)
+                                  .arg(remotePotential)
+                                  .toStdString());
+    else if (remote != 0)
         platform::ShowMessage(
             tr("Remote electrode written as electrode %1").arg(remote).toStdString());
+    SaveRollAlongFiles(fileName, dialog);
+}
+
+void TMainFrm::SaveRollAlongFiles(const QString& fileName, const TSaveAsFrm& dialog) {
+    // The first station's file is the one just written; the following stations' goes beside it
+    // with "-next" before the suffix, the whole line in global numbers with "-line".
+    if (Session->LastRollAlong() == nullptr) return;
+    const std::string first = LocalFileName(fileName);
+    const std::string next = TSurveySession::FollowingName(first);
+    std::string line = next;
+    line.replace(line.rfind("-next"), 5, "-line");
+    TExportOptions options = dialog.ExportOptions();
+    options.nativeSeparator = dialog.Separator();
+    using Part = TSurveySession::TRollAlongPart;
+    for (const auto& [part, name] : {std::pair{Part::kFollowing, next}, std::pair{Part::kLine, line}}) {
+        const TFileStatus written =
+            Session->ExportRollAlong(part, name, dialog.Format(), options, nullptr, dialog.Sections());
+        if (!written.ok) {
+            platform::ShowMessage(written.Text());
+            return;
+        }
+    }
+    platform::ShowMessage(tr("Roll-along: the following stations in %1, the whole line in %2")
+                              .arg(QString::fromStdString(next), QString::fromStdString(line))
+                              .toStdString());
 }
 
 TMainFrm::StaleListAnswer TMainFrm::AskStaleList() {
     QMessageBox box(QMessageBox::Warning, windowTitle(),
-                    tr("The quadripole list was computed for other electrodes than the ones "
-                       "on the grid now."),
+                    Session->ListMatchesElectrodes() && !StepTwoPending()
+                        ? tr("The quadripole list was computed for other settings than the ones "
+                             "shown now.")
+                        : tr("The quadripole list was computed for other electrodes than the ones "
+                             "on the grid now."),
                     QMessageBox::NoButton, this);
     box.setObjectName("StaleListDlg");
     box.setInformativeText(tr("Compute the list again, save the electrodes alone, or cancel?"));
@@ -1354,11 +1609,32 @@ void TMainFrm::Open1Click() {
     RememberFolder(fileName);
     const TFileStatus opened = Session->Open(LocalFileName(fileName), platform::DecimalSeparator());
     if (!opened.ok) {
-        platform::ShowMessage(opened.Text());
+        platform::ShowMessage(ReadFailure(opened, fileName));
         return;
     }
     ShowReadLayout();
     ShowFileInTitle(fileName);
+    ShowLayoutReport();
+}
+
+std::string TMainFrm::ReadFailure(const TFileStatus& status, const QString& fileName) const {
+    // A layout that fits no grid is about the file as a whole: name it.
+    if (status.message == "Electrode layout error")
+        return status.message + "\n" + QFileInfo(fileName).fileName().toStdString() + ": " +
+               status.detail;
+    return status.Text();
+}
+
+void TMainFrm::ShowLayoutReport() {
+    if (Session->LayoutReport().fitted) platform::ShowMessage(Session->LayoutReport().Text());
+}
+
+void TMainFrm::PositionTolerance1Click() {
+    if (!ChooseTolerance) return;
+    const std::optional<double> percent = ChooseTolerance(Session->PositionTolerance());
+    if (!percent) return;
+    const TSessionStatus set = Session->SetPositionTolerance(*percent);
+    if (!set.ok) platform::ShowMessage(set.Text());
 }
 
 void TMainFrm::ShowReadLayout() {
@@ -1385,12 +1661,13 @@ void TMainFrm::Import1Click() {
         imported = Session->Import(LocalFileName(fileName), std::nullopt);
     }
     if (!imported.ok) {
-        platform::ShowMessage(imported.Text());
+        platform::ShowMessage(ReadFailure(imported, fileName));
         return;
     }
     // The steps as after Open then Next, Next, Next, in the measurement type of the file.
     ShowReadLayout();
     ShowFileInTitle(fileName);
+    ShowLayoutReport();
     (Session->Borehole() ? BoreholeRb : SurfaceRb)->setChecked(true);
     Next1BtnClick();
     Next2BtnClick();
@@ -1398,6 +1675,7 @@ void TMainFrm::Import1Click() {
     New3BtnClick();
     if (!QuadripolePanel1->isVisible()) return;
 
+    RestEditExit();
     TListResult scheduled;
     {
         const platform::BusyCursor busy;

@@ -7,6 +7,7 @@
 
 #include "session/SurveySession.h"
 
+class QGroupBox;
 class QLabel;
 
 class TViewComputedFRm : public QDialog {
@@ -36,6 +37,16 @@ class TViewComputedFRm : public QDialog {
     // A line of its own under the original statistics saying why no quadripole was computed
     // (TComputeResult::emptyReport); hidden while empty.
     void SetEmptyReport(const QString& text);
+    // A line of its own under the optimized statistics with the electrode rest reached, shown
+    // when a rest was asked. Example: "Electrode rest: asked 60 s, shortest 62 s, 0
+    // measurements short"; the shortest reads "none" when no electrode measures after carrying
+    // current.
+    void SetRest(const TRestFigures& rest);
+
+    // The "Roll-along survey" group under the others (hidden until set): the stations, what
+    // each following station measures, and the survey total (quadripoles, injections, estimated
+    // duration); the original group then shows the first station's list.
+    void SetRollAlong(const TRollAlongResult& rolled);
 
   private:
     void ShowDurations();
@@ -52,6 +63,13 @@ class TViewComputedFRm : public QDialog {
     QLabel* originalDurationLblx_;
     QLabel* optimizedDurationLblx_;
     QLabel* listCountsLbl_;
+    QGroupBox* rollAlongGb_;
+    QLabel* rollStationsLblx_;
+    QLabel* rollFollowingLblx_;
+    QLabel* rollTotalQuadLblx_;
+    QLabel* rollTotalInjectionLblx_;
+    QLabel* rollTotalDurationLblx_;
+    QLabel* restLbl_;
     double secondsPerInjection_ = 2.0;
     int32_t originalInjections_ = -1;  // -1 until the statistics are set
     int32_t optimizedInjections_ = -1;

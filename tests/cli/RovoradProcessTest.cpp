@@ -180,7 +180,8 @@ TEST_F(RovoradProcess, StatisticsAsJsonAndTable) {
     const Outcome stats = Run({"stats", file.string(), "--channels", "4", "--json"});
     ASSERT_EQ(stats.status, 0) << stats.err;
     EXPECT_EQ(stats.out,
-              "{\"electrodes\":48,\"quadripoles\":255,\"injections\":86,\"channels_used\":4}\n");
+              "{\"electrodes\":48,\"quadripoles\":255,\"injections\":86,\"channels_used\":4,"
+              "\"duration_s\":172}\n");
     const Outcome table = Run({"compute", "--line", "48", "--spacing", "1:1-6"});
     ASSERT_EQ(table.status, 0) << table.err;
     EXPECT_NE(table.out.find("Electrodes: 48"), std::string::npos) << table.out;
@@ -243,7 +244,7 @@ TEST_F(RovoradProcess, FailedSaveLeavesTheOldFile) {
     WriteBytes(readOnly / "out.txt", old);
     WriteBytes(folder_ / "out.txt", old);
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
-    const bool permissionsBind = ::geteuid() != 0;  // root writes into read-only folders
+    const bool permissionsBind = FolderPermissionsBind();
     const struct {
         fs::path file;
         std::string prefix;
@@ -251,7 +252,7 @@ TEST_F(RovoradProcess, FailedSaveLeavesTheOldFile) {
     } cases[] = {
         {readOnly / "out.txt", "", permissionsBind},
         // A file size limit makes the write itself fail part way.
-        {folder_ / "out.txt", "ulimit -f 1; trap '' XFSZ; ", true},
+        {folder_ / "out.txt", "ulimit -f 1; trap '' XFSZ; ", kShellPrefixes},
         {folder_ / "no-such-folder" / "out.txt", "", true},
     };
     for (const auto& c : cases) {

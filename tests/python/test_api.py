@@ -108,10 +108,10 @@ def test_a_refused_compute_keeps_the_settings(line48):
     (lambda s: s.compute("dd", spacings=[(1, [1]), (1, [1])]), "2 to 12"),
     (lambda s: s.compute("dd", spacings=[(1, [1])] * 4), "three"),
     (lambda s: s.compute("dd", spacings="1-6"), "pairs"),
-    (lambda s: s.compute("Wenner", spacings=[(1, [1]), (2, [1])]), "first spacing only"),
+    (lambda s: s.compute("Wenner", spacings=[(1, [1]), (2, [1])]), "has only the first spacing"),
     (lambda s: s.compute("dde", borehole=True, spacings=[(1, [1]), (2, [1])]),
-     "first spacing only"),
-    (lambda s: s.save("x.txt", separator=";"), "separator"),
+     "has only the first spacing"),
+    (lambda s: s.save("x.txt", separator=";"), "comma, space or tab"),
 ])
 def test_bad_arguments_raise_value_error(call, fragment):
     with pytest.raises(ValueError, match=None) as raised:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <set>
 #include <sstream>
 #include <string>
@@ -144,7 +145,8 @@ TEST(ExportTest, RemoteGetsTheNextNumberAndRefusalLeavesTheOldFile) {
     ASSERT_TRUE(exported.ok) << exported.Text();
     EXPECT_EQ(remote, 13);
     const std::string companion = Slurp(TSurveyExport::CompanionName(file));
-    EXPECT_NE(companion.find("\n13,-100,0,0\n"), std::string::npos) << companion;
+    // The remote is marked as one in the companion's remote column.
+    EXPECT_NE(companion.find("\n13,-100,0,0,1\n"), std::string::npos) << companion;
     // Every protocol row names the remote as electrode 13, never 0.
     EXPECT_EQ(Slurp(file).find("\t0\t"), std::string::npos);
 }
@@ -168,13 +170,12 @@ TEST(ExportTest, FailedMainFileTakesBackItsCompanion) {
 TEST(ExportTest, FactorsAreDoublePrecisionWithTheSignOfTheArray) {
     TSurveySession s;
     ASSERT_TRUE(s.SetLine(4, 2.0).ok);
-    s.Sequence().Quadripoles[0] = {1, 4, 2, 3};  // Wenner, a = 2
-    s.Sequence().Quadripoles[1] = {1, 4, 3, 2};  // the same, M and N reversed
-    s.Sequence().NbQuadripoles = 2;
+    // Wenner, a = 2; then the same, M and N reversed.
+    s.ReplaceList({{1, 4, 2, 3}, {1, 4, 3, 2}});
     const auto k = s.ExportFactors();
     ASSERT_EQ(k.size(), 2u);
     ASSERT_TRUE(k[0] && k[1]);
-    EXPECT_NEAR(*k[0], 4.0 * M_PI, 4.0 * M_PI * 1e-12);
+    EXPECT_NEAR(*k[0], 4.0 * std::numbers::pi, 4.0 * std::numbers::pi * 1e-12);
     EXPECT_EQ(*k[1], -*k[0]);
 }
 

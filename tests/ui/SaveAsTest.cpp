@@ -139,6 +139,7 @@ class SaveAsTest : public QObject {
         QTest::newRow("r2") << int(TInteropFormat::R2) << false << "line.electrodes.csv";
         QTest::newRow("r3t") << int(TInteropFormat::R3t) << false << "line.electrodes.csv";
         QTest::newRow("csv") << int(TInteropFormat::Csv) << false << "line.electrodes.csv";
+        QTest::newRow("ohmpi") << int(TInteropFormat::Ohmpi) << false << "";
     }
     void formats() {
         QFETCH(int, format);

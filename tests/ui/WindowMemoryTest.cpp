@@ -101,8 +101,9 @@ class WindowMemoryTest : public QObject {
     void computeWithNoQuadripoleSaysWhy() {
         MainWindowDriver d;
         for (int n = 1; n <= 8; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
-        d.frm->Sequence->Spacings[0].SetLevels(0);
-        for (int level = 6; level < 10; ++level) d.frm->Sequence->Spacings[0].Levels[level] = 1;
+        TSurveySettings deep = d.frm->Session->Settings();
+        deep.spacings[0].levels = {7, 8, 9, 10};
+        QVERIFY(d.frm->Session->Apply(deep).ok);
         d.Click("Next1Btn");
         d.Click("Next2Btn");
         d.Click("New3Btn");
