@@ -296,10 +296,40 @@ std::vector<TSurveySession::TNodeNumber> TSurveySession::NumbersOnNodes() const 
     return found;
 }
 
+namespace {
+
+// The electrodes on the nodes of the table's grid (cells as NumbersOnNodes gives them) moved to
+// the cells they take on `definition`'s grid (see DefineGrid): the cells of the nodes they stand
+// on when the new grid has a node under every one of them, otherwise the cells they have.
+template <typename Cells>
+void MoveToDefinition(Cells& cells, const TCable& cable, const TGridDefinition& definition) {
+    const auto node = [](float origin, float spacing, int32_t index) {
+        return static_cast<float>(static_cast<double>(origin) +
+                                  (index - 1) * static_cast<double>(spacing));
+    };
+    const auto originX = static_cast<float>(definition.offsetX);
+    const auto spacingX = static_cast<float>(definition.spacingX);
+    const auto originYZ = static_cast<float>(definition.offsetYZ);
+    const auto spacingYZ = static_cast<float>(definition.spacingYZ);
+    Cells moved = cells;
+    for (auto& cell : moved) {
+        cell.col = NodeIndex(node(cable.OriginX, cable.SpacingX, cell.col), originX, spacingX,
+                             definition.sizeX);
+        cell.row = NodeIndex(node(cable.OriginYZ, cable.SpacingYZ, cell.row), originYZ,
+                             spacingYZ, definition.sizeYZ);
+        if (cell.col == 0 || cell.row == 0) return;
+    }
+    cells = std::move(moved);
+}
+
+}  // namespace
+
 int32_t TSurveySession::ElectrodesOutside(const TGridDefinition& definition) const {
     if (!definition.Check().empty() || definition.borehole != borehole_) return 0;
+    std::vector<TNodeNumber> cells = NumbersOnNodes();
+    MoveToDefinition(cells, sequence_->Cable, definition);
     int32_t outside = 0;
-    for (const TNodeNumber& node : NumbersOnNodes())
+    for (const TNodeNumber& node : cells)
         if (node.col > definition.sizeX || node.row > definition.sizeYZ) ++outside;
     return outside;
 }
@@ -324,7 +354,8 @@ TSessionStatus TSurveySession::DefineGrid(const TGridDefinition& definition) {
         return TSessionStatus::Success();
     }
     // The electrodes keep their cells; the table follows the nodes under them.
-    const std::vector<TNodeNumber> kept = NumbersOnNodes();
+    std::vector<TNodeNumber> kept = NumbersOnNodes();
+    MoveToDefinition(kept, cable, definition);
     store();
     grid_.Reset(cable.NbNodesX, cable.NbNodesYZ, cable.OriginX, cable.SpacingX, cable.OriginYZ,
                 cable.SpacingYZ);

@@ -209,6 +209,10 @@ class TSurveySnapshot {
     // Whether both hold the same survey (electrodes, cells, grid, settings, list and its
     // state); two empty snapshots are the same.
     bool SameSurvey(const TSurveySnapshot& other) const;
+    // Whether both hold the same work to save: the registered electrodes with their measured
+    // positions, the numbers the cells show and the list. Settings, the grid definition of an
+    // empty grid and the list's stale state are no such work.
+    bool SameWork(const TSurveySnapshot& other) const;
 
   private:
     friend class TSurveySession;
@@ -252,13 +256,17 @@ class TSurveySession {
     TGridDefinition DeriveGrid();
     // Validates the definition (see TGridDefinition::Check) and, when it is usable, stores it in
     // the electrode table and rebuilds the node grid. Every electrode standing on a node of the
-    // definition in force keeps its cell (column and row) and its number: a new spacing or
-    // origin moves it with its node, and the table takes the new coordinates. A smaller grid
-    // unregisters the electrodes whose cells it no longer holds (ElectrodesOutside tells how
-    // many first). A change of the measurement type instead fills each cell with the electrode
-    // found at its node. Failure: the message names the field, nothing changes.
+    // definition in force stays on a node with its number. When the new grid has a node under
+    // every one of them (a grid extended at either end, a finer spacing that keeps their
+    // nodes), they stay where they stand, their numbers in the cells of those nodes. Otherwise
+    // every number keeps its cell (column and row) and takes the coordinates of the new node
+    // there, the table following. A smaller grid unregisters the electrodes whose cells it no
+    // longer holds (ElectrodesOutside tells how many first). A change of the measurement type
+    // instead fills each cell with the electrode found at its node. Failure: the message names
+    // the field, nothing changes.
     // Example: 48 electrodes numbered at 2 m; spacing 3 keeps all 48, 3 m apart, and spacing 2
-    // again brings them back to their first positions; size 40 instead unregisters 41..48.
+    // again brings them back to their first positions; size 40 instead unregisters 41..48;
+    // origin -4 with size 50 keeps them at 0..94 in cells 3..50.
     TSessionStatus DefineGrid(const TGridDefinition& definition);
     // How many electrodes DefineGrid(definition) would unregister because the smaller grid no
     // longer holds their cells; 0 when it is not smaller or the definition is refused.
@@ -601,4 +609,6 @@ class TSurveySession {
     std::vector<int32_t> fittedRemotes_;
     uint64_t placedVersion_ = 0;  // tableVersion_ right after the last placement
     TRollAlongSetting rollAlongSetting_;
+    // The cells of the last snapshot, shared by the next one while they stay the same.
+    mutable std::shared_ptr<const TNodeGrid> sharedGrid_;
 };

@@ -14,7 +14,8 @@ struct TSurveySnapshot::State {
     std::vector<Quadripole> list;
     int32_t channelsUsed = 0;
     TSurveySettings settings;
-    TNodeGrid grid;
+    // Shared between snapshots while the cells do not change: a large grid is kept once.
+    std::shared_ptr<const TNodeGrid> grid;
     // The list matched the electrode table then (its settings are compared anew).
     bool listMatchedTable = true;
     TSurveySettings computedSettings;
@@ -59,8 +60,26 @@ bool TSurveySnapshot::SameSurvey(const TSurveySnapshot& other) const {
            std::equal(a.measured.begin(), a.measured.end(), b.measured.begin(), b.measured.end(),
                       SameMeasured) &&
            a.list == b.list && a.channelsUsed == b.channelsUsed && a.settings == b.settings &&
-           a.grid == b.grid && a.listMatchedTable == b.listMatchedTable &&
+           *a.grid == *b.grid && a.listMatchedTable == b.listMatchedTable &&
            a.computedSettings == b.computedSettings && a.origin == b.origin;
+}
+
+bool TSurveySnapshot::SameWork(const TSurveySnapshot& other) const {
+    if (state_ == other.state_) return true;
+    if (!state_ || !other.state_) return false;
+    const State& a = *state_;
+    const State& b = *other.state_;
+    const bool sameElectrodes = std::equal(
+        std::begin(a.cable.Electrodes), std::end(a.cable.Electrodes),
+        std::begin(b.cable.Electrodes), [](const Electrode& l, const Electrode& r) {
+            return l.Defined == r.Defined &&
+                   (l.Defined == 0 || (l.X == r.X && l.Y == r.Y && l.Z == r.Z));
+        });
+    const bool sameCells = *a.grid == *b.grid ||
+                           (a.grid->CountShown() == 0 && b.grid->CountShown() == 0);
+    return sameElectrodes && sameCells && a.list == b.list &&
+           std::equal(a.measured.begin(), a.measured.end(), b.measured.begin(), b.measured.end(),
+                      SameMeasured);
 }
 
 TSurveySnapshot TSurveySession::Snapshot() const {
@@ -71,7 +90,9 @@ TSurveySnapshot TSurveySession::Snapshot() const {
     state->list = List();
     state->channelsUsed = seq.NbChannelsUsed;
     state->settings = Settings();
-    state->grid = grid_;
+    if (!sharedGrid_ || !(*sharedGrid_ == grid_))
+        sharedGrid_ = std::make_shared<const TNodeGrid>(grid_);
+    state->grid = sharedGrid_;
     state->listMatchedTable = computedVersion_ == tableVersion_;
     state->computedSettings = computedSettings_;
     state->origin = origin_;
@@ -96,7 +117,8 @@ void TSurveySession::Restore(const TSurveySnapshot& snapshot) {
     seq.NbChannelsUsed = state.channelsUsed;
     // Valid when it was taken, so Apply takes it whole.
     Apply(state.settings);
-    grid_ = state.grid;
+    grid_ = *state.grid;
+    sharedGrid_ = state.grid;
     // A version of its own, so that nothing computed for another table counts as current; the
     // list, the placement and the results that belonged to the snapshot's table do again.
     TableChanged();

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -55,6 +56,16 @@ void TListOptionsBox::Commit() {
     }
     maxKEdt_->setText(keptText_);
     if (maxK_ != kept) emit OptionsChanged();
+}
+
+void TListOptionsBox::Show(const TListOptions& options) {
+    const QSignalBlocker quiet(reciprocalsCb_);
+    reciprocalsCb_->setChecked(options.reciprocals);
+    maxK_ = options.maxK > 0.0 ? options.maxK : 0.0;
+    keptText_ = maxK_ > 0.0 ? QString::fromStdString(numfmt::FormatGeneral(
+                                  maxK_, 15, platform::DecimalSeparator()))
+                            : QString();
+    maxKEdt_->setText(keptText_);
 }
 
 TListOptions TListOptionsBox::Options() const {

@@ -23,6 +23,9 @@ class TListOptionsBox : public QGroupBox {
     void Commit();
     // The reciprocals and the limit last kept; append is left false.
     TListOptions Options() const;
+    // Shows the reciprocals and the limit of `options` (append aside) as kept, without
+    // signalling a change (undo and redo).
+    void Show(const TListOptions& options);
 
   signals:
     // The reciprocals box was toggled, or a new limit was kept.

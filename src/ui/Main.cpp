@@ -28,8 +28,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,6 +63,7 @@
 #include "ui/NodeGridModel.h"
 #include "ui/NodeGridView.h"
 #include "ui/Saveas.h"
+#include "ui/SurveyCommand.h"
 #include "ui/ScreenFit.h"
 #include "ui/UpDown.h"
 #include "ui/Designdlg.h"
@@ -242,6 +245,10 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     setObjectName("MainFrm");
     setWindowTitle(tr("Dedorov III"));
 
+    // Every change of the survey, undone and redone through the session's snapshots.
+    undoStack_ = new QUndoStack(this);
+    undoStack_->setObjectName("UndoStack");
+    undoStack_->setUndoLimit(200);
     BuildMenu();
     menuBar()->setObjectName("MainMenu1");
     // F10 opens the menu bar on its first menu, as on other desktops (Alt+letter opens one).
@@ -324,6 +331,9 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
                             menuBar()->sizeHint().height() + panelContent->sizeHint().height();
     screenfit::ResizeAndCentre(this, QSize(994, std::max(760, panelHeight)));
     RestoreMemory();
+    // The survey as the window starts: nothing to save, nothing to undo.
+    recorded_ = Session->Snapshot();
+    saved_ = recorded_;
 
     // The program's icon, unless the application already carries one; the About box shows it.
     if (QApplication::windowIcon().isNull())
@@ -334,6 +344,7 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix("Txt");
+        // Save as asks itself, also for a name typed with its suffix left out.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
@@ -380,6 +391,9 @@ TMainFrm::~TMainFrm() {
 void TMainFrm::BuildMenu() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName("File1");
+    QAction* newSurvey = file->addAction(tr("&New"), this, Command(this, &TMainFrm::New1Click));
+    newSurvey->setObjectName("New1");
+    newSurvey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     QAction* open = file->addAction(tr("&Open..."), this, Command(this, &TMainFrm::Open1Click));
     open->setObjectName("Open1");
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -394,6 +408,31 @@ void TMainFrm::BuildMenu() {
     file->addAction(tr("Position &tolerance..."), this,
                     Command(this, &TMainFrm::PositionTolerance1Click))
         ->setObjectName("PositionTolerance1");
+    file->addSeparator();
+    QAction* quit = file->addAction(tr("&Quit"), this, Command(this, &TMainFrm::Quit1Click));
+    quit->setObjectName("Quit1");
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->setObjectName("Edit1");
+    QAction* undo = edit->addAction(tr("&Undo"), this, Command(this, &TMainFrm::Undo1Click));
+    undo->setObjectName("Undo1");
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setEnabled(false);
+    QAction* redo = edit->addAction(tr("&Redo"), this, Command(this, &TMainFrm::Redo1Click));
+    redo->setObjectName("Redo1");
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                        QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setEnabled(false);
+    connect(undoStack_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(undoStack_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    // The captions stay; the change they take back or make again is their tip.
+    connect(undoStack_, &QUndoStack::undoTextChanged, undo, &QAction::setStatusTip);
+    connect(undoStack_, &QUndoStack::undoTextChanged, undo, &QAction::setToolTip);
+    connect(undoStack_, &QUndoStack::redoTextChanged, redo, &QAction::setStatusTip);
+    connect(undoStack_, &QUndoStack::redoTextChanged, redo, &QAction::setToolTip);
+    edit->setToolTipsVisible(true);
 
     QMenu* sequence = menuBar()->addMenu(tr("&Sequence"));
     sequence->setObjectName("Sequence1");
@@ -837,12 +876,191 @@ void TMainFrm::MarkChanged() {
 
 void TMainFrm::SavedAs(const QString& fileName) {
     ShowFileInTitle(fileName);
+    MarkSaved();
+}
+
+void TMainFrm::ShowModified() {
+    if (windowTitle().contains("[*]")) setWindowModified(Unsaved());
+}
+
+void TMainFrm::MarkSaved() {
+    saved_ = Session->Snapshot();
+    ShowModified();
+}
+
+bool TMainFrm::Unsaved() {
+    return !Session->Snapshot().SameWork(saved_);
+}
+
+bool TMainFrm::MaySetAside() {
+    FlushGrid(false);
+    CommitChannelEdit();
+    if (!Unsaved()) return true;
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    tr("The survey has changes that are not saved."), QMessageBox::NoButton,
+                    this);
+    box.setObjectName("UnsavedDlg");
+    box.setInformativeText(tr("Save them first, discard them, or cancel?"));
+    QPushButton* save = box.addButton(QMessageBox::Save);
+    save->setObjectName("SaveBtn");
+    QPushButton* discard = box.addButton(QMessageBox::Discard);
+    discard->setObjectName("DiscardBtn");
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    cancel->setObjectName("CancelBtn");
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == discard) return true;
+    if (box.clickedButton() != save) return false;
+    Saveas1Click();
+    // Saved unless Save as was cancelled or refused on the way.
+    return !Unsaved();
+}
+
+void TMainFrm::Record(const QString& text, bool follows) {
+    // Nothing is recorded while the window is being built (the remembered settings).
+    if (showing_ || recorded_.Empty()) return;
+    TSurveySnapshot now = Session->Snapshot();
+    if (now.SameSurvey(recorded_)) return;
+    undoStack_->push(new TSurveyCommand(
+        text, recorded_, now, [this](const TSurveySnapshot& shown) { ShowSnapshot(shown); },
+        follows));
+    recorded_ = std::move(now);
+    ShowModified();
+}
+
+void TMainFrm::FlushGrid(bool discard) {
+    if (!StringGrid->isVisibleTo(this) || !StringGrid->isEnabledTo(this)) return;
+    if (discard)
+        StringGrid->DiscardEdit();
+    else
+        StringGrid->EndEdit();
+    if (LastCol != 0 || LastRow != 0) StringGridGetEditText(0, 0, "0");
+    Record(tr("Edit cell"));
+}
+
+void TMainFrm::ShowSnapshot(const TSurveySnapshot& snapshot) {
+    const bool was = showing_;
+    showing_ = true;
+    StringGrid->DiscardEdit();
+    gridModel_->Rebuild([&] { Session->Restore(snapshot); }, false);
+    gridModel_->Replaced(Session->Borehole());
+    StringGrid->SetCornerText(gridModel_->Text(0, 0));
+    recorded_ = snapshot;
+    LastCol = 0;
+    LastRow = 0;
+    CheckingCell = 0;
+    lastText_.clear();
+    // The measurement type: chosen in step 1, shown locked in the later steps.
+    const bool borehole = Session->Borehole();
+    (borehole ? BoreholeRb : SurfaceRb)->setChecked(true);
+    TypeOfMeasurementClick();
+    if (!Next1Btn->isEnabled()) {
+        BoreholeRb->setEnabled(borehole);
+        SurfaceRb->setEnabled(!borehole);
+        MarkChosenType(true);
+        BoreholeArrayTypeList->setVisible(borehole);
+        ArrayTypeList->setVisible(!borehole);
+    }
+    ShowDefinition();
+    LoadArrayPanel();
+    const TSurveySettings settings = Session->Settings();
+    if (!Next1Btn->isEnabled()) {
+        const bool extra = !borehole && settings.OffersExtraSpacings();
+        SecondSpacingGb->setVisible(extra);
+        ThirdSpacingGb->setVisible(extra);
+    }
+    for (int k = 1; k < kNbSpacings; ++k)
+        DepthLevelBtn[k]->setEnabled(settings.spacings[static_cast<size_t>(k)].multiple > 1);
+    const char separator = platform::DecimalSeparator();
+    InjectionTimeEdt->setText(
+        QString::fromStdString(numfmt::FormatGeneral(settings.timePerInjection, 15, separator)));
+    RestEdit->setText(QString::fromStdString(numfmt::FormatGeneral(settings.rest, 15, separator)));
+    ListOptionsGb->Show(settings.list);
+    {
+        const QSignalBlocker quiet(AppendCb);
+        AppendCb->setChecked(settings.list.append);
+    }
+    ShowCount(StringGrid->isVisibleTo(this) ? Session->Grid().CountShown()
+                                            : Sequence->Cable.NbElectrodes);
+    showing_ = was;
+    ShowModified();
+}
+
+void TMainFrm::Undo1Click() {
+    FlushGrid(true);
+    CommitChannelEdit();
+    undoStack_->undo();
+}
+
+void TMainFrm::Redo1Click() {
+    FlushGrid(true);
+    CommitChannelEdit();
+    // A change made since the last undo replaced what could be redone.
+    undoStack_->redo();
+}
+
+void TMainFrm::New1Click() {
+    if (!MaySetAside()) return;
+    // The instrument's channel count and time per injection stay for the next survey.
+    const TSurveySettings kept = Session->Settings();
+    gridModel_->Rebuild(
+        [this, &kept] {
+            Session->NewSurvey();
+            TSurveySettings settings = Session->Settings();
+            settings.channels = kept.channels;
+            settings.timePerInjection = kept.timePerInjection;
+            Session->Apply(settings);
+        },
+        false);
+    ShowReadLayout();
+    SurfaceRb->setChecked(true);
+    TypeOfMeasurementClick();
+    LoadArrayPanel();
+    Record(tr("New survey"));
+    setWindowTitle(tr("Dedorov III"));
+    setWindowModified(false);
+    MarkSaved();
+}
+
+void TMainFrm::Quit1Click() {
+    close();
+}
+
+bool TMainFrm::AskDropElectrodes(int32_t count) {
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    count == 1 ? tr("The smaller grid leaves 1 numbered electrode outside; it "
+                                    "will be removed.")
+                               : tr("The smaller grid leaves %1 numbered electrodes outside; "
+                                    "they will be removed.")
+                                     .arg(count),
+                    QMessageBox::NoButton, this);
+    box.setObjectName("DropElectrodesDlg");
+    box.setInformativeText(tr("Make the grid smaller all the same?"));
+    QPushButton* shrink = box.addButton(tr("Remove them"), QMessageBox::DestructiveRole);
+    shrink->setObjectName("RemoveElectrodesBtn");
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    cancel->setObjectName("CancelBtn");
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == shrink;
+}
+
+bool TMainFrm::AskOverwrite(const QString& fileName) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    tr("%1 already exists.\nDo you want to replace it?")
+                        .arg(QFileInfo(fileName).fileName()),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName("OverwriteDlg");
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 // The sequence object is released with the window itself, so that no handler running after the
 // close meets a missing sequence.
 void TMainFrm::FormCloseQuery(bool& canClose) {
-    canClose = true;
+    canClose = MaySetAside();
 }
 
 void TMainFrm::FormActivate() {
@@ -895,6 +1113,12 @@ void TMainFrm::Next1BtnClick() {
 
     Session->SetBorehole(borehole);
     Session->DeriveGrid();
+    ShowDefinition();
+    // The focused radio button was just disabled; keyboard work goes on in the first edit.
+    XGridSpacingLblx->setFocus();
+}
+
+void TMainFrm::ShowDefinition() {
     const TCable& cable = Sequence->Cable;
     const char separator = platform::DecimalSeparator();
     // Two decimals, unless they would not give the grid back (a lab spacing of 2.5 cm, a grid
@@ -919,8 +1143,6 @@ void TMainFrm::Next1BtnClick() {
     YZGridOffsetLblx->setText(fixed(cable.OriginYZ));
     XGridOffsetLblx->setText(fixed(cable.OriginX));
     stepTwoShown_ = StepTwoTexts();
-    // The focused radio button was just disabled; keyboard work goes on in the first edit.
-    XGridSpacingLblx->setFocus();
 }
 
 void TMainFrm::Previous2BtnClick() {
@@ -1024,12 +1246,17 @@ bool TMainFrm::BuildGrid() {
     definition.sizeYZ = readSize(LineGridYZTxt);
     definition.sizeX = readSize(LineGridXTxt);
     definition.borehole = Borehole();
+    // Numbered electrodes are not dropped by a smaller grid without asking.
+    if (const int32_t outside = Session->ElectrodesOutside(definition);
+        outside > 0 && !AskDropElectrodes(outside))
+        return false;
     TSessionStatus status;
     gridModel_->Rebuild([&] { status = Session->DefineGrid(definition); }, definition.borehole);
     if (!status.ok) {
         platform::ShowMessage(status.Text());
         return false;
     }
+    Record(tr("Grid definition"));
     StringGrid->SetCornerText(gridModel_->Text(0, 0));
     CheckingCell = 0;
     StringGrid->setVisible(true);
@@ -1048,7 +1275,7 @@ QString TMainFrm::StringGridGetEditText(int32_t col, int32_t row, const QString&
 
     QString shown = text;
     if (col != LastCol || row != LastRow) {
-        const TCellCheck check = Session->CheckCell(LastCol, LastRow);
+        const TCellCheck check = Session->CheckCell(LastCol, LastRow, lastText_.toStdString());
         if (gridModel_->IsNodeCell(LastCol, LastRow))
             gridModel_->SetText(LastCol, LastRow,
                                 QString::fromStdString(Session->Grid().Text(LastCol, LastRow)));
@@ -1064,6 +1291,7 @@ QString TMainFrm::StringGridGetEditText(int32_t col, int32_t row, const QString&
         } else if (check.outcome == TCellCheck::kRefused) {
             platform::ShowMessage(check.status.Text());
         }
+        Record(tr("Edit cell"));
     }
     CheckingCell = 0;
     if (shown.isEmpty()) {
@@ -1080,6 +1308,7 @@ QString TMainFrm::StringGridGetEditText(int32_t col, int32_t row, const QString&
     }
     LastCol = col;
     LastRow = row;
+    lastText_ = text;
     return shown;
 }
 
@@ -1104,6 +1333,7 @@ bool TMainFrm::RefreshGrid() {
         platform::ShowMessage(collected.Text());
         return false;
     }
+    Record(tr("Refresh"), true);
     ShowCount(Sequence->Cable.NbElectrodes);
     return true;
 }
@@ -1125,6 +1355,7 @@ void TMainFrm::ClearBtnClick() {
     }
     Session->ClearElectrodes();
     Next2BtnClick();
+    Record(tr("Clear"));
 }
 
 void TMainFrm::StringGridClick() {
@@ -1184,6 +1415,7 @@ void TMainFrm::RunGridFunction() {
     if (dialog.exec() == QDialog::Accepted) {
         if (dialog.SelectionIndex() == 1) {
             gridModel_->ClearRange(area.left(), area.top(), area.right(), area.bottom(), nullptr);
+            Record(tr("Empty cells"));
         } else {
             int32_t step = 0;
             if (!numfmt::ParseInteger(numfmt::Trim(dialog.StepTxt->text().toStdString()), step))
@@ -1193,6 +1425,7 @@ void TMainFrm::RunGridFunction() {
                 Session->NumberRange(area.left(), area.top(), area.right(), area.bottom(),
                                      start.x(), start.y(), dialog.IncrementIndex() == 0, step);
             gridModel_->CellsChanged();
+            Record(tr("Grid function"));
             if (!status.ok) platform::ShowMessage(status.Text());
         }
     }
@@ -1218,11 +1451,13 @@ void TMainFrm::StringGridRowMoved(int32_t from, int32_t to) {
     // coordinates of their positions again; only the cells' numbers have moved.
     emit gridModel_->headerDataChanged(Qt::Vertical, std::min(from, to) - 1,
                                        std::max(from, to) - 1);
+    Record(tr("Move row"));
 }
 
 void TMainFrm::StringGridColumnMoved(int32_t from, int32_t to) {
     emit gridModel_->headerDataChanged(Qt::Horizontal, std::min(from, to) - 1,
                                        std::max(from, to) - 1);
+    Record(tr("Move column"));
 }
 
 // ---- Array panel ----
@@ -1248,7 +1483,9 @@ void TMainFrm::SetSpacingUnused(int index) {
 }
 
 TSessionStatus TMainFrm::ApplySettings(const TSurveySettings& settings) {
-    return Session->Apply(settings);
+    const TSessionStatus status = Session->Apply(settings);
+    if (status.ok) Record(tr("Settings"));
+    return status;
 }
 
 void TMainFrm::ShowRefusal(const TSessionStatus& status) {
@@ -1330,8 +1567,10 @@ void TMainFrm::InjectionTimeEdtExit() {
     double seconds = 0.0;
     const std::string typed = InjectionTimeEdt->text().toStdString();
     if (numfmt::ParseReal(numfmt::Trim(typed), platform::DecimalSeparator(), seconds) &&
-        Session->SetTimePerInjection(seconds).ok)
+        Session->SetTimePerInjection(seconds).ok) {
+        Record(tr("Settings"));
         return;
+    }
     // Anything else goes back to the time the session holds.
     platform::Beep();
     InjectionTimeEdt->setText(QString::fromStdString(
@@ -1342,8 +1581,10 @@ void TMainFrm::RestEditExit() {
     double seconds = 0.0;
     const std::string typed = RestEdit->text().toStdString();
     if (numfmt::ParseReal(numfmt::Trim(typed), platform::DecimalSeparator(), seconds) &&
-        Session->SetRestTime(seconds).ok)
+        Session->SetRestTime(seconds).ok) {
+        Record(tr("Settings"));
         return;
+    }
     platform::Beep();
     RestEdit->setText(QString::fromStdString(
         numfmt::FormatGeneral(Session->RestTime(), 15, platform::DecimalSeparator())));
@@ -1391,6 +1632,7 @@ void TMainFrm::ComputeBtnClick() {
             platform::ShowMessage(status.Text());
             return;
         }
+        Record(tr("Roll-along"));
         TViewComputedFRm dialog(this);
         dialog.SetTimePerInjection(Session->TimePerInjection());
         const TListStatistics& first = rolled.stations.front().statistics;
@@ -1408,6 +1650,7 @@ void TMainFrm::ComputeBtnClick() {
         const platform::BusyCursor busy;
         listed = Session->ComputeList();
     }
+    Record(options.append ? tr("Append") : tr("Compute"));
     MarkChanged();
     if (ShowStatistics(listed, options, listOperations)) Saveas1Click();
 }
@@ -1493,6 +1736,7 @@ void TMainFrm::OptimizedDesign1Click() {
         platform::ShowMessage(result.status.Text());
         return;
     }
+    Record(tr("Optimized design"));
     TDesignStatisticsFrm dialog(this, result, Session->Resolution(), *Sequence,
                                 Session->Borehole());
     if (dialog.exec() == QDialog::Accepted) Saveas1Click();
@@ -1523,6 +1767,7 @@ void TMainFrm::Saveas1Click() {
     if (pending && !ConfirmStepTwo()) return;
     const QString fileName = ChooseSaveFile ? ChooseSaveFile(LastFolder) : QString();
     if (fileName.isEmpty()) return;
+    if (QFileInfo::exists(fileName) && !AskOverwrite(fileName)) return;
     RememberFolder(fileName);
     TSaveAsFrm dialog(this);
     dialog.SetFileName(fileName);
@@ -1604,6 +1849,7 @@ TMainFrm::StaleListAnswer TMainFrm::AskStaleList() {
 void TMainFrm::Open1Click() {
     // The grid on screen is collected first, so that a failed open leaves it as it was.
     if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
+    if (!MaySetAside()) return;
     const QString fileName = ChooseOpenFile ? ChooseOpenFile(LastFolder) : QString();
     if (fileName.isEmpty()) return;
     RememberFolder(fileName);
@@ -1613,7 +1859,9 @@ void TMainFrm::Open1Click() {
         return;
     }
     ShowReadLayout();
+    Record(tr("Open"));
     ShowFileInTitle(fileName);
+    MarkSaved();
     ShowLayoutReport();
 }
 
@@ -1652,6 +1900,7 @@ void TMainFrm::Import1Click() {
     // The grid on screen is collected first: a list naming electrodes only refers to them, and
     // a failed import leaves the grid as it was.
     if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
+    if (!MaySetAside()) return;
     const QString fileName = ChooseImportFile ? ChooseImportFile(LastFolder) : QString();
     if (fileName.isEmpty()) return;
     RememberFolder(fileName);
@@ -1666,7 +1915,9 @@ void TMainFrm::Import1Click() {
     }
     // The steps as after Open then Next, Next, Next, in the measurement type of the file.
     ShowReadLayout();
+    Record(tr("Import"));
     ShowFileInTitle(fileName);
+    MarkSaved();
     ShowLayoutReport();
     (Session->Borehole() ? BoreholeRb : SurfaceRb)->setChecked(true);
     Next1BtnClick();
@@ -1681,6 +1932,7 @@ void TMainFrm::Import1Click() {
         const platform::BusyCursor busy;
         Session->Schedule(Sequence->NbChannels, scheduled);
     }
+    Record(tr("Import"), true);
     if (ShowStatistics(scheduled, TListOptions{}, true)) Saveas1Click();
 }
 

@@ -32,6 +32,7 @@ class TListOptionsBox;
 class TRollAlongBox;
 class TSaveAsFrm;
 class TUpDown;
+class QUndoStack;
 
 class TMainFrm : public QMainWindow {
     Q_OBJECT
@@ -56,7 +57,7 @@ class TMainFrm : public QMainWindow {
 
     // The choice of a file name for Save as and Open, given the initial folder; an empty answer
     // means the user cancelled. They default to the desktop's file dialogs (Save as: filter
-    // "Text file (*.txt)", default suffix "Txt", no question before replacing a file; Open:
+    // "Text file (*.txt)", default suffix "Txt"; Save as itself asks before replacing a file; Open:
     // filter "Text file (*.Txt)", default suffix "Txt"). Tests replace them to answer without a
     // dialog.
     std::function<QString(const QString& folder)> ChooseSaveFile;
@@ -74,7 +75,8 @@ class TMainFrm : public QMainWindow {
 
     // First activation: step 1, and the spacing lists filled. Runs once per window.
     void FormActivate();
-    // Closing never asks anything: canClose is always left true.
+    // Closing asks Save / Discard / Cancel when the survey has changes not saved (MaySetAside);
+    // canClose is false when the user cancels.
     void FormCloseQuery(bool& canClose);
 
     // Step 1: the Y or Z labels of step 2 follow the checked measurement type.
@@ -87,7 +89,8 @@ class TMainFrm : public QMainWindow {
     void New3BtnClick();
     void Previous4BtnClick();
 
-    // Node grid commands: Refresh (RefreshGrid) and Clear (unregisters slots 0..2000, rebuilds).
+    // Node grid commands: Refresh (RefreshGrid) and Clear (asks first when cells show numbers,
+    // then unregisters slots 0..2000 and rebuilds).
     void VerifGridBtnClick();
     void ClearBtnClick();
     // Checks the cell last edited, then collects every cell's number and node coordinates into
@@ -162,6 +165,15 @@ class TMainFrm : public QMainWindow {
     // electrodes were read. Otherwise "Coordinate file error" and, on a line of its own, where
     // and what; the layout, the grid and the step stay as they were, as after Cancel.
     void Open1Click();
+    // File > New (Ctrl+N): asks about unsaved changes, then a new survey (no electrode, the
+    // default settings, no list) in step 1; undoable.
+    void New1Click();
+    // File > Quit (Ctrl+Q): closes the window, which asks about unsaved changes.
+    void Quit1Click();
+    // Edit > Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z, Ctrl+Y): a cell typed but not yet checked
+    // is taken as a change first; the open cell editor is discarded.
+    void Undo1Click();
+    void Redo1Click();
     // File > Import sequence...: collects the grid on screen, asks for a file and imports its
     // electrodes and quadripoles (format detected from the content). A file in error shows
     // "Sequence import error" and, on a line of its own, the line and what was wrong; nothing
@@ -216,6 +228,31 @@ class TMainFrm : public QMainWindow {
     void ShowFileInTitle(const QString& fileName);
     // Marks the title as changed since the file was read or written.
     void MarkChanged();
+    // The title's mark follows whether the survey differs from the one last saved or read.
+    void ShowModified();
+    // The survey as it stands is the one saved or read (no question before setting it aside).
+    void MarkSaved();
+    // Whether the electrodes, the cells or the list differ from those last saved or read.
+    bool Unsaved();
+    // Before a command drops the survey (Close, New, Open, Import): with unsaved changes, asks
+    // Save / Discard / Cancel ("UnsavedDlg"); true when the survey may go.
+    bool MaySetAside();
+    // Puts the change the user made since the last one on the undo stack as one command named
+    // `text`; nothing when the survey did not change. `follows`: the electrode table collected
+    // from cells already recorded, which joins the command before.
+    void Record(const QString& text, bool follows = false);
+    // Checks the cell last edited (the cell editor's open text discarded when `discard`) and
+    // records it.
+    void FlushGrid(bool discard);
+    // Brings a snapshot back in the session and shows it: cells, grid definition, measurement
+    // type, array panel, count; the step stays.
+    void ShowSnapshot(const TSurveySnapshot& snapshot);
+    // The step 2 edits showing the grid definition in force.
+    void ShowDefinition();
+    // The question before a smaller grid unregisters `count` numbered electrodes; true: go on.
+    bool AskDropElectrodes(int32_t count);
+    // The question before Save as replaces an existing file; true: replace.
+    bool AskOverwrite(const QString& fileName);
     // After the file was written by Save as.
     void SavedAs(const QString& fileName);
     // After a file replaced the layout: every step closed back to step 1, the grid hidden and
@@ -265,6 +302,15 @@ class TMainFrm : public QMainWindow {
     void CommitChannelEdit();
 
     bool activated_ = false;
+    // The undo stack of the survey's changes, the survey as last recorded on it, and as last
+    // saved or read; set while a snapshot is being shown, so that its own changes are not
+    // recorded again.
+    QUndoStack* undoStack_ = nullptr;
+    TSurveySnapshot recorded_;
+    TSurveySnapshot saved_;
+    bool showing_ = false;
+    // The text of the cell last edited as the editor opened on it: a refused entry puts it back.
+    QString lastText_;
     // Set while the grid function runs from the keyboard (no mouse press to start from).
     bool keyboardGridFunction_ = false;
     // Set by the cell check when it moved the current cell back to a duplicate.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 
 namespace {
@@ -42,6 +43,19 @@ void TNodeGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index)
 }
 
 bool TNodeGridDelegate::eventFilter(QObject* object, QEvent* event) {
+    // Undo and redo keys in an editor with nothing of its own to undo or redo go to the
+    // window's Edit menu, so that Ctrl+Z in the grid undoes the last cell.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* line = qobject_cast<QLineEdit*>(object);
+        const bool undo = key->matches(QKeySequence::Undo);
+        const bool redo = key->matches(QKeySequence::Redo) ||
+                          (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier);
+        if (line && ((undo && !line->isUndoAvailable()) || (redo && !line->isRedoAvailable()))) {
+            event->ignore();
+            return true;
+        }
+    }
     // Shift with an arrow key selects cells, as in the grid itself: the editor's text is kept,
     // the editor closes and the key goes on to the grid.
     if (event->type() == QEvent::KeyPress) {

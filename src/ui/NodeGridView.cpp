@@ -108,6 +108,11 @@ void TNodeGridView::EndEdit() {
     }
 }
 
+void TNodeGridView::DiscardEdit() {
+    if (QWidget* editor = delegate_->Editor())
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
 QPoint TNodeGridView::CurrentCell() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? QPoint(current.column() + 1, current.row() + 1) : QPoint(0, 0);

@@ -34,6 +34,8 @@ class TNodeGridView : public QTableView {
     void OpenEditor();
     // Writes the open editor's text into its cell and closes the editor.
     void EndEdit();
+    // Closes the open editor and leaves its cell as it was.
+    void DiscardEdit();
 
     // The current cell in grid numbering ((0, 0) when there is none).
     QPoint CurrentCell() const;

@@ -156,6 +156,24 @@ TEST(SnapshotTest, StaleListComesBackStale) {
     EXPECT_FALSE(session.ListIsStale());
 }
 
+// Work to save: electrodes, cells and the list; not a setting or an empty grid's definition.
+TEST(SnapshotTest, SameWorkLeavesSettingsAside) {
+    TSurveySession session;
+    const TSurveySnapshot empty = session.Snapshot();
+    ASSERT_TRUE(session.SetArrayType("wenner").ok);
+    ASSERT_TRUE(session.DefineGrid({2.0, 5.0, 12, 1.0, 0.0, 3, false}).ok);
+    EXPECT_TRUE(session.Snapshot().SameWork(empty));
+    EXPECT_FALSE(session.Snapshot().SameSurvey(empty));
+    session.Grid().SetText(3, 2, "7");
+    EXPECT_FALSE(session.Snapshot().SameWork(empty));
+    ComputedLine(session);
+    const TSurveySnapshot computed = session.Snapshot();
+    ASSERT_TRUE(session.SetArrayType("wenner").ok);
+    EXPECT_TRUE(session.Snapshot().SameWork(computed));
+    session.Compute();
+    EXPECT_FALSE(session.Snapshot().SameWork(computed));
+}
+
 TEST(SnapshotTest, ImportedOriginAndEmptySnapshot) {
     TSurveySession session;
     ComputedLine(session);

@@ -95,6 +95,7 @@ struct RegridCase {
     int32_t outsideBefore;               // ElectrodesOutside of the last step, asked first
     int32_t kept;                        // electrodes registered at the end
     float firstX, lastX;                 // X of electrode 1 and of the highest kept one
+    int32_t firstCell = 1;               // the column showing electrode 1 at the end
 };
 
 class RegridTest : public ::testing::TestWithParam<RegridCase> {};
@@ -117,7 +118,8 @@ TEST_P(RegridTest, NumbersStayInTheirCells) {
     EXPECT_EQ(Registered(session), before);
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(session.Sequence().Cable.Electrodes[before[i]].X, xs[i]) << before[i];
-    for (int32_t n = 1; n <= c.kept; ++n) EXPECT_EQ(session.Grid().Number(n, 1), n);
+    for (int32_t n = 1; n <= c.kept; ++n)
+        EXPECT_EQ(session.Grid().Number(c.firstCell + n - 1, 1), n);
     EXPECT_EQ(session.Sequence().Cable.Electrodes[1].X, c.firstX);
     EXPECT_EQ(session.Sequence().Cable.Electrodes[c.kept].X, c.lastX);
 }
@@ -134,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         RegridCase{"SpacingThreeAndBack", {Line(3, 0, 48), Line(2, 0, 48)}, 0, 48, 0.0f, 94.0f},
         RegridCase{"HalfSpacing", {Line(1, 0, 48)}, 0, 48, 0.0f, 47.0f},
         RegridCase{"OriginMoved", {Line(2, 10.5, 48)}, 0, 48, 10.5f, 104.5f},
+        // By whole steps, the grid extended at its start: the electrodes keep their places.
+        RegridCase{"ExtendedAtTheStart", {Line(2, -4, 50)}, 0, 48, 0.0f, 94.0f, 3},
+        // By whole steps, but the grid would not hold them: the numbers keep their cells.
+        RegridCase{"ShiftedByWholeSteps", {Line(2, 10, 48)}, 0, 48, 10.0f, 104.0f},
         RegridCase{"Larger", {Line(2, 0, 60)}, 0, 48, 0.0f, 94.0f},
         RegridCase{"Smaller", {Line(2, 0, 40)}, 8, 40, 0.0f, 78.0f},
         RegridCase{"RespacedThenSmaller", {Line(3, 0, 48), Line(3, 0, 45)}, 3, 45, 0.0f,

@@ -434,6 +434,7 @@ void ArrayPanelTest::openCancelledStaysInItsStep() {
     d.TypeInCell(1, 1, "1");
     d.TypeInCell(3, 1, "2");
     const QString before = d.frm->LastFolder;
+    d.DiscardWhenAsked();
     d.frm->findChild<QAction*>("Open1")->trigger();
     // Still in step 3, the grid as it was; the cells on screen were collected.
     QVERIFY(!d.W("TypeOfMeasurementGb")->isEnabled());
@@ -471,6 +472,7 @@ void ArrayPanelTest::openReadsElectrodesAndKeepsTheRest() {
     const int32_t quadripoles = d.frm->Sequence->NbQuadripoles;
     QVERIFY(quadripoles > 0);
     d.frm->ChooseOpenFile = [&path](const QString&) { return path; };
+    d.DiscardWhenAsked();
     d.frm->findChild<QAction*>("Open1")->trigger();
 
     QVERIFY(d.W("TypeOfMeasurementGb")->isEnabled());

@@ -124,6 +124,7 @@ const Road kRoads[] = {
          d.Click("VerifGridBtn");
      },
      0},
+    // Respacing keeps every number in its cell, at the new coordinates, and back again.
     {"spacing 1 to 2 after numbering 24",
      [](MainWindowDriver& d) {
          d.GoToGrid("24", "1");
@@ -132,10 +133,59 @@ const Road kRoads[] = {
          d.Drag(1, 1, 24, 1);
          d.Click("Previous3Btn");
          d.Type("XGridSpacingLblx", "2");
-         d.Type("LineGridXTxt", "12");
          d.Click("Next2Btn");
      },
-     12},
+     24},
+    {"spacing 2 to 3 and back after numbering 48",
+     [](MainWindowDriver& d) {
+         d.GoToGrid("48", "1", "2");
+         d.TypeInCell(1, 1, "1");
+         ApplyNextGridFunction();
+         d.Drag(1, 1, 48, 1);
+         for (const char* spacing : {"3", "2"}) {
+             d.Click("Previous3Btn");
+             d.Type("XGridSpacingLblx", spacing);
+             d.Click("Next2Btn");
+         }
+     },
+     48},
+    {"origin moved by half a step",
+     [](MainWindowDriver& d) {
+         d.GoToGrid("6", "2");
+         d.TypeInCell(2, 1, "1");
+         d.TypeInCell(4, 2, "2");
+         d.Enter();
+         d.Click("Previous3Btn");
+         d.Type("XGridOffsetLblx", "0.5");
+         d.Click("Next2Btn");
+     },
+     2},
+    // A smaller grid asks first; Cancel keeps everything, Remove them drops the last 8.
+    {"size 48 to 40, cancelled then confirmed",
+     [](MainWindowDriver& d) {
+         d.GoToGrid("48", "1", "2");
+         d.TypeInCell(1, 1, "1");
+         ApplyNextGridFunction();
+         d.Drag(1, 1, 48, 1);
+         d.Click("Previous3Btn");
+         d.Type("LineGridXTxt", "40");
+         QString asked;
+         OnModalNamed("DropElectrodesDlg", [&asked](QWidget* box) {
+             asked = qobject_cast<QMessageBox*>(box)->text();
+             QTest::mouseClick(box->findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
+         });
+         d.Click("Next2Btn");
+         QCOMPARE(asked, "The smaller grid leaves 8 numbered electrodes outside; they will be "
+                         "removed.");
+         QVERIFY(d.W("Next2Btn")->isEnabled());  // still in step 2
+         QCOMPARE(d.frm->Session->ElectrodeCount(), 48);
+         OnModalNamed("DropElectrodesDlg", [](QWidget* box) {
+             QTest::mouseClick(box->findChild<QPushButton*>("RemoveElectrodesBtn"),
+                               Qt::LeftButton);
+         });
+         d.Click("Next2Btn");
+     },
+     40},
 };
 
 }  // namespace
@@ -368,6 +418,7 @@ void GridRoadsTest::failedOpenKeepsEverything() {
     d.TypeInCell(1, 1, "1");
     d.Tab();  // the editor on (2, 1) suggests 2
     d.frm->ChooseOpenFile = [path](const QString&) { return path; };
+    d.DiscardWhenAsked();
     d.frm->findChild<QAction*>("Open1")->trigger();
     QCOMPARE(recorder.messages, QStringList{"Coordinate file error\n" + where});
     QVERIFY(d.Grid()->isVisible());

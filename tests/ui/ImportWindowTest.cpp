@@ -89,10 +89,15 @@ QString WriteSurvey(const QTemporaryDir& folder, const QString& name, bool boreh
     return path;
 }
 
-// Imports `path` through the menu, answering the statistics dialog with `act`.
-void Import(const MainWindowDriver& d, const QString& path, std::function<void(QWidget*)> act) {
+// Imports `path` through the menu, answering the statistics dialog with `act`; `unsaved`: the
+// window holds work not saved, and the question about it is answered with Discard first.
+void Import(const MainWindowDriver& d, const QString& path, std::function<void(QWidget*)> act,
+            bool unsaved = false) {
     d.frm->ChooseImportFile = [path](const QString&) { return path; };
-    if (act) uitest::OnNextModal(std::move(act));
+    if (unsaved)
+        d.DiscardWhenAsked(std::move(act));
+    else if (act)
+        uitest::OnNextModal(std::move(act));
     d.frm->findChild<QAction*>("Import1")->trigger();
 }
 
@@ -115,9 +120,9 @@ class ImportWindowTest : public QObject {
         const QList<QAction*> items = d.frm->findChild<QMenu*>("File1")->actions();
         QStringList names;
         for (const QAction* item : items) names << item->objectName();
-        QCOMPARE(names.mid(0, 3), (QStringList{"Open1", "Import1", "Saveas1"}));
-        QCOMPARE(items[1]->text(), QString("&Import sequence..."));
-        QCOMPARE(items[1]->shortcut(), QKeySequence("Ctrl+I"));
+        QCOMPARE(names.mid(0, 4), (QStringList{"New1", "Open1", "Import1", "Saveas1"}));
+        QCOMPARE(items[2]->text(), QString("&Import sequence..."));
+        QCOMPARE(items[2]->shortcut(), QKeySequence("Ctrl+I"));
     }
 
     // Imported from step 1 or from the array step with 6 channels typed: the array step with the
@@ -161,7 +166,7 @@ class ImportWindowTest : public QObject {
                 QTest::mouseClick(uitest::Find<QPushButton>(options, "BitBtn1"), Qt::LeftButton);
             });
             QTest::mouseClick(uitest::Find<QPushButton>(dialog, "OkBtn"), Qt::LeftButton);
-        });
+        }, !channels.isEmpty());
         QCOMPARE(recorder.messages, QStringList());
 
         TSurveySession expected;
@@ -221,7 +226,7 @@ class ImportWindowTest : public QObject {
         d.TypeInCell(1, 1, "1");
         d.TypeInCell(3, 1, "2");
         const int32_t before = d.frm->Sequence->NbQuadripoles;
-        Import(d, path, nullptr);
+        Import(d, path, nullptr, true);
 
         QCOMPARE(recorder.messages, QStringList{QString::fromStdString(refused.Text())});
         QVERIFY(recorder.messages.first().startsWith("Sequence import error\nline "));

@@ -130,9 +130,9 @@ class KeyboardRoadTest : public QObject {
     void menusOpenFromTheKeyboard() {
         MainWindowDriver d;
         QMenuBar* bar = d.frm->menuBar();
-        const QStringList titles = {bar->actions()[0]->text(), bar->actions()[1]->text(),
-                                    bar->actions()[2]->text()};
-        QCOMPARE(titles, (QStringList{"&File", "&Sequence", "&Help"}));
+        QStringList titles;
+        for (const QAction* menu : bar->actions()) titles << menu->text();
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Sequence", "&Help"}));
         QTest::keyClick(d.frm.get(), Qt::Key_F10);
         QApplication::processEvents();
         QCOMPARE(bar->activeAction(), bar->actions()[0]);

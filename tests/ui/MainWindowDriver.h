@@ -19,6 +19,17 @@
 
 namespace uitest {
 
+// Runs `act` on the next modal dialog that is not the question about unsaved work just answered
+// (which may still be the active one for a moment).
+inline void AfterQuestion(std::function<void(QWidget*)> act) {
+    OnNextModal([act](QWidget* dialog) {
+        if (dialog->objectName() == "UnsavedDlg")
+            AfterQuestion(act);
+        else
+            act(dialog);
+    });
+}
+
 class MainWindowDriver {
   public:
     // A window as on a first run: the settings it remembers are emptied first (the tests run
@@ -118,6 +129,19 @@ class MainWindowDriver {
         change(settings);
         const TSessionStatus applied = frm->ApplySettings(settings);
         if (!applied.ok) qWarning("settings refused: %s", applied.Text().c_str());
+    }
+
+    // Answers the question about unsaved work that the next command asks with Discard, then
+    // runs `then` on the next dialog after it.
+    void DiscardWhenAsked(std::function<void(QWidget*)> then = {}) const {
+        OnNextModal([then](QWidget* box) {
+            if (box->objectName() != "UnsavedDlg")
+                qWarning("%s is not the question about unsaved work",
+                         qPrintable(box->objectName()));
+            if (auto* discard = box->findChild<QAbstractButton*>("DiscardBtn"))
+                QTest::mouseClick(discard, Qt::LeftButton);
+            if (then) AfterQuestion(then);
+        });
     }
 
     bool Registered(int n) const { return frm->Sequence->Cable.Electrodes[n].Defined != 0; }

@@ -416,11 +416,11 @@ void MainWindowTest::helpAndWebItems() {
     QVERIFY(opened[3].endsWith("/Support/Download/Download_geophy.html"));
 }
 
+// Nothing entered: closing asks nothing (with unsaved work it asks, see UndoRoadsTest).
 void MainWindowTest::closingAsksNothing() {
     uitest::MessageRecorder recorder;
     MainWindowDriver d;
     for (const char* button : {"Next1Btn", "Next2Btn"}) d.Click(button);
-    d.TypeInCell(1, 1, "3");
     QVERIFY(d.frm->close());
     QVERIFY(recorder.messages.isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
