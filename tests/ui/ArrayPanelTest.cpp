@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -59,6 +60,17 @@ void GoToPanel(const MainWindowDriver& d) {
 QByteArray Read(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The save options answered with the comma, once the question before replacing a file (which
+// may still be the active dialog for a moment) is gone.
+void SaveOptionsAfterQuestion(QWidget* dialog) {
+    if (dialog->objectName() == "OverwriteDlg") {
+        uitest::OnNextModal(SaveOptionsAfterQuestion);
+        return;
+    }
+    QCOMPARE(dialog->objectName(), "SaveAsFrm");
+    uitest::AnswerSaveOptions(dialog, 0);
 }
 
 void Cancel(QWidget* statistics) {
@@ -361,10 +373,21 @@ void ArrayPanelTest::saveOptionsCancelWritesNothing() {
     };
     const QString before = d.frm->LastFolder;
     QString label;
-    uitest::OnNextModal([&label](QWidget* dialog) {
+    // The file exists: Save as asks first whether to replace it (Yes), then the options.
+    std::function<void(QWidget*)> options = [&label, &options](QWidget* dialog) {
+        if (dialog->objectName() == "OverwriteDlg") {
+            uitest::OnNextModal(options);
+            return;
+        }
         QCOMPARE(dialog->objectName(), "SaveAsFrm");
         label = uitest::Find<QLabel>(dialog, "FileLbl")->text();
         uitest::AnswerSaveOptions(dialog, 0, false);
+    };
+    uitest::OnNextModal([&options](QWidget* box) {
+        QCOMPARE(box->objectName(), "OverwriteDlg");
+        uitest::OnNextModal(options);
+        QTest::mouseClick(qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes),
+                          Qt::LeftButton);
     });
     d.Click("BitBtn1");
     QCOMPARE(offered, before);
@@ -377,7 +400,8 @@ void ArrayPanelTest::saveOptionsCancelWritesNothing() {
 
 void ArrayPanelTest::desktopFileDialogs() {
     // The file dialogs the window uses unless replaced: filters, initial folder, and the default
-    // suffix added to a name typed without one; an existing file is replaced without a question.
+    // suffix added to a name typed without one; an existing file is replaced once Save as has
+    // asked (its own question, the dialog's is off so that it comes once).
     QTemporaryDir folder;
     MainWindowDriver d;
     PlaceLine(d, 3);
@@ -399,9 +423,11 @@ void ArrayPanelTest::desktopFileDialogs() {
         auto* name = uitest::Find<QLineEdit>(dialog, "fileNameEdit");
         QVERIFY(name);
         QTest::keyClicks(name, "line");
-        uitest::OnNextModal([](QWidget* options) {
-            QCOMPARE(options->objectName(), "SaveAsFrm");
-            uitest::AnswerSaveOptions(options, 0);
+        uitest::OnNextModal([](QWidget* box) {
+            QCOMPARE(box->objectName(), "OverwriteDlg");
+            uitest::OnNextModal(SaveOptionsAfterQuestion);
+            QTest::mouseClick(qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes),
+                              Qt::LeftButton);
         });
         QTest::keyClick(name, Qt::Key_Return);
     });
