@@ -145,10 +145,12 @@ std::string ParseRemotePotential(const std::string& value, TExportRequest& reque
     return {};
 }
 
-// 0 stands for the default.
+// --position-tolerance, judged as the settings judge it; 0 stands for the default.
 std::string CheckTolerance(double percent) {
-    if (percent == 0.0 || (std::isfinite(percent) && percent > 0.0 && percent <= 50.0)) return {};
-    return "--position-tolerance is a percentage of the spacing above 0 and up to 50";
+    if (percent == 0.0) return {};
+    TSurveySettings settings;
+    settings.positionTolerance = percent;
+    return settings.Check();
 }
 
 std::string CheckFormat(const std::string& format, const char* option) {

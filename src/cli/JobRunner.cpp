@@ -91,9 +91,13 @@ void PrintRemotes(std::ostream& out, int32_t remote, int32_t remotePotential) {
         out << "Potential remote electrode written as electrode " << remotePotential << "\n";
 }
 
-// The position tolerance of a job (0: the session's default).
+// The position tolerance of a job (0: the session's default), through the settings value; the
+// command line has checked it as Check() does.
 void ApplyTolerance(TSurveySession& session, double percent) {
-    if (percent != 0.0) session.SetPositionTolerance(percent);
+    if (percent == 0.0) return;
+    TSurveySettings settings = session.Settings();
+    settings.positionTolerance = percent;
+    session.Apply(settings);
 }
 
 TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySession& session,
