@@ -1,6 +1,8 @@
 #include "PySession.h"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -24,37 +26,37 @@ int32_t Narrow(int64_t value, const char* what) {
 }
 
 std::string PathText(const py::object& path) {
-    // str, bytes or os.PathLike, as open() takes them.
-    return py::module_::import("os").attr("fspath")(path).cast<std::string>();
+    return pyerr::FileSystemPath(path);
 }
 
 // Level numbers from "1-6", "1,3,5", "1-3,8" or any iterable of integers.
 std::vector<int32_t> ParseLevels(const py::handle& levels) {
     std::vector<int32_t> result;
     if (py::isinstance<py::str>(levels)) {
+        // Each part a level or a range within 1..64, judged before any level is listed, so that
+        // a text such as "-2147483648-0" neither overflows nor lists two billion levels.
         const std::string text = levels.cast<std::string>();
+        const auto whole = [](std::string_view field, int32_t& value) {
+            const auto [end, error] =
+                std::from_chars(field.data(), field.data() + field.size(), value);
+            return !field.empty() && error == std::errc() && end == field.data() + field.size();
+        };
         size_t start = 0;
         while (start <= text.size()) {
             size_t end = text.find(',', start);
             if (end == std::string::npos) end = text.size();
-            const std::string part = text.substr(start, end - start);
+            const std::string_view part = std::string_view(text).substr(start, end - start);
             const size_t dash = part.find('-', 1);
-            try {
-                size_t used = 0;
-                const int first = std::stoi(part.substr(0, dash), &used);
-                if (used != part.substr(0, dash).size()) throw std::invalid_argument(part);
-                int last = first;
-                if (dash != std::string::npos) {
-                    const std::string tail = part.substr(dash + 1);
-                    last = std::stoi(tail, &used);
-                    if (used != tail.size()) throw std::invalid_argument(part);
-                }
-                if (last < first || last - first > 64) throw std::invalid_argument(part);
-                for (int t = first; t <= last; ++t) result.push_back(t);
-            } catch (const std::logic_error&) {
-                pyerr::RaiseValueError("levels: \"" + text +
-                                       "\" is not a list of levels like 1-6 or 1,3,5");
-            }
+            int32_t first = 0, last = 0;
+            const bool ok = dash == std::string_view::npos
+                                ? whole(part, first) && (last = first, true)
+                                : whole(part.substr(0, dash), first) &&
+                                      whole(part.substr(dash + 1), last);
+            if (!ok || first < 1 || last > kNbLevels || first > last)
+                pyerr::RaiseValueError("levels: \"" + std::string(part) + "\" in \"" + text +
+                                       "\" is not a level or range within 1 to " +
+                                       std::to_string(kNbLevels) + " (like 1-6 or 1,3,5)");
+            for (int32_t t = first; t <= last; ++t) result.push_back(t);
             start = end + 1;
         }
         return result;

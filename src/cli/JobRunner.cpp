@@ -1,5 +1,8 @@
 #include "cli/JobRunner.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +19,8 @@
 #include "compute/SurveyDuration.h"
 #include "io/ElectrodeTableReader.h"
 #include "io/QuadripoleListReader.h"
+#include "io/SurveyExport.h"
+#include "io/SystemCalls.h"
 #include "io/TextFile.h"
 #include "model/NumberFormat.h"
 #include "session/SurveySession.h"
@@ -27,8 +32,21 @@ constexpr const char* kReadFailure = "Cannot read the file";
 int Report(const TFileStatus& status, std::ostream& err) {
     err << "rovorad: " << status.fileName << ": " << status.message;
     if (const std::string where = status.Where(); !where.empty()) err << ": " << where;
+    // A refused export names the ways out in this face's words.
+    if (status.detail.ends_with(TSurveyExport::kNoFiniteFactor))
+        err << "; --max-k VALUE leaves such quadripoles out, and the r2 and r3t formats (with "
+               "--remote X,Z for a remote electrode) need no factor";
     err << "\n";
     return TJobRunner::kInputOutputExit;
+}
+
+// What a written file could not keep (its owner, its group), said on standard error.
+void Warn(const TFileStatus& status, std::ostream& err) {
+    if (status.warning.empty()) return;
+    std::string text = status.warning;
+    for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 18)
+        text.replace(at, 1, "\nrovorad: warning: ");
+    err << "rovorad: warning: " << text << "\n";
 }
 
 int Report(const TSessionStatus& status, std::ostream& err) {
@@ -203,6 +221,15 @@ TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
     return session.Export(fileName, *format, options, &remote);
 }
 
+TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
+                        const TExportRequest& request, int32_t sections, char separator,
+                        int32_t& remote, std::ostream& err) {
+    const TFileStatus written =
+        WriteOutput(session, fileName, request, sections, separator, remote);
+    if (written.ok) Warn(written, err);
+    return written;
+}
+
 std::optional<TInteropFormat> FormatNamed(const std::string& name) {
     if (name.empty()) return std::nullopt;
     return TInteropFormats::FromName(name);
@@ -210,13 +237,30 @@ std::optional<TInteropFormat> FormatNamed(const std::string& name) {
 
 }  // namespace
 
+int TJobRunner::WriteStandardOutput(std::string_view text, std::ostream& err, int fd) {
+    size_t written = 0;
+    while (written < text.size()) {
+        errno = 0;
+        const ssize_t n =
+            TSystemCalls::Current().write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = errno != 0 ? errno : EIO;
+            err << "rovorad: cannot write to standard output: " << std::strerror(error) << "\n";
+            return kInputOutputExit;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
 int TJobRunner::RunConvert(const TConvertJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
     if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
         return Report(read, err);
     int32_t remote = 0;
     if (const TFileStatus written =
-            WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote);
+            WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote, err);
         !written.ok)
         return Report(written, err);
     out << "Electrodes: " << session.ElectrodeCount()
@@ -236,7 +280,7 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
     int32_t remote = 0;
     if (!job.output.empty()) {
         if (const TFileStatus written =
-                WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote);
+                WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote, err);
             !written.ok)
             return Report(written, err);
     }
@@ -287,7 +331,8 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     int32_t remote = 0;
     if (!job.output.empty()) {
         const TFileStatus saved =
-            WriteOutput(session, job.output, job.exportAs, job.sections, job.separator, remote);
+            WriteOutput(session, job.output, job.exportAs, job.sections, job.separator, remote,
+                        err);
         if (!saved.ok) return Report(saved, err);
     }
 

@@ -8,6 +8,7 @@
 // line.txt as the window saves that layout and prints the original and optimized statistics.
 
 #include <iosfwd>
+#include <string_view>
 
 #include "cli/CliJob.h"
 
@@ -26,4 +27,10 @@ class TJobRunner {
     // borehole layout), k. --csv: "index,a,b,m,n,x,y,depth,k" then rows at full precision, an
     // undefined value left empty; otherwise an aligned table with three decimals.
     static int RunPositions(const TPositionsJob& job, std::ostream& out, std::ostream& err);
+
+    // Writes a verb's whole output to the descriptor (standard output), every byte or a message
+    // on `err` with the system's reason ("cannot write to standard output: No space left on
+    // device"); returns 0 or kInputOutputExit. The verbs print into memory and leave through
+    // here, so that a full disk or a closed pipe is never taken for success.
+    static int WriteStandardOutput(std::string_view text, std::ostream& err, int fd = 1);
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "io/InteropText.h"
@@ -204,11 +206,13 @@ TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
             result.status = Refusal(format, fileName,
                                     "quadripole " + std::to_string(i + 1) + " " +
                                         QuadripoleText(survey.Quadripoles[i]) +
-                                        " has no finite geometric factor");
+                                        kNoFiniteFactor);
             return result;
         }
-        return format == TInteropFormat::Pygimli ? Pygimli(s, factors, fileName)
-                                                 : Csv(s, factors, fileName);
+        if (format == TInteropFormat::Pygimli) return Pygimli(s, factors, fileName);
+        TExportResult result = Csv(s, factors, fileName);
+        result.companion = PairMark(result.text) + result.companion;
+        return result;
     }
     const auto pole = std::find_if(survey.Quadripoles.begin(), survey.Quadripoles.end(), HasRemote);
     if (pole != survey.Quadripoles.end() && !options.remote) {
@@ -222,11 +226,30 @@ TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
                 " uses it; give the remote electrode a position to write it as an electrode");
         return result;
     }
-    return Protocol(format, s, options, fileName);
+    TExportResult result = Protocol(format, s, options, fileName);
+    if (result.status.ok) result.companion = PairMark(result.text) + result.companion;
+    return result;
 }
 
-std::string TSurveyExport::CompanionName(const std::string& fileName) {
+std::string TSurveyExport::CompanionName(const std::string& fileName, TInteropFormat format) {
+    std::filesystem::path path(fileName);
+    path.replace_extension("." + std::string(TInteropFormats::Name(format)) + ".electrodes.csv");
+    return path.string();
+}
+
+std::string TSurveyExport::LegacyCompanionName(const std::string& fileName) {
     std::filesystem::path path(fileName);
     path.replace_extension(".electrodes.csv");
     return path.string();
+}
+
+std::string TSurveyExport::PairMark(std::string_view mainText) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : mainText) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char check[17];
+    std::snprintf(check, sizeof check, "%016llx", static_cast<unsigned long long>(hash));
+    return "# rovorad pair: " + std::to_string(mainText.size()) + " bytes, check " + check + "\n";
 }

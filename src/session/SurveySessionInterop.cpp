@@ -153,25 +153,12 @@ TFileStatus TSurveySession::Export(const std::string& fileName, TInteropFormat f
     if (!written.status.ok) return written.status;
 
     if (!written.companion.empty()) {
-        // The companion goes first; when the main file then fails, the companion's old text (or
-        // its absence) is put back, so that a failed export leaves both files as they were.
-        const std::string companionName = TSurveyExport::CompanionName(fileName);
-        const TTextFile::Result old = TTextFile::Read(companionName, "Cannot read");
-        if (!old.status.ok && !old.missing)
-            return TFileStatus::Failure("Cannot create file \"" + companionName + "\".",
-                                        companionName, 0, old.status.detail);
-        if (const TFileStatus c = TSequenceFileIO::WriteText(companionName, written.companion);
-            !c.ok)
-            return c;
-        const TFileStatus main = TSequenceFileIO::WriteText(fileName, written.text);
-        if (!main.ok) {
-            if (old.missing)
-                std::remove(companionName.c_str());
-            else
-                TSequenceFileIO::WriteText(companionName, old.text);
-        }
-        if (main.ok && remoteNumber != nullptr) *remoteNumber = written.remoteNumber;
-        return main;
+        // Both files under one lock, the companion renamed first: see WritePair.
+        const TFileStatus pair = TSequenceFileIO::WritePair(
+            fileName, written.text, TSurveyExport::CompanionName(fileName, format),
+            written.companion);
+        if (pair.ok && remoteNumber != nullptr) *remoteNumber = written.remoteNumber;
+        return pair;
     }
     const TFileStatus main = TSequenceFileIO::WriteText(fileName, written.text);
     if (main.ok && remoteNumber != nullptr) *remoteNumber = written.remoteNumber;
@@ -187,18 +174,23 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
         return TFileStatus::Failure(kImportError, fileName, 0,
                                     "the file is in none of the formats native, pygimli, r2, r3t "
                                     "or csv");
-    std::string companion;
+    std::string companionText;
     std::string companionName;
     if (NeedsCompanion(*format)) {
-        companionName = TSurveyExport::CompanionName(fileName);
-        const TTextFile::Result c = TTextFile::Read(companionName, kImportError);
-        if (c.status.ok)
-            companion = c.text;
-        else if (!c.missing)
-            return c.status;
+        // The format's own companion; the one name all formats shared before, when it is
+        // missing, so that earlier exports still read.
+        for (const std::string& name : {TSurveyExport::CompanionName(fileName, *format),
+                                        TSurveyExport::LegacyCompanionName(fileName)}) {
+            const TTextFile::Result c = TTextFile::Read(name, kImportError);
+            if (!c.status.ok && !c.missing) return c.status;
+            if (c.missing) continue;
+            companionText = c.text;
+            companionName = name;
+            break;
+        }
     }
     TImportResult imported =
-        TSurveyImport::Read(*format, read.text, fileName, companion, companionName);
+        TSurveyImport::Read(*format, read.text, fileName, companionText, companionName);
     if (!imported.status.ok) return imported.status;
     TSurvey& survey = imported.survey;
     if (imported.positions && *format != TInteropFormat::Pygimli) {
@@ -215,9 +207,15 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
         survey.Borehole = borehole_;
     }
     std::string why;
-    if (const auto bad = survey.FirstInvalidQuadripole(why))
-        return TFileStatus::Failure(kImportError, fileName, 0,
-                                    "quadripole " + std::to_string(*bad + 1) + ": " + why);
+    if (const auto bad = survey.FirstInvalidQuadripole(why)) {
+        const int64_t line =
+            *bad < imported.lines.size() ? imported.lines[*bad] : 0;
+        std::string detail = "quadripole " + std::to_string(*bad + 1) + ": " + why;
+        if (!imported.positions && NeedsCompanion(*format))
+            detail += " (the electrode file \"" + TSurveyExport::CompanionName(fileName, *format) +
+                      "\" is missing, so the electrodes are those on hand)";
+        return TFileStatus::Failure(kImportError, fileName, line, detail);
+    }
     if (survey.Electrodes.empty())
         return TFileStatus::Failure(kImportError, fileName, 0, "the file gives no electrode");
     for (const TSurveyElectrode& e : survey.Electrodes)

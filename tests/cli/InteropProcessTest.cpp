@@ -94,7 +94,7 @@ TEST_F(InteropProcess, RemoteIsRefusedOrWrittenAsAnElectrode) {
               std::string::npos)
         << refused.err;
     EXPECT_FALSE(fs::exists(protocol));
-    EXPECT_FALSE(fs::exists(File("protocol.electrodes.csv")));
+    EXPECT_FALSE(fs::exists(File("protocol.r2.electrodes.csv")));
 
     const Outcome written = Run({"compute", "--line", "24", "--array", "pdf", "--spacing", "1:1-4",
                                  "--format", "r2", "--remote=-500,0", "-o", protocol});
@@ -103,7 +103,7 @@ TEST_F(InteropProcess, RemoteIsRefusedOrWrittenAsAnElectrode) {
         << written.out;
     const std::string text = ReadBytes(protocol);
     EXPECT_EQ(text.substr(0, text.find('\n')), "82");
-    EXPECT_NE(ReadBytes(File("protocol.electrodes.csv")).find("\n25,-500,0,0\n"),
+    EXPECT_NE(ReadBytes(File("protocol.r2.electrodes.csv")).find("\n25,-500,0,0\n"),
               std::string::npos);
 }
 

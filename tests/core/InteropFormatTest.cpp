@@ -64,7 +64,8 @@ TEST_P(WriteTest, WritesTheHandWrittenFile) {
     const TExportResult r = TSurveyExport::Write(c.format, c.survey, kFactors, options, "out");
     ASSERT_TRUE(r.status.ok) << r.status.Text();
     EXPECT_EQ(r.text, c.text);
-    EXPECT_EQ(r.companion, c.companion);
+    // The companion starts with the mark that ties it to the main text.
+    EXPECT_EQ(r.companion, c.companion.empty() ? "" : TSurveyExport::PairMark(c.text) + c.companion);
     EXPECT_EQ(r.remoteString, c.remoteString);
     EXPECT_EQ(r.remoteNumber, c.remoteNumber);
 }
@@ -146,9 +147,27 @@ TEST(ExportRefusalTest, NamesTheFormatAndTheQuadripole) {
     }
 }
 
+TEST(ExportTest, PairMarkHoldsSizeAndChecksum) {
+    EXPECT_EQ(TSurveyExport::PairMark("abc"), "# rovorad pair: 3 bytes, check e71fa2190541574b\n");
+    EXPECT_EQ(TSurveyExport::PairMark(""), "# rovorad pair: 0 bytes, check cbf29ce484222325\n");
+    // The reader takes the mark off and refuses it against another main text.
+    const std::string companion = TSurveyExport::PairMark("abc") + "n,x,y,z\n";
+    std::string_view view = companion;
+    EXPECT_FALSE(TSurveyImport::CheckPairMark("abc", view));
+    EXPECT_EQ(view, "n,x,y,z\n");
+    view = companion;
+    EXPECT_TRUE(TSurveyImport::CheckPairMark("abd", view));
+    view = "n,x,y,z\n";  // no mark: nothing to check
+    EXPECT_FALSE(TSurveyImport::CheckPairMark("abd", view));
+}
+
 TEST(ExportTest, CompanionNameSitsBesideTheFile) {
-    EXPECT_EQ(TSurveyExport::CompanionName("survey.csv"), "survey.electrodes.csv");
-    EXPECT_EQ(TSurveyExport::CompanionName("dir/protocol.dat"), "dir/protocol.electrodes.csv");
+    EXPECT_EQ(TSurveyExport::CompanionName("survey.csv", F::Csv), "survey.csv.electrodes.csv");
+    EXPECT_EQ(TSurveyExport::CompanionName("dir/protocol.dat", F::R2),
+              "dir/protocol.r2.electrodes.csv");
+    EXPECT_EQ(TSurveyExport::CompanionName("dir/protocol.dat", F::R3t),
+              "dir/protocol.r3t.electrodes.csv");
+    EXPECT_EQ(TSurveyExport::LegacyCompanionName("dir/protocol.dat"), "dir/protocol.electrodes.csv");
 }
 
 // Every export reads back into the same electrodes and quadripoles (renumbered where the format
@@ -326,6 +345,10 @@ TEST(DetectTest, TellsTheFormatFromTheContent) {
         {"3\n0 0 0\n", F::Pygimli},
         {"1\n1\t1\t2\t3\t4\n", F::R2},
         {"1\n1 1 1 1 2 1 3 1 4\n", F::R3t},
+        // An r2 export of an empty list is its count alone; an empty pygimli file goes on.
+        {"0\n", F::R2},
+        {"0\n# x y z\n0\n# a b m n k\n0\n", F::Pygimli},
+        {"0\n0\n", F::Pygimli},
         {"hello\n", std::nullopt},
         {"", std::nullopt},
     };

@@ -98,7 +98,9 @@ def test_csv_export_with_its_companion_reads_with_the_csv_module(tmp_path):
     s.export(path, format="csv")
     with open(path, newline="") as f:
         rows = list(csv.DictReader(f))
-    with open(tmp_path / "seq.electrodes.csv", newline="") as f:
+    with open(tmp_path / "seq.csv.electrodes.csv", newline="") as f:
+        # The first line ties the companion to its main file: a comment for the csv module.
+        assert f.readline().startswith("# rovorad pair: ")
         electrodes = list(csv.DictReader(f))
     assert list(rows[0]) == ["a", "b", "m", "n", "k"]
     np.testing.assert_array_equal([[int(r[c]) for c in "abmn"] for r in rows], s.quadripoles)
