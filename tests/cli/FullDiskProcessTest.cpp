@@ -35,8 +35,8 @@ class FullDisk : public TProcessTest {
         std::ofstream filler(disk_ / "filler", std::ios::binary);
         const std::string block(4096, 'x');
         for (int i = 0; i < 1024 && filler; ++i) filler.write(block.data(), block.size());
-        filler.close();
-        ASSERT_LT(fs::file_size(disk_ / "filler"), 512u * 1024u) << "the disk did not fill";
+        filler.flush();
+        ASSERT_FALSE(filler.good()) << "the disk did not fill";
     }
     std::vector<std::string> DiskNames() const {
         std::vector<std::string> names;

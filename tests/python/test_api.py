@@ -181,13 +181,14 @@ def full_disk(tmp_path):
         pytest.skip("mounting a small tmpfs needs root")
     try:
         (disk / "old.txt").write_bytes(b"old")
-        with open(disk / "filler", "wb") as f:
-            try:
-                while True:
-                    f.write(b"x" * 4096)
-                    f.flush()
-            except OSError:
+        fd = os.open(disk / "filler", os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(fd, b"x" * 4096):
                 pass
+        except OSError as full:
+            assert full.errno == errno.ENOSPC
+        finally:
+            os.close(fd)
         yield disk
     finally:
         subprocess.run(["umount", "-l", str(disk)], check=False)
