@@ -34,8 +34,8 @@ int Report(const TFileStatus& status, std::ostream& err) {
     if (const std::string where = status.Where(); !where.empty()) err << ": " << where;
     // A refused export names the ways out in this face's words.
     if (status.detail.ends_with(TSurveyExport::kNoFiniteFactor))
-        err << "; --max-k VALUE leaves such quadripoles out, and the r2 and r3t formats (with "
-               "--remote X,Z for a remote electrode) need no factor";
+        err << "; compute --max-k VALUE leaves such quadripoles out, and the r2 and r3t formats "
+               "(with --remote X,Z for a remote electrode) need no factor";
     err << "\n";
     return TJobRunner::kInputOutputExit;
 }

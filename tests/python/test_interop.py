@@ -198,3 +198,26 @@ def test_bad_rows_name_the_line(tmp_path):
         rovorad.read(path)
     assert caught.value.filename == str(path)
     assert "line 3" in caught.value.strerror
+
+
+def test_no_finite_factor_names_the_ways_out(tmp_path):
+    s = rovorad.Session()
+    s.set_electrodes([1, 2, 3], [[0, 0, 0], [1, 0, 0], [2, 0, 0]])
+    (tmp_path / "inf.txt").write_bytes(b"#,X,Y,Z\r\n1,0,0,0\r\n2,1,0,0\r\n3,2,0,0\r\n"
+                                       b"#,A,B,M,N\r\n1,2,0,1,3 \r\n")
+    s.read(tmp_path / "inf.txt")
+    with pytest.raises(ValueError, match=r"no finite geometric factor; compute\(max_k=\.\.\.\)"):
+        s.export(tmp_path / "inf.shm", format="pygimli")
+    assert not (tmp_path / "inf.shm").exists()
+
+
+def test_r2_counts_and_the_empty_file(tmp_path):
+    (tmp_path / "more.dat").write_text("1\n1 1 2 3 4\n2 1 2 4 3\n")
+    with pytest.raises(OSError, match="line 3: the file holds more measurement rows than the "
+                                      "count 1 on line 1"):
+        rovorad.read(tmp_path / "more.dat")
+    s = rovorad.Session()
+    s.line(6)
+    s.export(tmp_path / "empty.dat", format="r2")
+    back = rovorad.read(tmp_path / "empty.dat")
+    assert back.quadripoles.shape == (0, 4) and len(back.electrodes[0]) == 6
