@@ -42,12 +42,12 @@ int RunBenchmarks(int argc, char** argv) {
     return 0;
 }
 
-std::unique_ptr<TSequence> MixedLine(int32_t electrodes, int32_t stride) {
+std::unique_ptr<TSequence> MixedLine(int32_t electrodes, int32_t stride, bool full) {
     auto s = std::make_unique<TSequence>();
     for (int32_t e = 1; e <= electrodes; ++e)
         s->Cable.Electrodes[e] = Electrode{static_cast<float>(e - 1), 0.0f, 0.0f, e};
     s->Cable.NbElectrodes = electrodes;
-    const int32_t target = SmokeRun() ? 500 : kMaxQuadripoles;
+    const int32_t target = SmokeRun() && !full ? 500 : kMaxQuadripoles;
     for (int32_t a = 1; a <= 3 && s->NbQuadripoles < target; ++a)
         for (int32_t sep = 1; sep <= 40 && s->NbQuadripoles < target; ++sep)
             for (int32_t first = 1; first + 2 * a + sep <= electrodes && s->NbQuadripoles < target;

@@ -20,5 +20,5 @@ int RunBenchmarks(int argc, char** argv);
 
 // Electrodes 1..electrodes along X, 1 m apart, and a list of dipole-dipole and pole-dipole
 // quadripoles of dipole lengths 1 to 3 and separations 1 to 40, the first electrode advancing by
-// `stride`, until the store is full (500 quadripoles in a smoke run).
-std::unique_ptr<TSequence> MixedLine(int32_t electrodes, int32_t stride);
+// `stride`, until the store is full (500 quadripoles in a smoke run, unless `full`).
+std::unique_ptr<TSequence> MixedLine(int32_t electrodes, int32_t stride, bool full = false);

@@ -17,6 +17,9 @@ constexpr Generator kSurfaceGenerators[] = {
     GenerateWenner,
     GenerateWennerSchlumberger,
     GenerateSchlumbergerReciprocal,
+    GenerateMultipleGradient,
+    GenerateWennerBeta,
+    GenerateWennerGamma,
 };
 constexpr Generator kBoreholeGenerators[] = {
     GenerateBoreholeEquatorial,

@@ -1,5 +1,5 @@
 #pragma once
-// The eleven array generators. Each scans the grid nodes of the sequence's electrode table,
+// The fourteen array generators. Each scans the grid nodes of the sequence's electrode table,
 // appends quadripoles to the store after the NbQuadripoles records already held, stops silently
 // when the store holds 16000, writes the final NbQuadripoles and returns it. Compute empties the
 // store first and picks the generator from the array type.
@@ -32,6 +32,15 @@ int32_t GenerateWenner(TSequence& sequence, const TElectrodeLocator& locate);
 int32_t GenerateWennerSchlumberger(TSequence& sequence, const TElectrodeLocator& locate);
 // Surface array type 8: M, A, B, N at -d, 0, a, a + d; same order as Wenner.
 int32_t GenerateSchlumbergerReciprocal(TSequence& sequence, const TElectrodeLocator& locate);
+// Surface array type 9: A at the node and B (s + 2) dipole lengths along the pass for level s;
+// the potential dipoles M = A + n a, N = M + a for n = 1..s, so one injection feeds s dipoles
+// that chain. Spacings first to third, levels 1 to 64, n ascending.
+int32_t GenerateMultipleGradient(TSequence& sequence, const TElectrodeLocator& locate);
+// Surface array type 10: A, B, M, N at 0, d, 2d, 3d (a dipole-dipole of equal gaps); order as
+// Wenner.
+int32_t GenerateWennerBeta(TSequence& sequence, const TElectrodeLocator& locate);
+// Surface array type 11: A, M, B, N at 0, d, 2d, 3d; order as Wenner.
+int32_t GenerateWennerGamma(TSequence& sequence, const TElectrodeLocator& locate);
 // Borehole array type 0: dipole-dipole along the top row, then cross-hole pairs between each
 // borehole and the next one to its right; first spacing only.
 int32_t GenerateBoreholeEquatorial(TSequence& sequence, const TElectrodeLocator& locate);

@@ -1,6 +1,9 @@
 // Complete and cross-diagonal pole-pole: (0, B, 0, N), the current electrode B at the node and
 // the potential electrode N at an offset given by the levels.
 
+#include <algorithm>
+#include <vector>
+
 #include "compute/Generators.h"
 #include "compute/Geometry.h"
 #include "compute/LevelPlan.h"
@@ -15,9 +18,20 @@ int32_t GenerateCompletePolePole(TSequence& sequence, const TElectrodeLocator& l
     const TCable& cable = sequence.Cable;
     const TLevelPlan plan(sequence);
     TQuadripoleWriter store(sequence);
+    // On a layout of one row every offset along Y lands on the node's own row, whatever Y
+    // spacing the grid definition holds, and a potential electrode may then be reached by several
+    // offsets: each pair is listed once, the first time the scan makes it. Layouts of several
+    // rows keep every candidate.
+    const bool oneRow = cable.NbNodesYZ <= 1;
+    std::vector<int32_t> listed;  // potential electrodes already paired with the node's B
     // N == B happens only on a grid with a zero spacing; such a pair is no measurement.
     const auto add = [&](int32_t B, int32_t N) {
-        return N == 0 || N == B || store.Add(0, B, 0, N);
+        if (N == 0 || N == B) return true;
+        if (oneRow) {
+            if (std::find(listed.begin(), listed.end(), N) != listed.end()) return true;
+            listed.push_back(N);
+        }
+        return store.Add(0, B, 0, N);
     };
     // Visits the Y of every offset along Y that the levels give (active spacings in order, their
     // levels in plan order); stops and answers false as soon as visit does (the store is full).
@@ -27,12 +41,14 @@ int32_t GenerateCompletePolePole(TSequence& sequence, const TElectrodeLocator& l
             if (!sl.active) continue;
             const float ayl = DipoleLength(sl.value, cable.SpacingYZ);
             for (int32_t v = 0; v < sl.count; ++v)
-                if (!visit(Shift(y, LevelDistance(sl.t[v], ayl, sl.value)))) return false;
+                if (!visit(oneRow ? y : Shift(y, LevelDistance(sl.t[v], ayl, sl.value))))
+                    return false;
         }
         return true;
     };
 
     ForEachElectrodeNode(cable, locate, NodeOrder::FromFirst, [&](float x, float y, int32_t B) {
+        listed.clear();
         for (int32_t k = 0; k < kNbSpacings; ++k) {
             const TLevelPlan::Entry& sk = plan[k];
             if (!sk.active) continue;

@@ -1,5 +1,6 @@
-// Wenner, Wenner-Schlumberger and Schlumberger reciprocal: four electrodes on one line along the
-// pass; spacings from the third to the first and levels from 64 down to 1, widest first.
+// Wenner, Wenner beta, Wenner gamma, Wenner-Schlumberger and Schlumberger reciprocal: four
+// electrodes on one line along the pass; spacings from the third to the first and levels from 64
+// down to 1, widest first.
 
 #include "compute/Generators.h"
 #include "compute/Geometry.h"
@@ -14,7 +15,7 @@ using geometry::Round32;
 
 namespace {
 
-enum class Family { Wenner, WennerSchlumberger, SchlumbergerReciprocal };
+enum class Family { Wenner, WennerBeta, WennerGamma, WennerSchlumberger, SchlumbergerReciprocal };
 
 // One pass from electrode A at the line's start; false when the store is full.
 template <Family F>
@@ -42,6 +43,22 @@ bool Pass(const TPassLine& line, const TLevelPlan& plan, int32_t A, TQuadripoleW
                 M = line.At(Round32(pd + d));
                 if (M == 0) continue;
                 N = line.At(Round32(pd + 2.0 * d));
+                if (N == 0) continue;
+            } else if constexpr (F == Family::WennerBeta) {
+                // A, B, M, N at 0, d, 2d, 3d.
+                B = line.At(Round32(pd + d));
+                if (B == 0) continue;
+                M = line.At(Round32(pd + 2.0 * d));
+                if (M == 0) continue;
+                N = line.At(Round32(pd + 3.0 * d));
+                if (N == 0) continue;
+            } else if constexpr (F == Family::WennerGamma) {
+                // A, M, B, N at 0, d, 2d, 3d.
+                B = line.At(Round32(pd + 2.0 * d));
+                if (B == 0) continue;
+                M = line.At(Round32(pd + d));
+                if (M == 0) continue;
+                N = line.At(Round32(pd + 3.0 * d));
                 if (N == 0) continue;
             } else if constexpr (F == Family::WennerSchlumberger) {
                 pB = Round32(pd + 2.0 * d + a);
@@ -77,6 +94,14 @@ int32_t Generate(TSequence& sequence, const TElectrodeLocator& locate) {
 
 int32_t GenerateWenner(TSequence& sequence, const TElectrodeLocator& locate) {
     return Generate<Family::Wenner>(sequence, locate);
+}
+
+int32_t GenerateWennerBeta(TSequence& sequence, const TElectrodeLocator& locate) {
+    return Generate<Family::WennerBeta>(sequence, locate);
+}
+
+int32_t GenerateWennerGamma(TSequence& sequence, const TElectrodeLocator& locate) {
+    return Generate<Family::WennerGamma>(sequence, locate);
 }
 
 int32_t GenerateWennerSchlumberger(TSequence& sequence, const TElectrodeLocator& locate) {

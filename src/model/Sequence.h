@@ -37,6 +37,9 @@ enum SurfaceArrayTypes : int32_t {
     kWenner = 6,
     kWennerSchlumberger = 7,
     kSchlumbergerReciprocal = 8,
+    kMultipleGradient = 9,
+    kWennerBeta = 10,
+    kWennerGamma = 11,
 };
 enum BoreholeArrayTypes : int32_t {
     kBoreholeEquatorial = 0,

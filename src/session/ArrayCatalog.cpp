@@ -30,6 +30,12 @@ const std::vector<TArrayCatalog::Entry>& TArrayCatalog::Types(bool borehole) {
         {"Wenner", "w", false},
         {"Wenner-Schlumberger", "ws", true},
         {"Schlumberger reciprocal", "sr", true},
+        // Appended after the first nine, whose indices files and scripts keep. The multiple
+        // gradient's spacings give the dipole length; the Wenner variants take their spacing
+        // from the level, as Wenner does.
+        {"multiple gradient", "mg", true},
+        {"Wenner beta", "wb", false},
+        {"Wenner gamma", "wg", false},
     };
     static const std::vector<Entry> hole = {
         {"dipole-dipole equatorial", "dde", false},

@@ -18,7 +18,7 @@ class TArrayCatalog {
         bool secondSpacing;  // the window offers the second and third spacings for this type
     };
 
-    // The list of the measurement type, in item order (surface: 9 types; borehole: 2).
+    // The list of the measurement type, in item order (surface: 12 types; borehole: 2).
     static const std::vector<Entry>& Types(bool borehole);
     // The array type index for a caption or an alias; letter case and surrounding blanks do not
     // matter. Empty when the measurement type has no such array.

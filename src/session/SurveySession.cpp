@@ -413,6 +413,7 @@ TSessionStatus TSurveySession::SetChannels(int32_t channels) {
 // ---- Compute ----
 
 TComputeResult TSurveySession::Compute(bool optimize) {
+    rollAlong_.reset();
     TSequence& seq = *sequence_;
     TComputeResult result;
     const int32_t injections = seq.Compute(borehole_);
@@ -424,8 +425,10 @@ TComputeResult TSurveySession::Compute(bool optimize) {
     if (optimize) {
         const int32_t steps = seq.Optimize(borehole_);
         result.optimized = {seq.NbQuadripoles, steps, seq.NbChannelsUsed};
+        result.rest = OrderForRest();
     } else {
         result.optimized = result.original;
+        result.rest = RestFigures();
     }
     Conclude(result);
     computedVersion_ = tableVersion_;
@@ -518,6 +521,32 @@ TSessionStatus TSurveySession::SetTimePerInjection(double seconds) {
             "the time per injection is a number of seconds above 0 and up to 3600");
     timePerInjection_ = seconds;
     return TSessionStatus::Success();
+}
+
+TSessionStatus TSurveySession::SetRestTime(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > kLongestRest)
+        return TSessionStatus::Failure(
+            "Rest error", "the rest is a number of seconds from 0 (no rest) up to 3600");
+    restTime_ = seconds;
+    return TSessionStatus::Success();
+}
+
+TRestFigures TSurveySession::RestFigures() const {
+    const TSequence& seq = *sequence_;
+    const int32_t count = std::clamp(seq.NbQuadripoles, int32_t{0}, kMaxQuadripoles);
+    return TRestOrder::Measure({seq.Quadripoles, static_cast<size_t>(count)}, seq.NbChannels,
+                               restTime_, timePerInjection_);
+}
+
+TRestFigures TSurveySession::OrderForRest() {
+    if (restTime_ <= 0.0) return RestFigures();
+    TSequence& seq = *sequence_;
+    const int32_t count = std::clamp(seq.NbQuadripoles, int32_t{0}, kMaxQuadripoles);
+    TRestOrder::Result ordered =
+        TRestOrder::Order({seq.Quadripoles, static_cast<size_t>(count)}, seq.NbChannels,
+                          restTime_, timePerInjection_);
+    std::copy(ordered.List.begin(), ordered.List.end(), seq.Quadripoles);
+    return ordered.Figures;
 }
 
 bool TSurveySession::ElectrodesLookBorehole() const {

@@ -26,10 +26,13 @@
 #include <string_view>
 #include <vector>
 
+#include "compute/RestOrder.h"
 #include "io/FileStatus.h"
 #include "io/InteropFormat.h"
 #include "io/SurveyExport.h"
 #include "model/Sequence.h"
+#include "model/Survey.h"
+#include "rollalong/RollAlong.h"
 #include "session/GridDefinition.h"
 #include "session/NodeGrid.h"
 #include "session/SessionStatus.h"
@@ -66,6 +69,9 @@ struct TComputeResult {
     double gain = 0.0;
     // The computation stopped at the store's 16000 quadripoles.
     bool full = false;
+    // The electrode rest of the list on hand after the ordering step: the rest asked, the
+    // shortest reached and the measurements that fall short (see TRestOrder).
+    TRestFigures rest;
     // Registered electrodes that no quadripole of the original list uses, in increasing order.
     std::vector<int32_t> unmeasured;
     // When full, one sentence for a line of its own, e.g. "The list is full: 16000 quadripoles;
@@ -104,6 +110,40 @@ struct TListCounts {
 struct TListResult {
     TComputeResult statistics;  // original: the list before its optimization step
     TListCounts counts;
+};
+
+// What RollAlong is asked: the spread S (the session's electrodes 1..S), the move R between
+// stations, and either the number of stations or the line's length in electrode positions.
+struct TRollAlongRequest {
+    int32_t spread = 0;
+    int32_t step = 0;
+    int32_t stations = 0;  // 0: from length
+    int32_t length = 0;    // used when stations is 0
+};
+
+// One station of a roll-along line and what it measures.
+struct TStationSummary {
+    int32_t station = 0;         // 1..K
+    int32_t firstPosition = 0;   // the line position of the spread's electrode 1
+    TListStatistics statistics;  // the first list at station 1, the following list after
+};
+
+// What RollAlong gives back. Lists in local numbers 1..S are scheduled for the channels.
+//
+// Example: a 48-electrode dipole-dipole spread, levels 1 to 6, moved by 12 over 5 stations (a
+// line of 96): first holds the whole spread list, following the quadripoles touching positions
+// 37..48; total.quadripoles = first.quadripoles + 4 x following.quadripoles.
+struct TRollAlongResult {
+    TRollAlongPlan plan;
+    std::vector<Quadripole> first;      // station 1: the spread's list whole
+    std::vector<Quadripole> following;  // every later station: what uses the new positions
+    std::vector<TStationSummary> stations;
+    TListStatistics total;  // sums over the stations
+    // The whole line in global numbers: electrodes 1..L at their positions along the line, the
+    // stations' quadripoles one after the other.
+    TSurvey line;
+    // The spread's list reached the store's 16000 quadripoles.
+    bool full = false;
 };
 
 // The outcome of the cell check (what the window runs as the editor moves to another cell).
@@ -240,6 +280,24 @@ class TSurveySession {
     TSessionStatus SetTimePerInjection(double seconds);
     static constexpr double kDefaultTimePerInjection = 2.0;
     static constexpr double kLongestInjection = 3600.0;
+
+    // ---- Electrode rest ----
+
+    // Seconds an electrode rests after carrying current before it may measure potential: every
+    // road that orders a list (Compute with the optimization, ComputeList, Schedule) ends by
+    // reordering whole injection groups for it, keeping the measurements and the injection
+    // count. 0, the default, leaves the order alone.
+    double RestTime() const { return restTime_; }
+    // Accepts a finite time from 0 up to one hour; otherwise fails and keeps the old one.
+    TSessionStatus SetRestTime(double seconds);
+    static constexpr double kLongestRest = 3600.0;
+    // Reorders the list on hand for the rest time, the channel count and the time per injection
+    // in force, and returns its figures (with a rest of 0 the list stays and is only measured).
+    // Every ordering road ends here; a list made elsewhere (the optimized design) passes through
+    // it as well.
+    TRestFigures OrderForRest();
+    // The figures of the list on hand as it stands.
+    TRestFigures RestFigures() const;
     // The measurement type a sequence file's electrodes suggest when nothing else says it:
     // borehole when some electrode has a Z other than 0 while every Y is 0 (the window writes a
     // borehole layout's depths in Z and leaves Y at 0; a surface layout has Z 0 everywhere).
@@ -312,7 +370,33 @@ class TSurveySession {
     // the line and what was wrong; nothing changes.
     TFileStatus Import(const std::string& fileName, std::optional<TInteropFormat> format);
 
+    // ---- Roll-along ----
+
+    // Computes the spread's sequence as ComputeList does (array settings, options; not
+    // optimized), then plans the roll-along line: the first station measures the list whole
+    // (repeated measurements dropped), each later station only the quadripoles that use one of
+    // the R new positions, in the spread's local numbers; both lists are scheduled for the
+    // channel count without bridges, so that the line holds every measurement of the spread at
+    // every station once. The session's list becomes the first station's.
+    // Refused ("Roll-along error"): a borehole layout, electrodes other than 1..S standing in
+    // order along X at equal gaps on one line, or a plan that Check or SetLength refuses.
+    TSessionStatus RollAlong(const TRollAlongRequest& request, const TListOptions& options,
+                             TRollAlongResult& result);
+    // The last roll-along planned, until the next Compute, ComputeList, RollAlong, Import or
+    // change of the electrode table; nullptr otherwise.
+    const TRollAlongResult* LastRollAlong() const;
+    // Writes one of the roll-along's lists in `format` with the spread's electrodes (first,
+    // following) or the whole line with its global electrodes (line), as Export writes.
+    enum class TRollAlongPart { kFirst, kFollowing, kLine };
+    TFileStatus ExportRollAlong(TRollAlongPart part, const std::string& fileName,
+                                TInteropFormat format, const TExportOptions& options,
+                                int32_t* remoteNumber = nullptr) const;
+
   private:
+    // Writes `survey` in `format` with its companion where the format has one, atomically.
+    static TFileStatus ExportSurvey(const TSurvey& survey, const std::string& fileName,
+                                    TInteropFormat format, const TExportOptions& options,
+                                    int32_t* remoteNumber);
     TSurvey CurrentSurvey() const;
     void SetList(const std::vector<Quadripole>& list);
     std::vector<Quadripole> List() const;
@@ -332,4 +416,7 @@ class TSurveySession {
     bool computed_ = false;
     TListOrigin origin_ = TListOrigin::kComputed;
     double timePerInjection_ = kDefaultTimePerInjection;
+    double restTime_ = 0.0;
+    std::optional<TRollAlongResult> rollAlong_;
+    uint64_t rollAlongVersion_ = 0;
 };

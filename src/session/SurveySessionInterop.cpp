@@ -46,6 +46,7 @@ void TSurveySession::SetList(const std::vector<Quadripole>& list) {
 
 TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimize) {
     TListResult result;
+    rollAlong_.reset();
     if (!options.append && !options.reciprocals && options.maxK <= 0.0) {
         result.statistics = Compute(optimize);
         return result;
@@ -85,13 +86,16 @@ TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimi
     const int32_t injections = seq.CountInjections();
     stats.original = {seq.NbQuadripoles, injections, seq.NbChannelsUsed};
     stats.optimized = stats.original;
+    stats.rest = RestFigures();
     if (optimize && origin_ == TListOrigin::kComputed) {
         const int32_t steps = seq.Optimize(borehole_);
         stats.optimized = {seq.NbQuadripoles, steps, seq.NbChannelsUsed};
+        stats.rest = OrderForRest();
     } else if (optimize) {
         TListResult scheduled;
         Schedule(seq.NbChannels, scheduled);
         stats.optimized = scheduled.statistics.optimized;
+        stats.rest = scheduled.statistics.rest;
         counts.bridges = scheduled.counts.bridges;
         counts.scheduled = true;
     }
@@ -107,6 +111,7 @@ TSessionStatus TSurveySession::Schedule(int32_t channels, TListResult& result) {
     result.statistics.original = {seq.NbQuadripoles, before, seq.NbChannelsUsed};
     const TScheduleResult scheduled = TScheduler::Schedule(List(), channels);
     SetList(scheduled.List);
+    result.statistics.rest = OrderForRest();
     const int32_t after = seq.CountInjections();
     result.statistics.optimized = {seq.NbQuadripoles, after, seq.NbChannelsUsed};
     Conclude(result.statistics);
@@ -147,7 +152,13 @@ TFileStatus TSurveySession::Export(const std::string& fileName, TInteropFormat f
                                    const TExportOptions& options, int32_t* remoteNumber) {
     if (remoteNumber != nullptr) *remoteNumber = 0;
     if (format == TInteropFormat::Native) return Save(fileName, 3, options.nativeSeparator, '.');
-    const TSurvey survey = CurrentSurvey();
+    return ExportSurvey(CurrentSurvey(), fileName, format, options, remoteNumber);
+}
+
+TFileStatus TSurveySession::ExportSurvey(const TSurvey& survey, const std::string& fileName,
+                                         TInteropFormat format, const TExportOptions& options,
+                                         int32_t* remoteNumber) {
+    if (remoteNumber != nullptr) *remoteNumber = 0;
     const TExportResult written =
         TSurveyExport::Write(format, survey, TGeometricFactor::All(survey), options, fileName);
     if (!written.status.ok) return written.status;
@@ -226,6 +237,7 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
                                             std::to_string(kLastScannedSlot));
     if (!survey.ToSequence(*sequence_, why))
         return TFileStatus::Failure(kImportError, fileName, 0, why);
+    rollAlong_.reset();
     borehole_ = survey.Borehole;
     TableChanged();
     DeriveGrid();

@@ -67,7 +67,10 @@ TEditLevelFrm::TEditLevelFrm(QWidget* owner, int spacingIndex, TSequence* sequen
     const Spacing& spacing = sequence_->Spacings[spacingIndex_];
     std::copy(std::begin(spacing.Levels), std::end(spacing.Levels), openingLevels_.begin());
     for (int i = 0; i < kNbLevels; ++i) {
-        auto* item = new QListWidgetItem(LevelText(i + 1, multiple_), checkListBox1_);
+        // The multiple gradient's level counts potential dipoles, whatever the spacing's
+        // multiple: its levels read as whole numbers.
+        const int shown = sequence_->SurfaceArrayType == kMultipleGradient ? 1 : multiple_;
+        auto* item = new QListWidgetItem(LevelText(i + 1, shown), checkListBox1_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(spacing.Levels[i] == 1 ? Qt::Checked : Qt::Unchecked);
         item->setSizeHint(QSize((kListWidth - frame) / kColumns, kItemHeight));

@@ -36,6 +36,7 @@
 
 #include "model/NumberFormat.h"
 #include "platform/Platform.h"
+#include "session/ArrayCatalog.h"
 #include "session/SurveySession.h"
 #include "ui/About.h"
 #include "ui/ApplicationIcon.h"
@@ -78,7 +79,10 @@ const char* const kSurfaceArrayTypes[] = {QT_TRANSLATE_NOOP("TMainFrm", "complet
                                           QT_TRANSLATE_NOOP("TMainFrm", "pole-dipole reverse"),
                                           QT_TRANSLATE_NOOP("TMainFrm", "Wenner"),
                                           QT_TRANSLATE_NOOP("TMainFrm", "Wenner-Schlumberger"),
-                                          QT_TRANSLATE_NOOP("TMainFrm", "Schlumberger reciprocal")};
+                                          QT_TRANSLATE_NOOP("TMainFrm", "Schlumberger reciprocal"),
+                                          QT_TRANSLATE_NOOP("TMainFrm", "multiple gradient"),
+                                          QT_TRANSLATE_NOOP("TMainFrm", "Wenner beta"),
+                                          QT_TRANSLATE_NOOP("TMainFrm", "Wenner gamma")};
 const char* const kBoreholeArrayTypes[] = {
     QT_TRANSLATE_NOOP("TMainFrm", "dipole-dipole equatorial"),
     QT_TRANSLATE_NOOP("TMainFrm", "dipole-dipole diagonal")};
@@ -1026,7 +1030,9 @@ void TMainFrm::ArrayTypeListChange() {
     Sequence->SurfaceArrayType = index;
     if (index == kCompletePolePole || index == kCrossDiagonalPolePole)
         platform::ShowMessage(tr(kPolePoleMessage).toStdString());
-    else if (index != kWenner) {
+    else if (index < 0 || index >= static_cast<int>(TArrayCatalog::Types(false).size()) ||
+             TArrayCatalog::Types(false)[static_cast<size_t>(index)].secondSpacing) {
+        // Wenner and its beta and gamma variants take their spacing from the level alone.
         SecondSpacingGb->setVisible(true);
         ThirdSpacingGb->setVisible(true);
         return;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -121,6 +123,59 @@ std::vector<Example> Examples() {
         {"WennerSchlumbergerSpacing2", surface, kWennerSchlumberger, Line(12), {{1, {}}, {2, {4}}},
          {{1, 11, 5, 7}, {2, 12, 6, 8}},
          false},
+        // Multiple gradient, level s: B at A + (s + 2) a and the dipoles M = A + n a, N = M + a,
+        // n = 1..s. Checked by hand against the sets of the open tools on a 10-electrode line:
+        // OhmPi's multigrad(10, a=[1], n=[1, 2], s=[2]) (B = A + (s + 2) a, M = A + n a, keeping
+        // M and N before B) gives the 12 quadripoles of level 2 below, (1,5,2,3) (1,5,3,4) ..
+        // (6,10,8,9); ResIPy's mggen puts B at N + m a for every m (B moves with the dipole), and
+        // pyGIMLi's "gr" scheme fixes AB at 9, 27 .. electrode steps with MN 1, 3 ..: both give
+        // other sets, which is why the level here is the count of dipoles of one injection.
+        {"MultipleGradientLevels12", surface, kMultipleGradient, Line(10), {{1, {1, 2}}},
+         {{1, 4, 2, 3}, {1, 5, 2, 3}, {1, 5, 3, 4}, {2, 5, 3, 4}, {2, 6, 3, 4}, {2, 6, 4, 5},
+          {3, 6, 4, 5}, {3, 7, 4, 5}, {3, 7, 5, 6}, {4, 7, 5, 6}, {4, 8, 5, 6}, {4, 8, 6, 7},
+          {5, 8, 6, 7}, {5, 9, 6, 7}, {5, 9, 7, 8}, {6, 9, 7, 8}, {6, 10, 7, 8}, {6, 10, 8, 9},
+          {7, 10, 8, 9}},
+         false},
+        {"MultipleGradientLevel2", surface, kMultipleGradient, Line(10), {{1, {2}}},
+         {{1, 5, 2, 3}, {1, 5, 3, 4}, {2, 6, 3, 4}, {2, 6, 4, 5}, {3, 7, 4, 5}, {3, 7, 5, 6},
+          {4, 8, 5, 6}, {4, 8, 6, 7}, {5, 9, 6, 7}, {5, 9, 7, 8}, {6, 10, 7, 8}, {6, 10, 8, 9}},
+         false},
+        // The second spacing's multiple is the dipole length: a = 2 grid steps, level 1.
+        {"MultipleGradientSpacing2", surface, kMultipleGradient, Line(10), {{1, {}}, {2, {1}}},
+         {{1, 7, 3, 5}, {2, 8, 4, 6}, {3, 9, 5, 7}, {4, 10, 6, 8}},
+         false},
+        // A gap drops the dipoles that use it and keeps the rest of the injection.
+        {"MultipleGradientGap", surface, kMultipleGradient, LineWithout(10, 3), {{1, {3}}},
+         {{1, 6, 4, 5}, {2, 7, 4, 5}, {2, 7, 5, 6}, {4, 9, 5, 6}, {4, 9, 6, 7}, {4, 9, 7, 8},
+          {5, 10, 6, 7}, {5, 10, 7, 8}, {5, 10, 8, 9}},
+         false},
+        {"MultipleGradientGrid", surface, kMultipleGradient, Grid(4, 4), {{1, {1}}},
+         {{1, 4, 2, 3}, {1, 13, 5, 9}, {2, 14, 6, 10}, {3, 15, 7, 11}, {4, 16, 8, 12},
+          {5, 8, 6, 7}, {9, 12, 10, 11}, {13, 16, 14, 15}},
+         false},
+        // Wenner beta, A, B, M, N at 0, d, 2d, 3d (pyGIMLi's "wb" scheme: b = a + sep, m = b +
+        // sep, n = m + sep); levels 64 down to 1 as Wenner.
+        {"WennerBetaLevels12", surface, kWennerBeta, Line(10), {{1, {1, 2}}},
+         {{1, 3, 5, 7}, {1, 2, 3, 4}, {2, 4, 6, 8}, {2, 3, 4, 5}, {3, 5, 7, 9}, {3, 4, 5, 6},
+          {4, 6, 8, 10}, {4, 5, 6, 7}, {5, 6, 7, 8}, {6, 7, 8, 9}, {7, 8, 9, 10}},
+         false},
+        {"WennerBetaGrid", surface, kWennerBeta, Grid(4, 4), {{1, {1}}},
+         {{1, 2, 3, 4}, {1, 5, 9, 13}, {2, 6, 10, 14}, {3, 7, 11, 15}, {4, 8, 12, 16},
+          {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}},
+         false},
+        // Wenner gamma, A, M, B, N at 0, d, 2d, 3d.
+        {"WennerGammaLevels12", surface, kWennerGamma, Line(10), {{1, {1, 2}}},
+         {{1, 5, 3, 7}, {1, 3, 2, 4}, {2, 6, 4, 8}, {2, 4, 3, 5}, {3, 7, 5, 9}, {3, 5, 4, 6},
+          {4, 8, 6, 10}, {4, 6, 5, 7}, {5, 7, 6, 8}, {6, 8, 7, 9}, {7, 9, 8, 10}},
+         false},
+        {"WennerGammaGrid", surface, kWennerGamma, Grid(4, 4), {{1, {1}}},
+         {{1, 3, 2, 4}, {1, 9, 5, 13}, {2, 10, 6, 14}, {3, 11, 7, 15}, {4, 12, 8, 16},
+          {5, 7, 6, 8}, {9, 11, 10, 12}, {13, 15, 14, 16}},
+         false},
+        // Along Y with rows 2 apart: the level still counts grid steps.
+        {"WennerBetaAlongY", surface, kWennerBeta, ColumnY(7), {{1, {2}}},
+         {{1, 3, 5, 7}},
+         false},
         {"SchlumbergerReciprocalLevel1", surface, kSchlumbergerReciprocal, Line(10), {{1, {1}}},
          {{2, 3, 1, 4}, {3, 4, 2, 5}, {4, 5, 3, 6}, {5, 6, 4, 7}, {6, 7, 5, 8}, {7, 8, 6, 9},
           {8, 9, 7, 10}},
@@ -164,10 +219,15 @@ std::vector<Example> Examples() {
           {0, 2, 0, 4}, {0, 2, 0, 4}, {0, 2, 0, 4}, {0, 2, 0, 4}, {0, 3, 0, 4}, {0, 3, 0, 4},
           {0, 3, 0, 4}, {0, 3, 0, 4}},
          false},
-        // The Y-only offsets find B itself and are skipped; the diagonal offsets land on the X
-        // neighbours, which therefore come twice.
+        // On one row the Y-only offsets find B itself and are skipped, and the diagonal offsets
+        // land on the X neighbours already listed for the node: each pair comes once.
         {"CompletePolePoleZeroYStep", surface, kCompletePolePole, LineFlatY(3), {{1, {1}}},
-         {{0, 1, 0, 2}, {0, 1, 0, 2}, {0, 2, 0, 3}, {0, 2, 0, 3}},
+         {{0, 1, 0, 2}, {0, 2, 0, 3}},
+         false},
+        // A one-row layout whose Y step is not 0 gives the same pairs: its Y offsets stay on the
+        // row. Without level 1 only the diagonal group makes pairs, here the X offsets 2 and 3.
+        {"CompletePolePoleOneRowNoLevel1", surface, kCompletePolePole, Line(5), {{1, {2, 3}}},
+         {{0, 1, 0, 3}, {0, 1, 0, 4}, {0, 2, 0, 4}, {0, 2, 0, 5}, {0, 3, 0, 5}},
          false},
         {"CrossDiagonalLevels12", surface, kCrossDiagonalPolePole, Grid(3, 3), {{1, {1, 2}}},
          {{0, 1, 0, 2}, {0, 1, 0, 3}, {0, 1, 0, 4}, {0, 1, 0, 7}, {0, 1, 0, 5}, {0, 1, 0, 9},
@@ -220,5 +280,38 @@ INSTANTIATE_TEST_SUITE_P(Arrays, ComputeExamples, testing::ValuesIn(Examples()),
                          [](const testing::TestParamInfo<Example>& info) {
                              return std::string(info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+// Complete pole-pole on a line of 24 with levels 1 to 8: node i pairs with the min(8, 23 - i)
+// electrodes on its right, 16 x 8 + (7 + 6 + ... + 0) = 156 measurements, each listed once
+// whatever Y step the one-row grid holds.
+TEST(CompletePolePoleOneRow, ListsEachPairOnceWhateverTheYStep) {
+    std::vector<Q> first;
+    for (const float yStep : {0.0f, 1.0f, 7.5f}) {
+        auto sequence = std::make_unique<TSequence>();
+        TestLayout line = Line(24);
+        line.spacingYZ = yStep;
+        Place(*sequence, line, false);
+        SetSpacings(*sequence, {{1, {1, 2, 3, 4, 5, 6, 7, 8}}});
+        sequence->SurfaceArrayType = kCompletePolePole;
+        sequence->Compute(false);
+        const std::vector<Q> got = Stored(*sequence);
+        EXPECT_EQ(got.size(), 156u) << "Y step " << yStep;
+        if (first.empty()) first = got;
+        EXPECT_EQ(got, first) << "Y step " << yStep;
+        // The optimization chains the pairs and may add bridging measurements, but lists none of
+        // them twice.
+        sequence->Optimize(false);
+        std::vector<Q> optimized = Stored(*sequence);
+        std::sort(optimized.begin(), optimized.end(), [](const Q& l, const Q& r) {
+            return std::tie(l.A, l.B, l.M, l.N) < std::tie(r.A, r.B, r.M, r.N);
+        });
+        EXPECT_EQ(std::adjacent_find(optimized.begin(), optimized.end()), optimized.end())
+            << "Y step " << yStep;
+    }
+}
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_P(ComputeDispatch, UnknownArrayTypeGivesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ComputeDispatch,
-                         testing::Values(Dispatch{false, 9}, Dispatch{false, -1}, Dispatch{true, 2},
+                         testing::Values(Dispatch{false, 12}, Dispatch{false, -1}, Dispatch{true, 2},
                                          Dispatch{true, -1}));
 
 struct AllTypes {
@@ -123,7 +123,7 @@ struct AllTypes {
 
 std::vector<AllTypes> EveryArrayType() {
     std::vector<AllTypes> v;
-    for (int32_t t = 0; t <= kSchlumbergerReciprocal; ++t) v.push_back({false, t});
+    for (int32_t t = 0; t <= kWennerGamma; ++t) v.push_back({false, t});
     v.push_back({true, kBoreholeEquatorial});
     v.push_back({true, kBoreholeDiagonal});
     return v;

@@ -81,7 +81,7 @@ void MainWindowTest::startState() {
     QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "10");
     QCOMPARE(d.W<QLineEdit>("ChannelEdn")->maxLength(), 2);
     QCOMPARE(d.W<QComboBox>("ArrayTypeList")->currentIndex(), -1);
-    QCOMPARE(d.W<QComboBox>("ArrayTypeList")->count(), 9);
+    QCOMPARE(d.W<QComboBox>("ArrayTypeList")->count(), 12);
     QVERIFY(d.W("DepthLevel1Btn")->isEnabled());
     QVERIFY(!d.W("DepthLevel2Btn")->isEnabled());
     QCOMPARE(d.W("DepthLevel3Btn")->property("tag").toInt(), 2);

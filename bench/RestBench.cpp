@@ -1,0 +1,134 @@
+// Electrode rest on the written list, through the session's roads (8 channels, 2 s per
+// injection): the shortest rest reached, the measurements that fall short and the injections,
+// without the rest and with it; then the time to order a full store of 16000 quadripoles.
+// The goal is no shortfall and no more injections with the rest. The lists are the same in the
+// smoke run: they are small.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "compute/RestOrder.h"
+#include "model/Sequence.h"
+#include "session/SurveySession.h"
+
+namespace {
+
+constexpr int32_t kChannels = 8;
+constexpr double kInjection = 2.0;
+
+enum Case { kLineReciprocals, kLineMixed, kGridReciprocals };
+
+double RestOf(Case c) { return c == kGridReciprocals ? 40.0 : 60.0; }
+
+// The case's list through the session with the given rest.
+TComputeResult Run(Case c, double rest) {
+    TSurveySession session;
+    session.SetChannels(kChannels);
+    session.SetTimePerInjection(kInjection);
+    session.SetRestTime(rest);
+    TListOptions options;
+    switch (c) {
+        case kLineReciprocals:
+            // --line 48:2 --array dd --spacing 1:1-6 --spacing 2:1-6 --spacing 3:1-6
+            // --reciprocals
+            session.SetLine(48, 2.0);
+            session.SetArrayType("dd");
+            for (int32_t k = 0; k < 3; ++k) session.SetSpacing(k, k + 1, {1, 2, 3, 4, 5, 6});
+            options.reciprocals = true;
+            return session.ComputeList(options).statistics;
+        case kLineMixed:
+            // 64 electrodes, dipole-dipole then Wenner-Schlumberger appended, levels 1 to 8.
+            session.SetLine(64, 1.0);
+            session.SetArrayType("dd");
+            session.SetSpacing(0, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+            session.ComputeList({}, false);
+            session.SetArrayType("ws");
+            session.SetSpacing(0, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+            options.append = true;
+            return session.ComputeList(options).statistics;
+        case kGridReciprocals:
+            // An 8 x 8 surface grid, dipole-dipole with reciprocals.
+            session.SetSurfaceGrid(8, 8, 1.0, 1.0);
+            session.SetArrayType("dd");
+            session.SetSpacing(0, 1, {1, 2, 3, 4, 5, 6});
+            options.reciprocals = true;
+            return session.ComputeList(options).statistics;
+    }
+    return {};
+}
+
+void Put(benchmark::State& state, const char* name, const TRestFigures& figures,
+         int32_t injections) {
+    const std::string suffix = name;
+    state.counters["shortest_s_" + suffix] = figures.shortestSeconds.value_or(-1.0);
+    state.counters["short_" + suffix] = figures.shortMeasurements;
+    state.counters["injections_" + suffix] = injections;
+}
+
+void BM_RestRoads(benchmark::State& state) {
+    const auto c = static_cast<Case>(state.range(0));
+    TComputeResult without, with;
+    double seconds = 0.0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        without = Run(c, 0.0);  // measured against no rest: shortest only
+        const double t0 = ThreadSeconds();
+        with = Run(c, RestOf(c));
+        seconds += ThreadSeconds() - t0;
+        ++runs;
+    }
+    state.counters["asked_s"] = RestOf(c);
+    state.counters["quadripoles"] = with.optimized.quadripoles;
+    Put(state, "without", without.rest, without.optimized.injections);
+    Put(state, "with", with.rest, with.optimized.injections);
+    state.counters["ms_road"] = runs > 0 ? seconds / runs * 1e3 : 0.0;
+}
+
+// A full store: the mixed line, 8 channels and 1 channel, in its order and shuffled.
+void BM_RestOrderFull(benchmark::State& state) {
+    // The full size in the smoke run too: the time is the point of this benchmark.
+    const std::unique_ptr<TSequence> line = MixedLine(200, 1, true);
+    std::vector<Quadripole> list(line->Quadripoles, line->Quadripoles + line->NbQuadripoles);
+    const auto channels = static_cast<int32_t>(state.range(0));
+    if (state.range(1) != 0) {
+        std::mt19937 random(22);
+        std::shuffle(list.begin(), list.end(), random);
+    }
+    TRestOrder::Result result;
+    double seconds = 0.0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        const double t0 = ThreadSeconds();
+        result = TRestOrder::Order(list, channels, 60.0, kInjection);
+        seconds += ThreadSeconds() - t0;
+        ++runs;
+        benchmark::DoNotOptimize(result.List.data());
+    }
+    const TRestFigures before = TRestOrder::Measure(list, channels, 60.0, kInjection);
+    state.counters["quadripoles"] = static_cast<double>(list.size());
+    Put(state, "without", before, before.injections);
+    Put(state, "with", result.Figures, result.Figures.injections);
+    state.counters["ms"] = runs > 0 ? seconds / runs * 1e3 : 0.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_RestRoads)
+    ->ArgName("list")
+    ->Arg(kLineReciprocals)
+    ->Arg(kLineMixed)
+    ->Arg(kGridReciprocals)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestOrderFull)
+    ->ArgNames({"channels", "shuffled"})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);

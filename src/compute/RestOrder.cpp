@@ -1,0 +1,722 @@
+#include "compute/RestOrder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <queue>
+#include <random>
+#include <tuple>
+#include <utility>
+
+#include "compute/InjectionCount.h"
+
+namespace {
+
+constexpr int32_t kNever = std::numeric_limits<int32_t>::min() / 4;
+
+// One injection group of the input list.
+struct Group {
+    int32_t begin = 0;  // first quadripole, in the input
+    int32_t end = 0;    // one past the last
+    int32_t a = 0;
+    int32_t b = 0;
+    int32_t firstM = 0;
+    int32_t lastN = 0;
+    std::vector<int32_t> current;    // A and B, without 0, distinct
+    std::vector<int32_t> potential;  // every M and N of the group, without 0, distinct
+};
+
+// The groups of `list` by the injection count's rule.
+std::vector<Group> Cut(std::span<const Quadripole> list, int32_t channels,
+                       int32_t& electrodeSlots) {
+    const size_t limit = static_cast<size_t>(std::max(channels, int32_t{1}));
+    std::vector<Group> groups;
+    int32_t highest = 0;
+    size_t i = 0;
+    while (i < list.size()) {
+        const Quadripole& first = list[i];
+        size_t size = 1;
+        while (size < limit && i + size < list.size()) {
+            const Quadripole& q = list[i + size];
+            if (q.A != first.A || q.B != first.B || q.M != list[i + size - 1].N) break;
+            ++size;
+        }
+        Group g;
+        g.begin = static_cast<int32_t>(i);
+        g.end = static_cast<int32_t>(i + size);
+        g.a = first.A;
+        g.b = first.B;
+        g.firstM = first.M;
+        g.lastN = list[i + size - 1].N;
+        for (const int32_t e : {first.A, first.B})
+            if (e > 0 && std::find(g.current.begin(), g.current.end(), e) == g.current.end())
+                g.current.push_back(e);
+        for (size_t k = i; k < i + size; ++k)
+            for (const int32_t e : {list[k].M, list[k].N})
+                if (e > 0 && std::find(g.potential.begin(), g.potential.end(), e) ==
+                                 g.potential.end())
+                    g.potential.push_back(e);
+        for (const int32_t e : {first.A, first.B, first.M, first.N}) highest = std::max(highest, e);
+        for (const int32_t e : g.potential) highest = std::max(highest, e);
+        groups.push_back(std::move(g));
+        i += size;
+    }
+    electrodeSlots = highest + 1;
+    return groups;
+}
+
+// True when the count would join group `next` to group `previous` placed right before it.
+bool Joins(const Group& previous, const Group& next, int32_t channels) {
+    return previous.a == next.a && previous.b == next.b &&
+           previous.end - previous.begin < channels && next.firstM == previous.lastN;
+}
+
+// The score of an order: the shortest rest in injections, capped at the asked rest (larger is
+// better), then the measurements that fall short (fewer is better).
+struct Score {
+    int32_t shortest = 0;
+    int32_t shortCount = 0;
+    bool operator<(const Score& other) const {  // "worse than"
+        return shortest != other.shortest ? shortest < other.shortest
+                                          : shortCount > other.shortCount;
+    }
+};
+
+class Problem {
+  public:
+    Problem(std::span<const Quadripole> list, int32_t channels, int32_t rest)
+        : list_(list), channels_(std::max(channels, int32_t{1})), rest_(rest) {
+        groups_ = Cut(list, channels_, slots_);
+    }
+
+    const std::vector<Group>& Groups() const { return groups_; }
+
+    // Scores an order of the groups.
+    Score Evaluate(const std::vector<int32_t>& order) const {
+        std::vector<int32_t> last(static_cast<size_t>(slots_), kNever);
+        Score score{rest_, 0};
+        for (size_t p = 0; p < order.size(); ++p) {
+            const Group& g = groups_[static_cast<size_t>(order[p])];
+            Place(g, static_cast<int32_t>(p), last, score);
+        }
+        return score;
+    }
+
+    // Accounts the measurements of g placed at position p, then marks its current electrodes.
+    void Place(const Group& g, int32_t p, std::vector<int32_t>& last, Score& score) const {
+        for (const int32_t e : g.current) last[static_cast<size_t>(e)] = p;
+        for (int32_t k = g.begin; k < g.end; ++k) {
+            const Quadripole& q = list_[static_cast<size_t>(k)];
+            int32_t gap = rest_;
+            for (const int32_t e : {q.M, q.N})
+                if (e > 0) gap = std::min(gap, p - last[static_cast<size_t>(e)]);
+            if (gap < rest_) {
+                ++score.shortCount;
+                score.shortest = std::min(score.shortest, gap);
+            }
+        }
+    }
+
+    bool Allowed(const std::vector<int32_t>& order, const Group& next) const {
+        return order.empty() || !Joins(groups_[static_cast<size_t>(order.back())], next, channels_);
+    }
+
+    // List scheduling: position after position, the group of best key among those whose
+    // waiting electrodes have rested, or, when none has, the one nearest to having rested.
+    // Forward, a group waits on its potential electrodes and marks its current ones; backward
+    // (building the list from its end) the roles swap, which solves the same problem read in
+    // reverse time.
+    std::vector<int32_t> Greedy(const std::vector<int64_t>& key, bool backward) const {
+        const size_t n = groups_.size();
+        const auto waits = [&](size_t h) -> const std::vector<int32_t>& {
+            return backward ? groups_[h].current : groups_[h].potential;
+        };
+        const auto marks = [&](size_t h) -> const std::vector<int32_t>& {
+            return backward ? groups_[h].potential : groups_[h].current;
+        };
+        std::vector<int32_t> last(static_cast<size_t>(slots_), kNever);
+        const auto readyAt = [&](size_t h) {
+            int32_t at = kNever;
+            for (const int32_t e : waits(h)) at = std::max(at, last[static_cast<size_t>(e)]);
+            return at == kNever ? kNever : at + rest_;
+        };
+        using Ready = std::pair<int64_t, int32_t>;  // key, group
+        using Waiting = std::tuple<int32_t, int64_t, int32_t>;  // ready at, key, group
+        std::priority_queue<Ready, std::vector<Ready>, std::greater<>> ready;
+        std::priority_queue<Waiting, std::vector<Waiting>, std::greater<>> waiting;
+        for (size_t h = 0; h < n; ++h) ready.emplace(key[h], static_cast<int32_t>(h));
+
+        std::vector<int32_t> order;
+        order.reserve(n);
+        std::vector<int32_t> aside;
+        int32_t previous = -1;
+        const auto joins = [&](int32_t h) {
+            if (previous < 0) return false;
+            const Group& g = groups_[static_cast<size_t>(h)];
+            const Group& p = groups_[static_cast<size_t>(previous)];
+            return backward ? Joins(g, p, channels_) : Joins(p, g, channels_);
+        };
+        for (int32_t p = 0; p < static_cast<int32_t>(n); ++p) {
+            while (!waiting.empty() && std::get<0>(waiting.top()) <= p) {
+                const auto [at, k, h] = waiting.top();
+                waiting.pop();
+                const int32_t now = readyAt(static_cast<size_t>(h));
+                if (now <= p)
+                    ready.emplace(k, h);
+                else
+                    waiting.emplace(now, k, h);
+            }
+            int32_t chosen = -1;
+            while (!ready.empty()) {
+                const auto [k, h] = ready.top();
+                ready.pop();
+                const int32_t now = readyAt(static_cast<size_t>(h));
+                if (now > p) {
+                    waiting.emplace(now, k, h);
+                } else if (joins(h)) {
+                    aside.push_back(h);
+                } else {
+                    chosen = h;
+                    break;
+                }
+            }
+            // Nothing has rested: the group nearest to it (recorded times only grow, so a
+            // top whose time is still right is the true nearest).
+            while (chosen < 0 && !waiting.empty()) {
+                const auto [at, k, h] = waiting.top();
+                waiting.pop();
+                const int32_t now = readyAt(static_cast<size_t>(h));
+                if (now != at)
+                    waiting.emplace(now, k, h);
+                else if (joins(h))
+                    aside.push_back(h);
+                else
+                    chosen = h;
+            }
+            // Only groups that would join the previous one are left: take one anyway (it is
+            // placed apart below by the caller's check failing; cannot happen with two groups
+            // of one current pair unless every remaining group is of that pair).
+            if (chosen < 0) {
+                chosen = aside.back();
+                aside.pop_back();
+            }
+            for (const int32_t h : aside) ready.emplace(key[static_cast<size_t>(h)], h);
+            aside.clear();
+            order.push_back(chosen);
+            previous = chosen;
+            for (const int32_t e : marks(static_cast<size_t>(chosen)))
+                last[static_cast<size_t>(e)] = p;
+        }
+        if (backward) std::reverse(order.begin(), order.end());
+        return order;
+    }
+
+    // An order in which few groups come after a group that uses one of their potential
+    // electrodes for current (the greedy feedback arc set order of Eades, Lin and Smyth, on the
+    // graph g -> h when g measures on a current electrode of h, arcs counted per electrode):
+    // groups with nothing to measure after others go last, those nothing needs first, and of the
+    // rest the one with the most arcs out against in. Returns each group's rank, or an empty
+    // vector when the graph is too large to be worth it.
+    std::vector<int64_t> ArcOrder() const {
+        const size_t n = groups_.size();
+        const auto slots = static_cast<size_t>(slots_);
+        std::vector<std::vector<int32_t>> currentOf(slots), potentialOf(slots);
+        for (size_t h = 0; h < n; ++h) {
+            for (const int32_t e : groups_[h].current)
+                currentOf[static_cast<size_t>(e)].push_back(static_cast<int32_t>(h));
+            for (const int32_t e : groups_[h].potential)
+                potentialOf[static_cast<size_t>(e)].push_back(static_cast<int32_t>(h));
+        }
+        int64_t arcs = 0;
+        for (size_t e = 0; e < slots; ++e)
+            arcs += static_cast<int64_t>(currentOf[e].size()) *
+                    static_cast<int64_t>(potentialOf[e].size());
+        if (arcs > 20'000'000) return {};
+        const auto holds = [](const std::vector<int32_t>& set, int32_t e) {
+            return std::find(set.begin(), set.end(), e) != set.end();
+        };
+        std::vector<int64_t> out(n, 0), in(n, 0);
+        for (size_t h = 0; h < n; ++h) {
+            const Group& g = groups_[h];
+            for (const int32_t e : g.potential)
+                out[h] += static_cast<int64_t>(currentOf[static_cast<size_t>(e)].size()) -
+                          (holds(g.current, e) ? 1 : 0);
+            for (const int32_t e : g.current)
+                in[h] += static_cast<int64_t>(potentialOf[static_cast<size_t>(e)].size()) -
+                         (holds(g.potential, e) ? 1 : 0);
+        }
+        int64_t spread = 1;
+        for (size_t h = 0; h < n; ++h) spread = std::max({spread, out[h], in[h]});
+        std::vector<std::vector<int32_t>> bucket(static_cast<size_t>(2 * spread + 1));
+        int64_t top = 0;
+        const auto file = [&](size_t h) {
+            const int64_t at = out[h] - in[h] + spread;
+            bucket[static_cast<size_t>(at)].push_back(static_cast<int32_t>(h));
+            top = std::max(top, at);
+        };
+        std::vector<int32_t> ends;  // groups that may have become sinks or sources
+        for (size_t h = 0; h < n; ++h) {
+            file(h);
+            if (out[h] == 0 || in[h] == 0) ends.push_back(static_cast<int32_t>(h));
+        }
+        std::vector<char> removed(n, 0);
+        std::vector<int32_t> head, tail;
+        const auto remove = [&](size_t h) {
+            removed[h] = 1;
+            const Group& g = groups_[h];
+            for (const int32_t e : g.potential)
+                for (const int32_t k : currentOf[static_cast<size_t>(e)]) {
+                    const auto u = static_cast<size_t>(k);
+                    if (removed[u] || holds(groups_[u].potential, e)) continue;
+                    if (--in[u] == 0) ends.push_back(k);
+                    file(u);
+                }
+            for (const int32_t e : g.current)
+                for (const int32_t k : potentialOf[static_cast<size_t>(e)]) {
+                    const auto u = static_cast<size_t>(k);
+                    if (removed[u] || holds(groups_[u].current, e)) continue;
+                    if (--out[u] == 0) ends.push_back(k);
+                    file(u);
+                }
+        };
+        size_t left = n;
+        while (left > 0) {
+            int32_t chosen = -1;
+            bool sink = false;
+            while (!ends.empty() && chosen < 0) {
+                const int32_t k = ends.back();
+                ends.pop_back();
+                const auto u = static_cast<size_t>(k);
+                if (removed[u]) continue;
+                if (out[u] == 0) {
+                    chosen = k;
+                    sink = true;
+                } else if (in[u] == 0) {
+                    chosen = k;
+                }
+            }
+            while (chosen < 0) {
+                std::vector<int32_t>& b = bucket[static_cast<size_t>(top)];
+                if (b.empty()) {
+                    --top;
+                    continue;
+                }
+                const int32_t k = b.back();
+                b.pop_back();
+                const auto u = static_cast<size_t>(k);
+                if (!removed[u] && out[u] - in[u] + spread == top) chosen = k;
+            }
+            (sink ? tail : head).push_back(chosen);
+            remove(static_cast<size_t>(chosen));
+            --left;
+        }
+        head.insert(head.end(), tail.rbegin(), tail.rend());
+        std::vector<int64_t> rank(n);
+        for (size_t i = 0; i < n; ++i) rank[static_cast<size_t>(head[i])] = static_cast<int64_t>(i);
+        return rank;
+    }
+
+    bool Valid(const std::vector<int32_t>& order) const {
+        for (size_t p = 1; p < order.size(); ++p)
+            if (Joins(groups_[static_cast<size_t>(order[p - 1])],
+                      groups_[static_cast<size_t>(order[p])], channels_))
+                return false;
+        return true;
+    }
+
+    // Exhaustive search with pruning on the score so far (it only worsens as groups are added).
+    void Search(std::vector<int32_t>& order, std::vector<char>& used, std::vector<int32_t>& last,
+                Score score, Score& best, std::vector<int32_t>& bestOrder) const {
+        const size_t n = groups_.size();
+        if (order.size() == n) {
+            if (best < score || bestOrder.empty()) {
+                best = score;
+                bestOrder = order;
+            }
+            return;
+        }
+        const int32_t p = static_cast<int32_t>(order.size());
+        for (size_t h = 0; h < n; ++h) {
+            if (used[h]) continue;
+            const Group& g = groups_[h];
+            if (!Allowed(order, g)) continue;
+            std::vector<int32_t> saved;
+            saved.reserve(g.current.size());
+            for (const int32_t e : g.current) saved.push_back(last[static_cast<size_t>(e)]);
+            Score next = score;
+            Place(g, p, last, next);
+            if (bestOrder.empty() || best < next) {
+                used[h] = 1;
+                order.push_back(static_cast<int32_t>(h));
+                Search(order, used, last, next, best, bestOrder);
+                order.pop_back();
+                used[h] = 0;
+            }
+            for (size_t i = 0; i < g.current.size(); ++i)
+                last[static_cast<size_t>(g.current[i])] = saved[i];
+            if (!bestOrder.empty() && best.shortest == rest_ && best.shortCount == 0) return;
+        }
+    }
+
+    int32_t Slots() const { return slots_; }
+    int32_t Rest() const { return rest_; }
+
+    std::vector<Quadripole> Write(const std::vector<int32_t>& order) const {
+        std::vector<Quadripole> out;
+        out.reserve(list_.size());
+        for (const int32_t h : order) {
+            const Group& g = groups_[static_cast<size_t>(h)];
+            out.insert(out.end(), list_.begin() + g.begin, list_.begin() + g.end);
+        }
+        return out;
+    }
+
+  private:
+    std::span<const Quadripole> list_;
+    int32_t channels_;
+    int32_t rest_;
+    int32_t slots_ = 1;
+    std::vector<Group> groups_;
+};
+
+// Local repair of an order by annealing: swaps of two groups and moves of a group over a short
+// distance, aimed at the groups whose measurements fall short. The cost of a short measurement
+// grows with the square of its shortfall, so the worst ones go first. Changes are evaluated on
+// the windows they affect only: a measurement's rest depends on the rest time's worth of groups
+// before it.
+class Repair {
+  public:
+    Repair(const Problem& problem, std::span<const Quadripole> list, int32_t channels,
+           std::vector<int32_t> order)
+        : problem_(problem),
+          list_(list),
+          channels_(channels),
+          rest_(problem.Rest()),
+          order_(std::move(order)),
+          stamp_(static_cast<size_t>(problem.Slots()), 0),
+          last_(static_cast<size_t>(problem.Slots()), 0),
+          cost_(order_.size(), 0),
+          where_(order_.size(), -1) {
+        for (size_t p = 0; p < order_.size(); ++p) SetCost(p, GroupCost(p));
+    }
+
+    const std::vector<int32_t>& Order() const { return order_; }
+    size_t Shortfalls() const { return bad_.size(); }
+
+    // Runs `steps` attempts; calls `keep` with the order whenever the total cost reaches a new
+    // low.
+    template <typename Keep>
+    void Run(int64_t steps, Keep keep) {
+        const size_t n = order_.size();
+        if (n < 2 || bad_.empty()) return;
+        std::mt19937_64 random(0x5eed22u);
+        const auto below = [&](uint64_t bound) { return static_cast<size_t>(random() % bound); };
+        const auto unit = [&]() { return static_cast<double>(random() >> 11) * 0x1.0p-53; };
+        int64_t total = 0;
+        for (const int64_t c : cost_) total += c;
+        int64_t lowest = total;
+        const double hot = static_cast<double>(rest_) * 20.0;
+        const auto reach = static_cast<size_t>(std::max(2 * rest_, 2));
+        for (int64_t step = 0; step < steps && !bad_.empty(); ++step) {
+            const double temperature =
+                hot * std::pow(1e-3, static_cast<double>(step) / static_cast<double>(steps));
+            const size_t from = bad_[below(bad_.size())];
+            // The group itself or one a little before it (the likely current user).
+            const size_t a =
+                random() % 2 == 0 ? from : from - std::min(from, 1 + below(static_cast<uint64_t>(rest_)));
+            size_t b;
+            const bool swap = random() % 2 == 0;
+            if (swap) {
+                b = below(n);
+            } else {
+                const size_t lo = a > reach ? a - reach : 0;
+                const size_t hi = std::min(n - 1, a + reach);
+                b = lo + below(hi - lo + 1);
+            }
+            if (a == b) continue;
+            const size_t first = std::min(a, b), second = std::max(a, b);
+            // Windows whose cost may change.
+            const auto span = static_cast<size_t>(rest_);
+            size_t windows = 1;
+            window_[0] = {first, std::min(n, second + span)};
+            if (swap && second - first > span) {
+                window_[0] = {first, std::min(n, first + span)};
+                window_[1] = {second, std::min(n, second + span)};
+                windows = 2;
+            }
+            int64_t before = 0;
+            for (size_t w = 0; w < windows; ++w)
+                for (size_t p = window_[w].first; p < window_[w].second; ++p) before += cost_[p];
+            Apply(swap, a, b);
+            if (!Allowed(first, second)) {
+                Undo(swap, a, b);
+                continue;
+            }
+            int64_t after = 0;
+            fresh_.clear();
+            for (size_t w = 0; w < windows; ++w) {
+                Fill(window_[w].first);
+                for (size_t p = window_[w].first; p < window_[w].second; ++p) {
+                    fresh_.push_back(Cost(p));
+                    after += fresh_.back();
+                }
+            }
+            const int64_t delta = after - before;
+            if (delta <= 0 || unit() < std::exp(-static_cast<double>(delta) / temperature)) {
+                size_t k = 0;
+                for (size_t w = 0; w < windows; ++w)
+                    for (size_t p = window_[w].first; p < window_[w].second; ++p)
+                        SetCost(p, fresh_[k++]);
+                total += delta;
+                if (total < lowest) {
+                    lowest = total;
+                    keep(order_);
+                }
+            } else {
+                Undo(swap, a, b);
+            }
+        }
+    }
+
+  private:
+    void Apply(bool swap, size_t a, size_t b) {
+        if (swap) {
+            std::swap(order_[a], order_[b]);
+        } else if (a < b) {
+            std::rotate(order_.begin() + static_cast<std::ptrdiff_t>(a),
+                        order_.begin() + static_cast<std::ptrdiff_t>(a) + 1,
+                        order_.begin() + static_cast<std::ptrdiff_t>(b) + 1);
+        } else {
+            std::rotate(order_.begin() + static_cast<std::ptrdiff_t>(b),
+                        order_.begin() + static_cast<std::ptrdiff_t>(a),
+                        order_.begin() + static_cast<std::ptrdiff_t>(a) + 1);
+        }
+    }
+    void Undo(bool swap, size_t a, size_t b) {
+        if (swap)
+            Apply(true, a, b);
+        else
+            Apply(false, b, a);
+    }
+    // No two neighbours around the changed places would be joined by the count.
+    bool Allowed(size_t first, size_t second) const {
+        const auto ok = [&](size_t p) {  // p and p + 1
+            if (p + 1 >= order_.size()) return true;
+            return !Joins(problem_.Groups()[static_cast<size_t>(order_[p])],
+                          problem_.Groups()[static_cast<size_t>(order_[p + 1])], channels_);
+        };
+        const auto around = [&](size_t p) { return (p == 0 || ok(p - 1)) && ok(p); };
+        return around(first) && around(second);
+    }
+
+    // Starts a reading of costs from lo on: the current electrodes of the rest time's worth of
+    // groups before are marked as Cost moves forward.
+    void Fill(size_t lo) {
+        ++clock_;
+        fillAt_ = lo > static_cast<size_t>(rest_) ? lo - static_cast<size_t>(rest_) : 0;
+    }
+    // The cost of the group at p; positions must be asked in increasing order after Fill.
+    int64_t Cost(size_t p) {
+        while (fillAt_ <= p) {
+            const Group& g = problem_.Groups()[static_cast<size_t>(order_[fillAt_])];
+            for (const int32_t e : g.current) {
+                stamp_[static_cast<size_t>(e)] = clock_;
+                last_[static_cast<size_t>(e)] = static_cast<int64_t>(fillAt_);
+            }
+            ++fillAt_;
+        }
+        const Group& g = problem_.Groups()[static_cast<size_t>(order_[p])];
+        int64_t cost = 0;
+        for (int32_t k = g.begin; k < g.end; ++k) {
+            const Quadripole& q = list_[static_cast<size_t>(k)];
+            int64_t gap = rest_;
+            for (const int32_t e : {q.M, q.N}) {
+                if (e <= 0 || stamp_[static_cast<size_t>(e)] != clock_) continue;
+                gap = std::min(gap, static_cast<int64_t>(p) - last_[static_cast<size_t>(e)]);
+            }
+            if (gap < rest_) cost += (rest_ - gap) * (rest_ - gap) + rest_;
+        }
+        return cost;
+    }
+    int64_t GroupCost(size_t p) {
+        Fill(p);
+        return Cost(p);
+    }
+    void SetCost(size_t p, int64_t c) {
+        const bool was = cost_[p] > 0;
+        cost_[p] = c;
+        if (was == (c > 0)) return;
+        if (c > 0) {
+            where_[p] = static_cast<int32_t>(bad_.size());
+            bad_.push_back(p);
+        } else {
+            const auto at = static_cast<size_t>(where_[p]);
+            bad_[at] = bad_.back();
+            where_[bad_[at]] = static_cast<int32_t>(at);
+            bad_.pop_back();
+            where_[p] = -1;
+        }
+    }
+
+    const Problem& problem_;
+    std::span<const Quadripole> list_;
+    int32_t channels_;
+    int32_t rest_;
+    std::vector<int32_t> order_;
+    std::vector<uint64_t> stamp_;
+    std::vector<int64_t> last_;
+    uint64_t clock_ = 0;
+    size_t fillAt_ = 0;
+    std::pair<size_t, size_t> window_[2];
+    std::vector<int64_t> fresh_;
+    std::vector<int64_t> cost_;
+    std::vector<size_t> bad_;
+    std::vector<int32_t> where_;
+};
+
+std::vector<int32_t> Identity(size_t n) {
+    std::vector<int32_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = static_cast<int32_t>(i);
+    return order;
+}
+
+TRestOrder::Result Finish(const Problem& problem, std::span<const Quadripole> list,
+                          std::vector<int32_t> order, int32_t channels, double restSeconds,
+                          double secondsPerInjection) {
+    TRestOrder::Result result;
+    result.List = problem.Write(order);
+    result.Order = std::move(order);
+    result.Figures = TRestOrder::Measure(result.List, channels, restSeconds, secondsPerInjection);
+    (void)list;
+    return result;
+}
+
+}  // namespace
+
+int32_t TRestOrder::RestInjections(double restSeconds, double secondsPerInjection) {
+    if (!(restSeconds > 0.0) || !(secondsPerInjection > 0.0)) return 0;
+    // A hair below the exact quotient counts as reaching it (60 / 2 is 30 injections, not 31).
+    const double quotient = restSeconds / secondsPerInjection;
+    const double whole = std::ceil(quotient - 1e-9 * std::max(1.0, quotient));
+    return static_cast<int32_t>(std::min(whole, 1e9));
+}
+
+TRestFigures TRestOrder::Measure(std::span<const Quadripole> list, int32_t channels,
+                                 double restSeconds, double secondsPerInjection) {
+    TRestFigures figures;
+    figures.askedSeconds = std::max(restSeconds, 0.0);
+    const int32_t rest = RestInjections(restSeconds, secondsPerInjection);
+    int32_t slots = 1;
+    const std::vector<Group> groups = Cut(list, channels, slots);
+    figures.injections = static_cast<int32_t>(groups.size());
+    std::vector<int32_t> last(static_cast<size_t>(slots), kNever);
+    int32_t shortest = std::numeric_limits<int32_t>::max();
+    for (size_t p = 0; p < groups.size(); ++p) {
+        const Group& g = groups[p];
+        const auto at = static_cast<int32_t>(p);
+        for (const int32_t e : g.current) last[static_cast<size_t>(e)] = at;
+        for (int32_t k = g.begin; k < g.end; ++k) {
+            const Quadripole& q = list[static_cast<size_t>(k)];
+            int32_t gap = std::numeric_limits<int32_t>::max();
+            for (const int32_t e : {q.M, q.N})
+                if (e > 0 && last[static_cast<size_t>(e)] != kNever)
+                    gap = std::min(gap, at - last[static_cast<size_t>(e)]);
+            shortest = std::min(shortest, gap);
+            if (gap < rest) ++figures.shortMeasurements;
+        }
+    }
+    if (shortest != std::numeric_limits<int32_t>::max())
+        figures.shortestSeconds = shortest * secondsPerInjection;
+    return figures;
+}
+
+TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t channels,
+                                     double restSeconds, double secondsPerInjection) {
+    const int32_t rest = RestInjections(restSeconds, secondsPerInjection);
+    const Problem problem(list, channels, rest);
+    const size_t n = problem.Groups().size();
+    std::vector<int32_t> best = Identity(n);
+    if (rest <= 0 || n < 2)
+        return Finish(problem, list, best, channels, restSeconds, secondsPerInjection);
+    Score bestScore = problem.Evaluate(best);
+    if (bestScore.shortCount == 0)
+        return Finish(problem, list, best, channels, restSeconds, secondsPerInjection);
+
+    // Keys (smaller first): the given order, and the pressure of a group, the current uses of
+    // its potential electrodes against the measurements on its current ones: a group many
+    // others would block should come early, one that blocks many should come late.
+    std::vector<int32_t> currentUses(static_cast<size_t>(problem.Slots()), 0);
+    std::vector<int32_t> potentialUses(static_cast<size_t>(problem.Slots()), 0);
+    for (const Group& g : problem.Groups()) {
+        for (const int32_t e : g.current) ++currentUses[static_cast<size_t>(e)];
+        for (const int32_t e : g.potential) ++potentialUses[static_cast<size_t>(e)];
+    }
+    std::vector<int64_t> given(n), pressure(n);
+    for (size_t h = 0; h < n; ++h) {
+        const Group& g = problem.Groups()[h];
+        int64_t blockers = 0, blocked = 0;
+        for (const int32_t e : g.potential) blockers += currentUses[static_cast<size_t>(e)];
+        for (const int32_t e : g.current) blocked += potentialUses[static_cast<size_t>(e)];
+        given[h] = static_cast<int64_t>(h);
+        pressure[h] = (blocked - blockers) * static_cast<int64_t>(n) + static_cast<int64_t>(h);
+    }
+    std::vector<int64_t> reversedGiven(n);
+    for (size_t h = 0; h < n; ++h) reversedGiven[h] = -given[h];
+    std::vector<int64_t> reversedPressure(n);
+    for (size_t h = 0; h < n; ++h) reversedPressure[h] = -pressure[h];
+
+    const auto consider = [&](std::vector<int32_t> order) {
+        if (!problem.Valid(order)) return;
+        const Score score = problem.Evaluate(order);
+        if (bestScore < score) {
+            bestScore = score;
+            best = std::move(order);
+        }
+    };
+    consider(problem.Greedy(given, false));
+    consider(problem.Greedy(pressure, false));
+    consider(problem.Greedy(reversedGiven, true));
+    consider(problem.Greedy(reversedPressure, true));
+    if (const std::vector<int64_t> rank = problem.ArcOrder(); !rank.empty()) {
+        std::vector<int32_t> ranked(n);
+        for (size_t h = 0; h < n; ++h) ranked[static_cast<size_t>(rank[h])] = static_cast<int32_t>(h);
+        consider(ranked);
+        std::vector<int64_t> reversedRank(n);
+        for (size_t h = 0; h < n; ++h) reversedRank[h] = -rank[h];
+        consider(problem.Greedy(rank, false));
+        consider(problem.Greedy(reversedRank, true));
+    }
+    if (bestScore.shortCount > 0) {
+        // A step reads about four rest times' worth of groups; the steps are bounded so that
+        // the work stays within a fraction of a second whatever the list.
+        const int64_t perGroup = 2 + static_cast<int64_t>(list.size() / n);
+        const int64_t work = 4 * static_cast<int64_t>(rest) * perGroup;
+        const int64_t steps = std::clamp<int64_t>(400'000'000 / work, 1000,
+                                                  1000 * static_cast<int64_t>(n));
+        Repair repair(problem, list, channels, best);
+        repair.Run(steps, [&](const std::vector<int32_t>& order) {
+            if (repair.Shortfalls() <= static_cast<size_t>(bestScore.shortCount)) consider(order);
+        });
+    }
+    return Finish(problem, list, best, channels, restSeconds, secondsPerInjection);
+}
+
+std::optional<TRestOrder::Result> TRestOrder::Exact(std::span<const Quadripole> list,
+                                                    int32_t channels, double restSeconds,
+                                                    double secondsPerInjection,
+                                                    int32_t maxGroups) {
+    const int32_t rest = RestInjections(restSeconds, secondsPerInjection);
+    const Problem problem(list, channels, rest);
+    const size_t n = problem.Groups().size();
+    if (n > static_cast<size_t>(std::max(maxGroups, 0))) return std::nullopt;
+    if (rest <= 0 || n < 2)
+        return Finish(problem, list, Identity(n), channels, restSeconds, secondsPerInjection);
+    std::vector<int32_t> order, bestOrder;
+    std::vector<char> used(n, 0);
+    std::vector<int32_t> last(static_cast<size_t>(problem.Slots()), kNever);
+    Score best{-1, 0};
+    problem.Search(order, used, last, Score{rest, 0}, best, bestOrder);
+    if (bestOrder.empty()) bestOrder = Identity(n);  // no order keeps the groups apart
+    return Finish(problem, list, bestOrder, channels, restSeconds, secondsPerInjection);
+}
