@@ -65,8 +65,8 @@ set(CPACK_PACKAGE_VENDOR "RovoradIDE developers")
 set(CPACK_PACKAGE_CONTACT "${ROVORAD_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "design multi-electrode resistivity survey sequences")
 # The extended description: what the package holds, for apt show and the package managers.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-RovoradIDE computes the measurement sequences (lists of quadripoles: two
+# CPack puts the summary in front as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "RovoradIDE computes the measurement sequences (lists of quadripoles: two
 current and two potential electrodes each) of multi-electrode resistivity
 surveys for surface lines and grids and for boreholes, with the classic
 arrays (Wenner, Schlumberger, dipole-dipole, pole-dipole, pole-pole and

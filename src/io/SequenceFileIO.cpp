@@ -327,10 +327,22 @@ SaveFailure Prepare(const std::string& fileName, std::string_view text, Prepared
 // Writes the text into the existing file itself, for a folder that refuses the rename; the old
 // bytes are put back when the write fails. The file keeps its owner, group and other links.
 SaveFailure RewriteInPlace(Prepared& p) {
-    const TTextFile::Result old = TTextFile::Read(p.target, "", INT64_MAX);
-    if (!old.status.ok) return {"Cannot replace file", old.status.detail, old.status.systemError};
-    const int fd = ::open(p.target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(p.target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return SystemFailure("Cannot replace file", errno);
+    // The old bytes, as they are, to put back should the write fail.
+    std::string old;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const SaveFailure failure = SystemFailure("Cannot replace file", errno);
+            ::close(fd);
+            return failure;
+        }
+        if (n == 0) break;
+        old.append(buffer, static_cast<size_t>(n));
+    }
     // The temporary copy has shown that the text fits; its room goes to the file now.
     ::unlink(p.temp.c_str());
     p.temp.clear();
@@ -351,7 +363,7 @@ SaveFailure RewriteInPlace(Prepared& p) {
     SaveFailure failure;
     if (!put(p.text, failure)) {
         SaveFailure ignored;
-        put(old.text, ignored);
+        put(old, ignored);
     }
     ::close(fd);
     return failure;
