@@ -27,18 +27,35 @@ find_program(ROVORAD_GZIP gzip REQUIRED)
 set(ROVORAD_DEB_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
 string(TIMESTAMP ROVORAD_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(${ROVORAD_PACKAGING_DIR}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+# rovorad-plot takes rovorad's plot options: its page is rovorad's.
+set(packaging_gz)
+foreach(page rovorad.1 rovorad-plot.1 rovoradide.1)
+    add_custom_command(
+        OUTPUT ${CMAKE_BINARY_DIR}/packaging/${page}.gz
+        COMMAND ${ROVORAD_GZIP} -9nc ${ROVORAD_PACKAGING_DIR}/${page} >
+                ${CMAKE_BINARY_DIR}/packaging/${page}.gz
+        DEPENDS ${ROVORAD_PACKAGING_DIR}/${page}
+        VERBATIM)
+    list(APPEND packaging_gz ${CMAKE_BINARY_DIR}/packaging/${page}.gz)
+endforeach()
 add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/packaging/rovorad.1.gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-    COMMAND ${ROVORAD_GZIP} -9nc ${ROVORAD_PACKAGING_DIR}/rovorad.1 >
-            ${CMAKE_BINARY_DIR}/packaging/rovorad.1.gz
+    OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
     COMMAND ${ROVORAD_GZIP} -9nc ${CMAKE_BINARY_DIR}/packaging/changelog >
             ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-    DEPENDS ${ROVORAD_PACKAGING_DIR}/rovorad.1 ${CMAKE_BINARY_DIR}/packaging/changelog
-    COMMENT "Compressing the manual page and the changelog"
+    DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
     VERBATIM)
 add_custom_target(rovorad_packaging_docs ALL
-    DEPENDS ${CMAKE_BINARY_DIR}/packaging/rovorad.1.gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+    DEPENDS ${packaging_gz} ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+    COMMENT "Compressing the manual pages and the changelog")
 install(FILES ${CMAKE_BINARY_DIR}/packaging/rovorad.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(TARGET rovorad-plot)
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/rovorad-plot.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+if(TARGET rovoradide)
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/rovoradide.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 install(FILES ${ROVORAD_PACKAGING_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/rovoradide)
 
