@@ -126,4 +126,12 @@ TEST_F(TProcessTest, StandardOutputToDevFullFails) {
     }
 }
 
+// A pseudo file system makes no new files: the message says so rather than "No such file".
+TEST_F(TProcessTest, PseudoFileSystemSaysWhy) {
+    const TProcessOutcome run = Run({"compute", "--line", "8", "-o", "/proc/version"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "rovorad: /proc/version: Cannot create file \"/proc/version\".: the folder "
+                       "\"/proc\" does not let new files be made in it\n");
+}
+
 }  // namespace
