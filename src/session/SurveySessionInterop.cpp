@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "compute/GeometricFactor.h"
@@ -21,6 +22,29 @@ constexpr const char* kImportError = "Sequence import error";
 bool NeedsCompanion(TInteropFormat format) {
     return format == TInteropFormat::Csv || format == TInteropFormat::R2 ||
            format == TInteropFormat::R3t;
+}
+
+// Earlier versions gave every format's companion the one name "<stem>.electrodes.csv", so a csv
+// and an r2 export of one stem shared it, the later one's electrodes winning. Such a companion is
+// only sound when no other export of that stem sits beside the file: the name of one that does,
+// else empty.
+std::string SharerOfLegacyCompanion(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    const fs::path path(fileName);
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string stem = path.stem().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path other = it->path();
+        if (other.stem().string() != stem || other.filename() == path.filename() ||
+            other.filename().string().ends_with(".electrodes.csv"))
+            continue;
+        const TTextFile::Result read = TTextFile::Read(other.string(), kImportError);
+        if (!read.status.ok) continue;
+        const auto format = TInteropFormats::Detect(read.text);
+        if (format && NeedsCompanion(*format)) return other.string();
+    }
+    return {};
 }
 
 }  // namespace
@@ -199,6 +223,13 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
             companionName = name;
             break;
         }
+        if (companionName == TSurveyExport::LegacyCompanionName(fileName))
+            if (const std::string other = SharerOfLegacyCompanion(fileName); !other.empty())
+                return TFileStatus::Failure(
+                    kImportError, companionName, 0,
+                    "the electrode file may belong to \"" + other +
+                        "\" instead (earlier versions gave the exports of one name in csv, r2 "
+                        "and r3t one electrode file); export the survey again");
     }
     TImportResult imported =
         TSurveyImport::Read(*format, read.text, fileName, companionText, companionName);

@@ -91,6 +91,20 @@ TEST(ExportPairTest, EarlierCompanionNameStillReads) {
     const TFileStatus read = s.Import(folder.File("old.dat"), F::R2);
     ASSERT_TRUE(read.ok) << read.Text();
     EXPECT_FLOAT_EQ(SecondX(s), 3.0f);
+
+    // Beside another export of the stem the old name may hold that export's electrodes (the
+    // audit's s.dat and s.csv): refused rather than read wrong.
+    std::ofstream(folder.File("old.csv")) << "a,b,m,n\n1,2,3,4\n";
+    const TFileStatus shared = s.Import(folder.File("old.dat"), F::R2);
+    EXPECT_FALSE(shared.ok);
+    EXPECT_EQ(shared.fileName, folder.File("old.electrodes.csv"));
+    EXPECT_NE(shared.detail.find("may belong to \"" + folder.File("old.csv") + "\""),
+              std::string::npos)
+        << shared.detail;
+    // A sequence text file of the stem wrote no companion: no doubt.
+    fs::remove(folder.File("old.csv"));
+    std::ofstream(folder.File("old.txt")) << "#,X,Y,Z\r\n1,0,0,0\r\n";
+    EXPECT_TRUE(s.Import(folder.File("old.dat"), F::R2).ok);
 }
 
 // Either file of a pair replaced alone (by a kill between the renames, or by hand) makes a pair
