@@ -398,13 +398,12 @@ class NameLock {
         for (int attempt = 0; attempt < 1000; ++attempt) {
             // Read-only is enough for the lock, and opens another user's lock file too.
             fd_ = ::open(name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd_ < 0 && errno == ENOENT)
+            if (fd_ < 0 && errno == ENOENT) {
                 fd_ = ::open(name_.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                              0644);
-            if (fd_ < 0) {
-                if (errno == EEXIST || errno == ENOENT) continue;
-                return SystemFailure("Cannot create file", errno);
+                if (fd_ < 0 && errno == EEXIST) continue;  // another program made it meanwhile
             }
+            if (fd_ < 0) return SystemFailure("Cannot create file", errno);
             int locked = -1;
             do locked = ::flock(fd_, LOCK_EX);
             while (locked != 0 && errno == EINTR);

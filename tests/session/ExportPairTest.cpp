@@ -80,6 +80,11 @@ TEST(ExportPairTest, EachFormatHasACompanionOfItsOwn) {
     ASSERT_TRUE(back.Import(folder.File("s.csv"), std::nullopt).ok);
     EXPECT_FLOAT_EQ(SecondX(back), 5.0f);
     EXPECT_EQ(TSurveyExport::CompanionName("dir/p.dat", F::R3t), "dir/p.r3t.electrodes.csv");
+    // A pair into a missing folder says so at once.
+    const TFileStatus lost = two.Export(folder.File("none/s.csv"), F::Csv, {});
+    EXPECT_FALSE(lost.ok);
+    EXPECT_EQ(lost.detail, "No such file or directory");
+    EXPECT_EQ(lost.systemError, ENOENT);
 }
 
 // A companion under the one name of earlier versions, without a mark, still reads.
