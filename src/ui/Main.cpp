@@ -1172,7 +1172,9 @@ void TMainFrm::Saveas1Click() {
     if (dialog.Format() == TInteropFormat::Native) {
         const TFileStatus saved = Session->Save(LocalFileName(fileName), dialog.Sections(),
                                                 dialog.Separator(), platform::DecimalSeparator());
-        if (!saved.ok) platform::ShowMessage(saved.Text());
+        // Saved, but another user's file could not keep its owner or group: said, not hidden.
+        if (!saved.ok || !saved.warning.empty())
+            platform::ShowMessage(saved.ok ? saved.warning : saved.Text());
         return;
     }
     int32_t remote = 0;
@@ -1183,6 +1185,7 @@ void TMainFrm::Saveas1Click() {
     else if (remote != 0)
         platform::ShowMessage(
             tr("Remote electrode written as electrode %1").arg(remote).toStdString());
+    if (exported.ok && !exported.warning.empty()) platform::ShowMessage(exported.warning);
 }
 
 TMainFrm::StaleListAnswer TMainFrm::AskStaleList() {
