@@ -33,32 +33,9 @@ std::string PathText(const py::object& path) {
 std::vector<int32_t> ParseLevels(const py::handle& levels) {
     std::vector<int32_t> result;
     if (py::isinstance<py::str>(levels)) {
-        // Each part a level or a range within 1..64, judged before any level is listed, so that
-        // a text such as "-2147483648-0" neither overflows nor lists two billion levels.
-        const std::string text = levels.cast<std::string>();
-        const auto whole = [](std::string_view field, int32_t& value) {
-            const auto [end, error] =
-                std::from_chars(field.data(), field.data() + field.size(), value);
-            return !field.empty() && error == std::errc() && end == field.data() + field.size();
-        };
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find(',', start);
-            if (end == std::string::npos) end = text.size();
-            const std::string_view part = std::string_view(text).substr(start, end - start);
-            const size_t dash = part.find('-', 1);
-            int32_t first = 0, last = 0;
-            const bool ok = dash == std::string_view::npos
-                                ? whole(part, first) && (last = first, true)
-                                : whole(part.substr(0, dash), first) &&
-                                      whole(part.substr(dash + 1), last);
-            if (!ok || first < 1 || last > kNbLevels || first > last)
-                pyerr::RaiseValueError("levels: \"" + std::string(part) + "\" in \"" + text +
-                                       "\" is not a level or range within 1 to " +
-                                       std::to_string(kNbLevels) + " (like 1-6 or 1,3,5)");
-            for (int32_t t = first; t <= last; ++t) result.push_back(t);
-            start = end + 1;
-        }
+        if (const std::string p = settingstext::ParseLevels(levels.cast<std::string>(), result);
+            !p.empty())
+            pyerr::RaiseValueError(p);
         return result;
     }
     if (!py::isinstance<py::iterable>(levels))
@@ -74,42 +51,43 @@ std::vector<int32_t> ParseLevels(const py::handle& levels) {
     return result;
 }
 
-py::dict StatisticsDict(const TListStatistics& statistics) {
+}  // namespace
+
+py::dict RecordDict(const settingstext::TRecord& record) {
     py::dict d;
-    d["quadripoles"] = statistics.quadripoles;
-    d["injections"] = statistics.injections;
-    d["channels_used"] = statistics.channelsUsed;
-    d["duration_s"] = statistics.durationSeconds;
+    for (const settingstext::TRecordField& field : record.fields) {
+        const char* key = field.key.c_str();
+        switch (field.kind) {
+            case settingstext::TRecordField::kNull:
+                d[key] = py::none();
+                break;
+            case settingstext::TRecordField::kFlag:
+                d[key] = field.flag;
+                break;
+            case settingstext::TRecordField::kInteger:
+                d[key] = field.integer;
+                break;
+            case settingstext::TRecordField::kReal:
+                d[key] = field.real;
+                break;
+            case settingstext::TRecordField::kRecord:
+                d[key] = RecordDict(field.record);
+                break;
+        }
+    }
     return d;
 }
 
-// The array type settings, put back when a call is refused half way.
-struct TSettings {
-    bool borehole;
-    int32_t surfaceType;
-    int32_t boreholeType;
-    Spacing spacings[kNbSpacings];
-    int32_t channels;
-};
-
-TSettings Snapshot(TSurveySession& session) {
-    const TSequence& s = session.Sequence();
-    TSettings settings{
-        session.Borehole(), s.SurfaceArrayType, s.BoreholeArrayType, {}, s.NbChannels};
-    std::memcpy(settings.spacings, s.Spacings, sizeof(settings.spacings));
-    return settings;
+char SeparatorNamed(const std::string& separator) {
+    char sep = 0;
+    if (const std::string p = settingstext::ParseSeparator(separator, sep); !p.empty())
+        pyerr::RaiseValueError(p);
+    return sep;
 }
 
-void Restore(TSurveySession& session, const TSettings& settings) {
-    if (session.Borehole() != settings.borehole) session.SetBorehole(settings.borehole);
-    TSequence& s = session.Sequence();
-    s.SurfaceArrayType = settings.surfaceType;
-    s.BoreholeArrayType = settings.boreholeType;
-    std::memcpy(s.Spacings, settings.spacings, sizeof(settings.spacings));
-    s.NbChannels = settings.channels;
+void TPySession::Apply(const TSurveySettings& settings) {
+    pyerr::ThrowIfFailed(session_.Apply(settings));
 }
-
-}  // namespace
 
 void TPySession::Line(int64_t n, double spacing) {
     pyerr::ThrowIfFailed(session_.SetLine(Narrow(n, "electrode count"), spacing));
@@ -179,48 +157,26 @@ py::dict TPySession::Compute(const py::object& array, const py::object& spacings
                              bool optimize, bool append, bool reciprocals,
                              std::optional<double> maxK,
                              std::optional<double> injectionTime) {
-    if (maxK && !(std::isfinite(*maxK) && *maxK > 0.0))
+    if (maxK && *maxK == 0.0)
         pyerr::RaiseValueError("max_k: the largest |k| must be a positive number");
-    const TSettings before = Snapshot(session_);
-    try {
-        if (borehole) session_.SetBorehole(*borehole);
-        if (!array.is_none()) SetArray(array);
-        if (!spacings.is_none()) SetSpacings(spacings);
-        if (channels) SetChannels(*channels);
-        if (injectionTime) pyerr::ThrowIfFailed(session_.SetTimePerInjection(*injectionTime));
-    } catch (...) {
-        Restore(session_, before);
-        throw;
-    }
-    TListOptions options;
-    options.append = append;
-    options.reciprocals = reciprocals;
-    options.maxK = maxK.value_or(0.0);
-    const TListResult listed = session_.ComputeList(options, optimize);
-    const TComputeResult& result = listed.statistics;
-    py::dict d;
-    d["electrodes"] = session_.ElectrodeCount();
-    d["original"] = StatisticsDict(result.original);
-    d["optimized"] = StatisticsDict(result.optimized);
-    d["gain"] = result.optimized.injections == 0 ? py::object(py::none())
-                                                 : py::object(py::float_(result.gain));
-    d["full"] = result.full;
-    if (append || reciprocals || maxK) {
-        const TListCounts& c = listed.counts;
-        d["appended"] = c.appended;
-        d["duplicates"] = c.duplicates;
-        d["dropped_max_k"] = c.droppedByK;
-        d["reciprocals_added"] = c.reciprocalsAdded;
-        d["reciprocals_skipped"] = c.reciprocalsSkipped;
-        d["bridges"] = c.bridges;
-        d["left_out"] = c.leftOut;
-        d["scheduled"] = c.scheduled;
-    }
-    return d;
+    // One value from what is given; the session takes it whole or not at all.
+    TSurveySettings settings = session_.Settings();
+    if (borehole) settings.SelectMeasurementType(*borehole);
+    if (!array.is_none()) ReadArray(array, settings);
+    if (!spacings.is_none()) ReadSpacings(spacings, settings);
+    if (channels) settings.channels = Narrow(*channels, "channels");
+    if (injectionTime) settings.timePerInjection = *injectionTime;
+    settings.list = TListOptions{append, reciprocals, maxK.value_or(0.0)};
+    Apply(settings);
+    const TListResult listed = session_.ComputeList(settings.list, optimize);
+    settingstext::TRecord record =
+        settingstext::ResultRecord(session_.ElectrodeCount(), listed.statistics);
+    if (append || reciprocals || maxK) record.Join(settingstext::CountsRecord(listed.counts));
+    return RecordDict(record);
 }
 
 py::dict TPySession::Statistics() {
-    return StatisticsDict(session_.Statistics());
+    return RecordDict(settingstext::StatisticsRecord(session_.Statistics()));
 }
 
 py::array_t<int32_t> TPySession::Quadripoles() const {
@@ -263,16 +219,7 @@ py::array_t<double> TPySession::GeometricFactors() const {
 
 void TPySession::Save(const py::object& path, const std::string& separator, bool electrodes,
                       bool quadripoles) {
-    char sep = 0;
-    if (separator == "," || separator == "comma")
-        sep = ',';
-    else if (separator == " " || separator == "space")
-        sep = ' ';
-    else if (separator == "\t" || separator == "tab" || separator == "tabulation")
-        sep = '\t';
-    else
-        pyerr::RaiseValueError("separator: \"" + separator +
-                               "\" is not one of \",\", \" \", \"\\t\" (comma, space, tab)");
+    const char sep = SeparatorNamed(separator);
     const std::string fileName = PathText(path);
     const int32_t sections = (electrodes ? 1 : 0) + (quadripoles ? 2 : 0);
     pyerr::ThrowIfFailed(session_.Save(fileName, sections, sep, '.'), fileName, true);
@@ -285,39 +232,51 @@ std::string TPySession::ArrayName() const {
     return types[index].name;
 }
 
-void TPySession::SetArray(const py::object& array) {
+void TPySession::ReadArray(const py::object& array, TSurveySettings& settings) const {
+    int32_t index = 0;
     if (py::isinstance<py::str>(array)) {
-        pyerr::ThrowIfFailed(session_.SetArrayType(array.cast<std::string>()));
+        if (const std::string p = settingstext::ParseArrayType(array.cast<std::string>(),
+                                                               settings.borehole, index);
+            !p.empty())
+            pyerr::RaiseValueError(p);
     } else if (py::isinstance<py::int_>(array) && !py::isinstance<py::bool_>(array)) {
-        pyerr::ThrowIfFailed(session_.SetArrayType(Narrow(array.cast<int64_t>(), "array")));
+        index = Narrow(array.cast<int64_t>(), "array");
     } else {
         pyerr::RaiseValueError(
             "array: a name such as \"dipole-dipole\" or \"dd\", or a type "
             "index, expected; got " +
             py::repr(array).cast<std::string>());
     }
+    settings.SelectArrayType(index);
+}
+
+void TPySession::SetArray(const py::object& array) {
+    TSurveySettings settings = session_.Settings();
+    ReadArray(array, settings);
+    Apply(settings);
 }
 
 void TPySession::SetChannels(int64_t channels) {
-    pyerr::ThrowIfFailed(session_.SetChannels(Narrow(channels, "channels")));
+    TSurveySettings settings = session_.Settings();
+    settings.channels = Narrow(channels, "channels");
+    Apply(settings);
 }
 
 py::list TPySession::Spacings() const {
     py::list out;
-    const TSequence& s = session_.Sequence();
+    const TSurveySettings settings = session_.Settings();
     for (int32_t k = 0; k < kNbSpacings; ++k) {
-        const Spacing& spacing = s.Spacings[k];
+        const TSpacingSetting& spacing = settings.spacings[static_cast<size_t>(k)];
         py::list levels;
-        for (int32_t t = 0; t < kNbLevels; ++t)
-            if (spacing.Levels[t] == 1) levels.append(t + 1);
-        const int32_t multiple =
-            k > 0 && spacing.CountLevels() == 0 ? 0 : static_cast<int32_t>(spacing.Value);
+        for (const int32_t level : spacing.levels) levels.append(level);
+        // A second or third spacing without a level adds nothing: shown as not used.
+        const int32_t multiple = k > 0 && spacing.levels.empty() ? 0 : spacing.multiple;
         out.append(py::make_tuple(multiple, levels));
     }
     return out;
 }
 
-void TPySession::SetSpacings(const py::object& spacings) {
+void TPySession::ReadSpacings(const py::object& spacings, TSurveySettings& settings) const {
     if (py::isinstance<py::str>(spacings) || !py::isinstance<py::sequence>(spacings))
         pyerr::RaiseValueError(
             "spacings: a list of up to three (multiple, levels) pairs "
@@ -326,44 +285,27 @@ void TPySession::SetSpacings(const py::object& spacings) {
     if (list.size() < 1 || list.size() > kNbSpacings)
         pyerr::RaiseValueError("spacings: one to three (multiple, levels) pairs expected, got " +
                                std::to_string(list.size()));
-    struct Wanted {
-        int32_t multiple;
-        std::vector<int32_t> levels;
-    };
-    std::vector<Wanted> wanted;
+    settings.spacings = TSurveySettings{}.spacings;
+    size_t k = 0;
     for (const py::handle pair : list) {
         if (py::isinstance<py::str>(pair) || !py::isinstance<py::sequence>(pair) ||
             py::len(pair) != 2 || !py::isinstance<py::int_>(pair.cast<py::sequence>()[0]))
             pyerr::RaiseValueError("spacings: " + py::repr(pair).cast<std::string>() +
                                    " is not a (multiple, levels) pair");
         const py::sequence p = pair.cast<py::sequence>();
-        wanted.push_back({Narrow(p[0].cast<int64_t>(), "spacing multiple"), ParseLevels(p[1])});
+        TSpacingSetting& spacing = settings.spacings[k];
+        spacing.multiple = Narrow(p[0].cast<int64_t>(), "spacing multiple");
+        spacing.levels = ParseLevels(p[1]);
+        // (0, []) or (1, []) after the first: not used.
+        if (k > 0 && spacing.multiple <= 1 && spacing.levels.empty()) spacing.multiple = 0;
+        ++k;
     }
-    for (size_t k = 1; k < wanted.size(); ++k)
-        if (wanted[k].multiple < 2 && !wanted[k].levels.empty())
-            pyerr::RaiseValueError(
-                "spacings: the multiple of the second and third spacing goes "
-                "from 2 to 12 (0 leaves it unused)");
-    if (wanted[0].levels.empty())
-        pyerr::RaiseValueError("spacings: the first spacing needs at least one level");
-    const bool extraOffered =
-        !session_.Borehole() && TArrayCatalog::Types(false)[session_.ArrayType()].secondSpacing;
-    for (size_t k = 1; k < wanted.size(); ++k)
-        if (!extraOffered && !wanted[k].levels.empty())
-            pyerr::RaiseValueError("spacings: the array type \"" + ArrayName() +
-                                   "\" uses the first spacing only");
-    const TSettings before = Snapshot(session_);
-    try {
-        for (int32_t k = 0; k < kNbSpacings; ++k) {
-            if (k < static_cast<int32_t>(wanted.size()))
-                pyerr::ThrowIfFailed(session_.SetSpacing(k, wanted[k].multiple, wanted[k].levels));
-            else
-                pyerr::ThrowIfFailed(session_.SetSpacing(k, 0, {}));
-        }
-    } catch (...) {
-        Restore(session_, before);
-        throw;
-    }
+}
+
+void TPySession::SetSpacings(const py::object& spacings) {
+    TSurveySettings settings = session_.Settings();
+    ReadSpacings(spacings, settings);
+    Apply(settings);
 }
 
 py::dict TPySession::Definition() const {
@@ -401,5 +343,7 @@ py::tuple TPySession::Positions(bool withK) const {
 }
 
 void TPySession::SetInjectionTime(double seconds) {
-    pyerr::ThrowIfFailed(session_.SetTimePerInjection(seconds));
+    TSurveySettings settings = session_.Settings();
+    settings.timePerInjection = seconds;
+    Apply(settings);
 }

@@ -16,7 +16,14 @@
 #include <optional>
 #include <string>
 
+#include "session/SettingsText.h"
 #include "session/SurveySession.h"
+
+// A record of the session's statistics as a Python dict with the same keys as the command
+// line's JSON (nested records become nested dicts).
+pybind11::dict RecordDict(const settingstext::TRecord& record);
+// A separator given as ",", " ", "\t" or by name (comma, space, tab, tabulation).
+char SeparatorNamed(const std::string& separator);
 
 class TPySession {
   public:
@@ -53,7 +60,7 @@ class TPySession {
     void SetBorehole(bool borehole) { session_.SetBorehole(borehole); }
     std::string ArrayName() const;
     void SetArray(const pybind11::object& array);
-    int32_t Channels() const { return session_.Sequence().NbChannels; }
+    int32_t Channels() const { return session_.Settings().channels; }
     void SetChannels(int64_t channels);
     pybind11::list Spacings() const;
     void SetSpacings(const pybind11::object& spacings);
@@ -83,5 +90,11 @@ class TPySession {
     void SetInjectionTime(double seconds);
 
   private:
+    // Applies the value; a refused one raises ValueError with the settings' sentence.
+    void Apply(const TSurveySettings& settings);
+    // The array type and the spacings given from Python, written into `settings`.
+    void ReadArray(const pybind11::object& array, TSurveySettings& settings) const;
+    void ReadSpacings(const pybind11::object& spacings, TSurveySettings& settings) const;
+
     TSurveySession session_;
 };

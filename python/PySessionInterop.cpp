@@ -25,28 +25,12 @@ TInteropFormat FormatNamed(const std::string& name) {
     return *format;
 }
 
-py::dict StatisticsOf(const TListStatistics& s) {
-    py::dict d;
-    d["quadripoles"] = s.quadripoles;
-    d["injections"] = s.injections;
-    d["channels_used"] = s.channelsUsed;
-    return d;
-}
-
 }  // namespace
 
 py::object TPySession::Export(const py::object& path, const std::string& format,
                               const py::object& remote, const std::string& separator) {
     TExportOptions options;
-    if (separator == "," || separator == "comma")
-        options.nativeSeparator = ',';
-    else if (separator == " " || separator == "space")
-        options.nativeSeparator = ' ';
-    else if (separator == "\t" || separator == "tab")
-        options.nativeSeparator = '\t';
-    else
-        pyerr::RaiseValueError("separator: \"" + separator +
-                               "\" is not one of \",\", \" \", \"\\t\"");
+    options.nativeSeparator = SeparatorNamed(separator);
     const TInteropFormat chosen = FormatNamed(format);
     if (!remote.is_none()) {
         std::vector<double> place;
@@ -82,24 +66,20 @@ void TPySession::Read(const py::object& path, const std::optional<std::string>& 
 }
 
 py::dict TPySession::Schedule(std::optional<int64_t> channels) {
-    int32_t count = session_.Sequence().NbChannels;
+    int32_t count = session_.Settings().channels;
     if (channels) {
-        if (*channels < 1 || *channels > 10)
-            pyerr::RaiseValueError("channels: the channel count goes from 1 to 10");
-        count = static_cast<int32_t>(*channels);
+        // Judged as the settings judge a channel count.
+        TSurveySettings settings = session_.Settings();
+        settings.channels = *channels < 0 || *channels > 1000 ? 0 : static_cast<int32_t>(*channels);
+        if (const std::string p = settings.Check(); !p.empty()) pyerr::RaiseValueError(p);
+        count = settings.channels;
     }
     TListResult result;
     pyerr::ThrowIfFailed(session_.Schedule(count, result));
-    const TComputeResult& s = result.statistics;
-    py::dict d;
-    d["electrodes"] = session_.ElectrodeCount();
-    d["original"] = StatisticsOf(s.original);
-    d["optimized"] = StatisticsOf(s.optimized);
-    d["gain"] =
-        s.optimized.injections == 0 ? py::object(py::none()) : py::object(py::float_(s.gain));
-    d["full"] = s.full;
-    d["bridges"] = result.counts.bridges;
-    return d;
+    settingstext::TRecord record =
+        settingstext::ResultRecord(session_.ElectrodeCount(), result.statistics);
+    record.Add("bridges", result.counts.bridges);
+    return RecordDict(record);
 }
 
 py::dict TPySession::AddReciprocals() {

@@ -3,6 +3,7 @@
 // the peak memory of the process.
 // Usage: rovorad_gridtiming   (run with QT_QPA_PLATFORM=offscreen)
 
+#include <vector>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -43,11 +44,15 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     // 1999 electrodes spread over the grid (spacing 1, origin 0): electrode n at column
     // (n * 7) mod 2000 and row (n * 13) mod 2000.
-    TCable& cable = frm.Sequence->Cable;
-    for (int32_t n = 1; n <= kElectrodes; ++n)
-        cable.Electrodes[n] = Electrode{static_cast<float>((n * 7) % kNodes),
-                                        static_cast<float>((n * 13) % kNodes), 0.0f, n};
-    cable.NbElectrodes = kElectrodes;
+    std::vector<int32_t> numbers;
+    std::vector<double> x, y, z;
+    for (int32_t n = 1; n <= kElectrodes; ++n) {
+        numbers.push_back(n);
+        x.push_back((n * 7) % kNodes);
+        y.push_back((n * 13) % kNodes);
+        z.push_back(0.0);
+    }
+    frm.Session->SetElectrodes(numbers, x, y, z);
 
     frm.findChild<QToolButton*>("Next1Btn")->click();
     frm.findChild<QLineEdit*>("LineGridXTxt")->setText(QString::number(kNodes));
@@ -63,7 +68,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     });
     const double fill = Seconds([&] {
-        const TPositionIndex index(cable, false);
+        const TPositionIndex index(frm.Sequence->Cable, false);
         model.Fill([&index](float x, float yz) { return index.Find(x, yz); });
         QApplication::processEvents();
     });
@@ -79,8 +84,8 @@ int main(int argc, char** argv) {
     std::printf("fill from the electrode table: %.3f s\n", fill);
     std::printf("Next of the grid step (both):  %.3f s\n", step);
     std::printf("collect (RefreshGrid):         %.3f s, %d electrodes counted%s\n", collect,
-                cable.NbElectrodes, collected ? "" : " (refused)");
+                frm.Sequence->Cable.NbElectrodes, collected ? "" : " (refused)");
     std::printf("peak memory:                   %ld MB\n", PeakMegabytes());
     frm.close();
-    return collected && cable.NbElectrodes == kElectrodes ? 0 : 1;
+    return collected && frm.Sequence->Cable.NbElectrodes == kElectrodes ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // files.
 // Usage: rovorad_screenshots <output folder>   (run with QT_QPA_PLATFORM=offscreen)
 
+#include <vector>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -122,15 +123,16 @@ int main(int argc, char** argv) {
 
     TMainFrm frm;
     // Two lines of 12 electrodes, 2.5 m apart along X from X = 10, 1 m apart along Y.
-    TCable& cable = frm.Sequence->Cable;
-    int32_t count = 0;
+    std::vector<int32_t> numbers;
+    std::vector<double> x, y, z;
     for (int32_t n = 1; n <= 24; ++n) {
-        cable.Electrodes[n] = Electrode{10.0f + 2.5f * static_cast<float>((n - 1) % 12),
-                                        static_cast<float>((n - 1) / 12), 0.0f, n};
-        ++count;
+        numbers.push_back(n);
+        x.push_back(10.0 + 2.5 * ((n - 1) % 12));
+        y.push_back((n - 1) / 12);
+        z.push_back(0.0);
     }
-    cable.NbElectrodes = count;
-    frm.Sequence->Spacings[0].SetLevels(4);
+    frm.Session->SetElectrodes(numbers, x, y, z);
+    frm.Session->SetSpacing(0, 1, {1, 2, 3, 4});
     frm.show();
     QApplication::processEvents();
     bool ok = Save(frm, folder, "step1-type-of-measurement.png");
@@ -153,7 +155,7 @@ int main(int argc, char** argv) {
     // The depth levels of a second spacing of 3 x spacing.
     frm.findChild<QComboBox*>("Spacing2CB")->setCurrentIndex(2);
     frm.Spacing2CBChange();
-    frm.Sequence->Spacings[1].SetLevels(5);
+    frm.Session->SetSpacing(1, 3, {1, 2, 3, 4, 5});
     ok &= WithModal([&] { Click(frm, "DepthLevel2Btn"); },
                     [&](QDialog& dialog) {
                         ok &= Save(dialog, folder, "depth-levels.png");

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "session/SurveySettings.h"
+
 // The electrodes of a compute job: one of the layout options.
 struct TLayoutRequest {
     enum Kind { kNone, kFile, kLine, kGrid, kBoreholes };
@@ -18,17 +20,17 @@ struct TLayoutRequest {
     double step2 = 1.0;  // DY or DZ
 };
 
-// One --spacing: its multiple and the selected level flags 1..64, in increasing order.
+// One --spacing: its multiple and the selected levels 1..64, in increasing order.
 struct TSpacingRequest {
     int32_t multiple = 1;
     std::vector<int32_t> levels;
 };
 
 // One more array group of a compute job (mixed arrays): each --array after the first opens one,
-// the --spacing options after it belong to it.
+// the --spacing options after it belong to it. Its settings are the job's with the group's array
+// type and spacings (none given: the first spacing at level 1).
 struct TArrayGroup {
-    std::string arrayName;
-    std::vector<TSpacingRequest> spacings;  // empty: the first spacing at level 1
+    TSurveySettings settings;
 };
 
 // Where an exported file goes and how (compute --format, convert, schedule).
@@ -41,32 +43,24 @@ struct TExportRequest {
 
 // rovorad compute ...
 // Example: "compute --line 48 --array dd --spacing 1:1-6 -o line.txt" gives layout {kLine, 48},
-// arrayName "dd", spacings {{1, {1..6}}}, output "line.txt".
+// settings {surface, dipole-dipole, first spacing levels 1..6, the other settings' defaults},
+// output "line.txt".
 struct TComputeJob {
     TLayoutRequest layout;
     bool borehole = false;
-    std::string arrayName;                  // empty: the session's default type
-    std::vector<TSpacingRequest> spacings;  // empty: the session's default levels
-    int32_t channels = 0;                   // 0: the session's default
+    // Every setting, checked (TSurveySettings::Check) while parsing; the options not given keep
+    // the defaults.
+    TSurveySettings settings;
     bool optimize = true;
     std::string output;  // empty: no file written
     char separator = ',';
     int32_t sections = 3;  // bit 1 electrodes, bit 2 quadripoles
     bool json = false;
-    double injectionTime = 0.0;  // seconds per injection; 0: the session's default (2 s)
 
     // Beyond the one computed list (the output is then scheduled rather than optimized when
-    // groups or reciprocals are asked for).
+    // groups or reciprocals, settings.list, are asked for).
     std::vector<TArrayGroup> groups;  // the groups after the first, in the given order
     TExportRequest exportAs;
-    bool reciprocals = false;
-    double maxK = 0.0;  // 0: no limit
-
-    // True when the job asks for more than the single computed list.
-    bool Extended() const {
-        return !groups.empty() || reciprocals || maxK > 0.0 || !exportAs.format.empty() ||
-               exportAs.hasRemote;
-    }
 };
 
 // rovorad convert IN -o OUT --format F [--from F] [--remote X,Z]

@@ -11,15 +11,13 @@
 #include "io/InteropFormat.h"
 #include "platform/VersionInfo.h"
 #include "session/ArrayCatalog.h"
+#include "session/SettingsText.h"
 #include "session/SurveySession.h"
+#include "session/SurveySettings.h"
 
 namespace {
 
-constexpr int32_t kMaxLevel = 64;
-constexpr int32_t kMaxMultiple = 12;
-constexpr int32_t kMaxElectrodes = 1999;
-constexpr double kLongestInjection = 3600.0;  // as the session accepts
-constexpr int32_t kLargestPicture = 20000;    // pixels along a side, as the plot renders
+constexpr int32_t kLargestPicture = 20000;  // pixels along a side, as the plot renders
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -73,24 +71,17 @@ std::string VersionText() {
     return "rovorad " + platform::FormatVersion(platform::ProgramVersion()) + "\n";
 }
 
-// The --spacing values of one array group, checked against its type; empty when sound.
-std::string CheckSpacings(const std::vector<std::string>& spacings, bool borehole,
-                          int32_t arrayType, std::vector<TSpacingRequest>& parsed) {
+// The --spacing values of one array group into its settings (the spacings not given unused, the
+// first at level 1 when none is given); empty when they parse.
+std::string ReadSpacings(const std::vector<std::string>& spacings, TSurveySettings& settings) {
     if (spacings.size() > 3) return "--spacing may be given at most three times";
+    settings.spacings = TSurveySettings{}.spacings;
     for (size_t k = 0; k < spacings.size(); ++k) {
         TSpacingRequest spacing;
         const std::string problem = TCommandLine::ParseSpacing(spacings[k], spacing);
         if (!problem.empty()) return "--spacing " + spacings[k] + ": " + problem;
-        if (k == 0 && spacing.multiple != 1)
-            return "--spacing " + spacings[k] + ": the first spacing's multiple is 1";
-        if (k > 0 && (spacing.multiple < 2 || spacing.multiple > kMaxMultiple))
-            return "--spacing " + spacings[k] + ": the second and third multiples go from 2 to " +
-                   std::to_string(kMaxMultiple);
-        parsed.push_back(spacing);
+        settings.spacings[k] = {spacing.multiple, spacing.levels};
     }
-    const auto& entry = TArrayCatalog::Types(borehole)[static_cast<size_t>(arrayType)];
-    if (spacings.size() > 1 && !entry.secondSpacing)
-        return std::string("the array type \"") + entry.name + "\" has only the first spacing";
     return {};
 }
 
@@ -142,15 +133,9 @@ std::string SplitGroups(std::vector<std::string>& arguments, GroupArguments& gro
 
 // "X,Z": the remote electrode's place.
 std::string ParseRemote(const std::string& value, TExportRequest& request) {
-    const std::vector<std::string> parts = Split(value, ',');
-    const auto number = [](const std::string& text, double& v) {
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-        return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
-               std::isfinite(v);
-    };
-    if (parts.size() != 2 || !number(parts[0], request.remoteX) ||
-        !number(parts[1], request.remoteZ))
-        return "--remote " + value + ": expected two numbers X,Z";
+    if (std::string p = settingstext::ParseRemote(value, request.remoteX, request.remoteZ);
+        !p.empty())
+        return p;
     request.hasRemote = true;
     return {};
 }
@@ -161,20 +146,13 @@ std::string CheckFormat(const std::string& format, const char* option) {
 }
 
 std::string CheckSeparator(const std::string& separator, char& parsed) {
-    if (separator == "comma")
-        parsed = ',';
-    else if (separator == "space")
-        parsed = ' ';
-    else if (separator == "tab")
-        parsed = '\t';
-    else
-        return "--separator is comma, space or tab";
-    return {};
+    return settingstext::ParseSeparator(separator, parsed);
 }
 
 // The rules between options that CLI11 does not know; empty when the job is sound.
 std::string CheckCompute(TComputeJob& job, const std::vector<std::string>& layouts,
-                         const std::vector<std::string>& spacings, const GroupArguments& groups,
+                         const std::string& arrayName, const std::vector<std::string>& spacings,
+                         const GroupArguments& groups,
                          const std::string& separator, const std::string& sections) {
     if (layouts.size() != 1)
         return "give exactly one layout: --electrodes, --line, --grid or --boreholes";
@@ -183,44 +161,28 @@ std::string CheckCompute(TComputeJob& job, const std::vector<std::string>& layou
         return "--borehole goes with --boreholes or --electrodes, not with " + layouts[0];
     if (job.layout.kind == TLayoutRequest::kBoreholes) job.borehole = true;
 
-    int32_t arrayType = job.borehole ? 0 : 2;
-    if (!job.arrayName.empty()) {
-        const auto found = TArrayCatalog::Find(job.arrayName, job.borehole);
-        if (!found)
-            return "unknown " + std::string(job.borehole ? "borehole" : "surface") +
-                   " array type \"" + job.arrayName + "\"; the valid ones are:\n" +
-                   TArrayCatalog::Listing(job.borehole);
-        arrayType = *found;
-    }
-    if (const std::string p = CheckSpacings(spacings, job.borehole, arrayType, job.spacings);
-        !p.empty())
+    TSurveySettings& settings = job.settings;
+    settings.SelectMeasurementType(job.borehole);
+    const auto selectArray = [&job](const std::string& name, TSurveySettings& chosen) {
+        int32_t index = 0;
+        std::string p = settingstext::ParseArrayType(name, job.borehole, index);
+        if (p.empty()) chosen.SelectArrayType(index);
         return p;
+    };
+    if (!arrayName.empty())
+        if (const std::string p = selectArray(arrayName, settings); !p.empty()) return p;
+    if (const std::string p = ReadSpacings(spacings, settings); !p.empty()) return p;
+    if (const std::string p = settings.Check(); !p.empty()) return p;
     for (const auto& [name, groupSpacings] : groups) {
-        const auto found = TArrayCatalog::Find(name, job.borehole);
-        if (!found)
-            return "unknown " + std::string(job.borehole ? "borehole" : "surface") +
-                   " array type \"" + name + "\"; the valid ones are:\n" +
-                   TArrayCatalog::Listing(job.borehole);
-        TArrayGroup group;
-        group.arrayName = name;
-        if (const std::string p =
-                CheckSpacings(groupSpacings, job.borehole, *found, group.spacings);
-            !p.empty())
+        TArrayGroup group{settings};
+        if (const std::string p = selectArray(name, group.settings); !p.empty()) return p;
+        if (const std::string p = ReadSpacings(groupSpacings, group.settings); !p.empty())
             return p;
+        if (const std::string p = group.settings.Check(); !p.empty()) return p;
         job.groups.push_back(group);
     }
 
-    if (job.channels != 0 && (job.channels < 1 || job.channels > kMaxChannels))
-        return "--channels goes from 1 to " + std::to_string(kMaxChannels);
-
-    if (separator == "comma")
-        job.separator = ',';
-    else if (separator == "space")
-        job.separator = ' ';
-    else if (separator == "tab")
-        job.separator = '\t';
-    else
-        return "--separator is comma, space or tab";
+    if (const std::string p = CheckSeparator(separator, job.separator); !p.empty()) return p;
 
     job.sections = 0;
     for (const std::string& part : Split(sections, ',')) {
@@ -274,23 +236,7 @@ std::string TCommandLine::ParseSpacing(const std::string& value, TSpacingRequest
     if (colon == std::string::npos) return "expected MULT:LEVELS, like 1:1-6";
     if (!ToInt(value.substr(0, colon), spacing.multiple))
         return "the multiple is not a whole number";
-    std::vector<bool> chosen(kMaxLevel + 1, false);
-    for (const std::string& part : Split(value.substr(colon + 1), ',')) {
-        const auto dash = part.find('-');
-        int32_t first = 0;
-        int32_t last = 0;
-        const bool ok = dash == std::string::npos ? ToInt(part, first) && (last = first, true)
-                                                  : ToInt(part.substr(0, dash), first) &&
-                                                        ToInt(part.substr(dash + 1), last);
-        if (!ok || first < 1 || last > kMaxLevel || first > last)
-            return "the levels \"" + part + "\" are not a level or range within 1 to 64";
-        for (int32_t level = first; level <= last; ++level)
-            chosen[static_cast<size_t>(level)] = true;
-    }
-    spacing.levels.clear();
-    for (int32_t level = 1; level <= kMaxLevel; ++level)
-        if (chosen[static_cast<size_t>(level)]) spacing.levels.push_back(level);
-    return {};
+    return settingstext::ParseLevels(value.substr(colon + 1), spacing.levels);
 }
 
 std::string TCommandLine::ParseSize(const std::string& value, int32_t& width, int32_t& height) {
@@ -329,12 +275,14 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
                      "NB boreholes DX apart with NZ electrodes each, DZ apart")
         ->type_name("NB,NZ[:DX[,DZ]]");
     computeCmd->add_flag("--borehole", compute.borehole, "The borehole measurement type");
-    computeCmd->add_option("--array", compute.arrayName, "The array type, by name or alias");
+    std::string arrayName;
+    computeCmd->add_option("--array", arrayName, "The array type, by name or alias");
     computeCmd->add_option("--spacing", spacings, "Up to three times: MULT:LEVELS, like 1:1-6")
         ->type_name("MULT:LEVELS")
         ->allow_extra_args(false);
-    CLI::Option* computeChannels =
-        computeCmd->add_option("--channels", compute.channels, "Receiver channels, 1 to 10");
+    int32_t computeChannels = 0;
+    CLI::Option* computeChannelsOption =
+        computeCmd->add_option("--channels", computeChannels, "Receiver channels, 1 to 10");
     bool noOptimize = false;
     computeCmd->add_flag("--no-optimize", noOptimize, "Keep the computed order");
     computeCmd->add_option("-o,--output", compute.output, "The sequence text file to write");
@@ -346,9 +294,9 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     CLI::Option* maxK = nullptr;
     computeCmd->add_option("--format", computeFormat,
                            "Output format: native, pygimli, r2, r3t or csv (default native)");
-    computeCmd->add_flag("--reciprocals", compute.reciprocals,
+    computeCmd->add_flag("--reciprocals", compute.settings.list.reciprocals,
                          "Append the reciprocal of every quadripole, then schedule");
-    maxK = computeCmd->add_option("--max-k", compute.maxK,
+    maxK = computeCmd->add_option("--max-k", compute.settings.list.maxK,
                                   "Drop quadripoles whose |k| exceeds VALUE, before optimizing");
     computeCmd
         ->add_option("--remote", computeRemote, "Where the remote electrode stands, for r2 and r3t")
@@ -481,9 +429,16 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     if (helpCmd->parsed())
         return ShowText(app.get_formatter()->make_help(&app, "rovorad", CLI::AppFormatMode::All));
 
+    // A channel count given to stats or schedule, judged as the settings judge it.
+    const auto checkChannels = [](int32_t channels) {
+        TSurveySettings settings;
+        settings.channels = channels;
+        return settings.Check();
+    };
     if (statsCmd->parsed()) {
-        if (statsChannels->count() > 0 && (stats.channels < 1 || stats.channels > kMaxChannels))
-            return UsageError("--channels goes from 1 to " + std::to_string(kMaxChannels));
+        if (statsChannels->count() > 0)
+            if (const std::string p = checkChannels(stats.channels); !p.empty())
+                return UsageError(p);
         Request request;
         request.verb = kStats;
         request.stats = stats;
@@ -508,9 +463,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         if (p.empty() && !scheduleRemote.empty())
             p = ParseRemote(scheduleRemote, schedule.exportAs);
         if (p.empty()) p = CheckSeparator(scheduleSeparator, schedule.separator);
-        if (p.empty() && scheduleChannels->count() > 0 &&
-            (schedule.channels < 1 || schedule.channels > kMaxChannels))
-            p = "--channels goes from 1 to " + std::to_string(kMaxChannels);
+        if (p.empty() && scheduleChannels->count() > 0) p = checkChannels(schedule.channels);
         if (!p.empty()) return UsageError(p);
         Request request;
         request.verb = kSchedule;
@@ -525,7 +478,8 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         if (const std::string p = ParseRemote(computeRemote, compute.exportAs); !p.empty())
             return UsageError(p);
     }
-    if (maxK->count() > 0 && !(std::isfinite(compute.maxK) && compute.maxK > 0.0))
+    // Without --max-k there is no limit; given, it is a limit and 0 is none.
+    if (maxK->count() > 0 && compute.settings.list.maxK == 0.0)
         return UsageError("--max-k takes a positive number");
 
     if (positionsCmd->parsed()) {
@@ -556,16 +510,15 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     }
 
     if (!injectionTime.empty()) {
-        const auto [end, error] =
-            std::from_chars(injectionTime.data(), injectionTime.data() + injectionTime.size(),
-                            compute.injectionTime);
-        if (error != std::errc() || end != injectionTime.data() + injectionTime.size() ||
-            !std::isfinite(compute.injectionTime) || compute.injectionTime <= 0.0 ||
-            compute.injectionTime > kLongestInjection)
-            return UsageError("--injection-time is a number of seconds above 0 and up to 3600");
+        double& seconds = compute.settings.timePerInjection;
+        const auto [end, error] = std::from_chars(
+            injectionTime.data(), injectionTime.data() + injectionTime.size(), seconds);
+        // Not a number: the settings' check refuses it with its own words.
+        if (error != std::errc() || end != injectionTime.data() + injectionTime.size())
+            seconds = std::nan("");
     }
     compute.optimize = !noOptimize;
-    if (computeChannels->count() > 0 && compute.channels == 0) compute.channels = -1;
+    if (computeChannelsOption->count() > 0) compute.settings.channels = computeChannels;
     std::vector<std::string> layouts;
     std::string problem;
     if (!electrodes.empty()) {
@@ -592,7 +545,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
             problem = "--boreholes " + boreholes + ": " + p;
     }
     if (layouts.size() == 1 && !problem.empty()) return UsageError(problem);
-    problem = CheckCompute(compute, layouts, spacings, groups, separator, sections);
+    problem = CheckCompute(compute, layouts, arrayName, spacings, groups, separator, sections);
     if (!problem.empty()) return UsageError(problem);
     Request request;
     request.verb = kCompute;

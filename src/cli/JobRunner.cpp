@@ -23,6 +23,7 @@
 #include "io/SystemCalls.h"
 #include "io/TextFile.h"
 #include "model/NumberFormat.h"
+#include "session/SettingsText.h"
 #include "session/SurveySession.h"
 
 namespace {
@@ -61,13 +62,6 @@ std::string JsonNumber(double value) {
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return error == std::errc() ? std::string(buffer, end) : "null";
-}
-
-std::string JsonStatistics(const TListStatistics& s) {
-    return "{\"quadripoles\":" + std::to_string(s.quadripoles) +
-           ",\"injections\":" + std::to_string(s.injections) +
-           ",\"channels_used\":" + std::to_string(s.channelsUsed) +
-           ",\"duration_s\":" + JsonNumber(s.durationSeconds) + "}";
 }
 
 void PrintRow(std::ostream& out, const char* name, const TListStatistics& s) {
@@ -132,18 +126,6 @@ TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySessi
     return TFileStatus::Success(layout.file);
 }
 
-// The counts of a list beyond one computation, as JSON members following the existing ones.
-std::string JsonCounts(const TListCounts& c) {
-    return ",\"appended\":" + std::to_string(c.appended) +
-           ",\"duplicates\":" + std::to_string(c.duplicates) +
-           ",\"dropped_max_k\":" + std::to_string(c.droppedByK) +
-           ",\"reciprocals_added\":" + std::to_string(c.reciprocalsAdded) +
-           ",\"reciprocals_skipped\":" + std::to_string(c.reciprocalsSkipped) +
-           ",\"bridges\":" + std::to_string(c.bridges) +
-           ",\"left_out\":" + std::to_string(c.leftOut) +
-           ",\"scheduled\":" + (c.scheduled ? "true" : "false");
-}
-
 void PrintCounts(std::ostream& out, const TListCounts& c) {
     if (c.appended != 0 || c.duplicates != 0)
         out << "Appended groups: " << c.appended << " quadripoles added, " << c.duplicates
@@ -156,30 +138,10 @@ void PrintCounts(std::ostream& out, const TListCounts& c) {
     if (c.scheduled) out << "Scheduled, bridges added: " << c.bridges << "\n";
 }
 
-// The array settings of one more group; the spacings not given are unused, the first one at
-// level 1 when none is given.
-TSessionStatus SetGroup(TSurveySession& session, const TArrayGroup& group) {
-    TSessionStatus status = session.SetArrayType(group.arrayName);
-    if (!status.ok) return status;
-    status = session.SetSpacing(
-        0, 1, group.spacings.empty() ? std::vector<int32_t>{1} : group.spacings[0].levels);
-    for (int32_t k = 1; status.ok && k < 3; ++k) {
-        const auto index = static_cast<size_t>(k);
-        if (index < group.spacings.size())
-            status =
-                session.SetSpacing(k, group.spacings[index].multiple, group.spacings[index].levels);
-        else if (session.Sequence().Spacings[k].CountLevels() != 0)
-            status = session.SetSpacing(k, 0, {});
-    }
-    return status;
-}
-
 // Every group computed and appended in the given order, then the limit, the reciprocals and the
 // optimization step of the whole list.
 TSessionStatus ComputeGroups(const TComputeJob& job, TSurveySession& session, TListResult& result) {
-    TListOptions last;
-    last.reciprocals = job.reciprocals;
-    last.maxK = job.maxK;
+    const TListOptions last = job.settings.list;
     if (job.groups.empty()) {
         result = session.ComputeList(last, job.optimize);
         return TSessionStatus::Success();
@@ -188,7 +150,9 @@ TSessionStatus ComputeGroups(const TComputeJob& job, TSurveySession& session, TL
     int32_t appended = 0, duplicates = 0, leftOut = 0;
     bool full = first.statistics.full;
     for (size_t i = 0; i < job.groups.size(); ++i) {
-        if (const TSessionStatus set = SetGroup(session, job.groups[i]); !set.ok) return set;
+        TSurveySettings settings = job.groups[i].settings;
+        settings.SelectMeasurementType(session.Borehole());
+        if (const TSessionStatus set = session.Apply(settings); !set.ok) return set;
         const bool final = i + 1 == job.groups.size();
         TListOptions options = final ? last : TListOptions{};
         options.append = true;
@@ -287,13 +251,10 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
     const TComputeResult& s = result.statistics;
     const int32_t electrodes = session.ElectrodeCount();
     if (job.json) {
-        out << "{\"electrodes\":" << electrodes << ",\"original\":" << JsonStatistics(s.original)
-            << ",\"optimized\":" << JsonStatistics(s.optimized)
-            << ",\"gain\":" << (s.optimized.injections != 0 ? JsonNumber(s.gain) : "null")
-            << ",\"full\":" << (s.full ? "true" : "false")
-            << ",\"bridges\":" << result.counts.bridges;
-        if (remote != 0) out << ",\"remote_electrode\":" << remote;
-        out << "}\n";
+        settingstext::TRecord record = settingstext::ResultRecord(electrodes, s);
+        record.Add("bridges", result.counts.bridges);
+        if (remote != 0) record.Add("remote_electrode", remote);
+        out << settingstext::ToJson(record) << "\n";
         return 0;
     }
     PrintStatistics(out, electrodes, s, "scheduled");
@@ -310,16 +271,13 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
         return Report(loaded, err);
     if (!status.ok) return Report(status, err);
 
-    if (!job.arrayName.empty()) status = session.SetArrayType(job.arrayName);
-    for (size_t k = 0; status.ok && k < job.spacings.size(); ++k)
-        status = session.SetSpacing(static_cast<int32_t>(k), job.spacings[k].multiple,
-                                    job.spacings[k].levels);
-    if (status.ok && job.channels != 0) status = session.SetChannels(job.channels);
-    if (status.ok && job.injectionTime != 0.0)
-        status = session.SetTimePerInjection(job.injectionTime);
-    if (!status.ok) return Report(status, err);
+    // The layout gave the measurement type (a borehole file may say so itself).
+    TSurveySettings settings = job.settings;
+    settings.SelectMeasurementType(session.Borehole());
+    if (status = session.Apply(settings); !status.ok) return Report(status, err);
 
-    const bool listOptions = !job.groups.empty() || job.reciprocals || job.maxK > 0.0;
+    const TListOptions& options = job.settings.list;
+    const bool listOptions = !job.groups.empty() || options.reciprocals || options.maxK > 0.0;
     TListResult listed;
     if (listOptions) {
         status = ComputeGroups(job, session, listed);
@@ -338,14 +296,10 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
 
     const int32_t electrodes = session.ElectrodeCount();
     if (job.json) {
-        out << "{\"electrodes\":" << electrodes
-            << ",\"original\":" << JsonStatistics(result.original)
-            << ",\"optimized\":" << JsonStatistics(result.optimized)
-            << ",\"gain\":" << (result.optimized.injections != 0 ? JsonNumber(result.gain) : "null")
-            << ",\"full\":" << (result.full ? "true" : "false");
-        if (listOptions) out << JsonCounts(listed.counts);
-        if (remote != 0) out << ",\"remote_electrode\":" << remote;
-        out << "}\n";
+        settingstext::TRecord record = settingstext::ResultRecord(electrodes, result);
+        if (listOptions) record.Join(settingstext::CountsRecord(listed.counts));
+        if (remote != 0) record.Add("remote_electrode", remote);
+        out << settingstext::ToJson(record) << "\n";
         return 0;
     }
     PrintStatistics(out, electrodes, result, "optimized");
@@ -376,14 +330,13 @@ int TJobRunner::RunStats(const TStatsJob& job, std::ostream& out, std::ostream& 
         if (const TSessionStatus set = session.SetChannels(job.channels); !set.ok)
             return Report(set, err);
     }
-    TSequence& seq = session.Sequence();
-    for (size_t i = 0; i < list.size(); ++i) seq.Quadripoles[i] = list[i];
-    seq.NbQuadripoles = static_cast<int32_t>(list.size());
+    session.ReplaceList(list);
     const TListStatistics stats = session.Statistics();
     if (job.json) {
-        out << "{\"electrodes\":" << electrodes << ",\"quadripoles\":" << stats.quadripoles
-            << ",\"injections\":" << stats.injections << ",\"channels_used\":" << stats.channelsUsed
-            << "}\n";
+        settingstext::TRecord record;
+        record.Add("electrodes", electrodes);
+        record.Join(settingstext::StatisticsRecord(stats));
+        out << settingstext::ToJson(record) << "\n";
         return 0;
     }
     out << "Electrodes: " << electrodes << "\nQuad. number: " << stats.quadripoles

@@ -27,8 +27,6 @@ TFileStatus TSequenceLoader::Load(const std::string& fileName, std::optional<boo
         }
     }
     session.SetBorehole(borehole.value_or(session.ElectrodesLookBorehole()));
-    TSequence& seq = session.Sequence();
-    for (size_t i = 0; i < list.size(); ++i) seq.Quadripoles[i] = list[i];
-    seq.NbQuadripoles = static_cast<int32_t>(list.size());
+    session.ReplaceList(list);
     return TFileStatus::Success(fileName);
 }

@@ -14,6 +14,7 @@
 #include "io/SequenceFileIO.h"
 #include "model/Survey.h"
 #include "session/ArrayCatalog.h"
+#include "session/SettingsText.h"
 
 namespace {
 
@@ -61,7 +62,57 @@ void TSurveySession::TableChanged() {
 }
 
 void TSurveySession::SetBorehole(bool borehole) {
-    borehole_ = borehole;
+    TSurveySettings settings = Settings();
+    settings.SelectMeasurementType(borehole);
+    Apply(settings);
+}
+
+// ---- Settings ----
+
+TSurveySettings TSurveySession::Settings() const {
+    const TSequence& seq = *sequence_;
+    TSurveySettings settings;
+    settings.borehole = borehole_;
+    settings.surfaceArrayType = seq.SurfaceArrayType;
+    settings.boreholeArrayType = seq.BoreholeArrayType;
+    for (int32_t k = 0; k < kNbSpacings; ++k) {
+        const Spacing& spacing = seq.Spacings[k];
+        TSpacingSetting& setting = settings.spacings[static_cast<size_t>(k)];
+        // The store keeps an unused spacing as multiple 1 without levels.
+        setting.multiple = k == 0 ? 1 : (spacing.Value > 1.0f ? static_cast<int32_t>(spacing.Value) : 0);
+        setting.levels.clear();
+        for (int32_t t = 0; t < kNbLevels; ++t)
+            if (spacing.Levels[t] == 1) setting.levels.push_back(t + 1);
+    }
+    settings.channels = seq.NbChannels;
+    settings.timePerInjection = timePerInjection_;
+    settings.list = listOptions_;
+    return settings;
+}
+
+TSessionStatus TSurveySession::Apply(const TSurveySettings& settings) {
+    if (const std::string problem = settings.Check(); !problem.empty())
+        return TSessionStatus::Failure(problem);
+    TSequence& seq = *sequence_;
+    borehole_ = settings.borehole;
+    seq.SurfaceArrayType = settings.surfaceArrayType;
+    seq.BoreholeArrayType = settings.boreholeArrayType;
+    for (int32_t k = 0; k < kNbSpacings; ++k) {
+        const TSpacingSetting& setting = settings.spacings[static_cast<size_t>(k)];
+        Spacing& spacing = seq.Spacings[k];
+        spacing.Value = setting.multiple == 0 ? 1.0f : static_cast<float>(setting.multiple);
+        spacing.SetLevels(0);
+        for (const int32_t level : setting.levels) spacing.Levels[level - 1] = 1;
+    }
+    seq.NbChannels = settings.channels;
+    timePerInjection_ = settings.timePerInjection;
+    listOptions_ = settings.list;
+    return TSessionStatus::Success();
+}
+
+void TSurveySession::ListMatches() {
+    computedVersion_ = tableVersion_;
+    computedSettings_ = Settings();
 }
 
 TGridDefinition TSurveySession::DeriveGrid() {
@@ -351,25 +402,17 @@ int32_t TSurveySession::ElectrodeCount() const {
 // ---- Array settings ----
 
 TSessionStatus TSurveySession::SetArrayType(int32_t index) {
-    const auto& types = TArrayCatalog::Types(borehole_);
-    if (index < 0 || index >= static_cast<int32_t>(types.size()))
-        return TSessionStatus::Failure("Unknown array type", TArrayCatalog::Listing(borehole_));
-    (borehole_ ? sequence_->BoreholeArrayType : sequence_->SurfaceArrayType) = index;
-    // A type the window offers only the first spacing for leaves the others unused.
-    if (!types[static_cast<size_t>(index)].secondSpacing)
-        for (int32_t k = 1; k < kNbSpacings; ++k) {
-            sequence_->Spacings[k].Value = 1.0f;
-            sequence_->Spacings[k].SetLevels(0);
-        }
-    return TSessionStatus::Success();
+    TSurveySettings settings = Settings();
+    settings.SelectArrayType(index);
+    return Apply(settings);
 }
 
 TSessionStatus TSurveySession::SetArrayType(std::string_view name) {
-    const std::optional<int32_t> index = TArrayCatalog::Find(name, borehole_);
-    if (!index)
-        return TSessionStatus::Failure("Unknown array type \"" + std::string(name) + "\"",
-                                       TArrayCatalog::Listing(borehole_));
-    return SetArrayType(*index);
+    int32_t index = 0;
+    if (const std::string problem = settingstext::ParseArrayType(name, borehole_, index);
+        !problem.empty())
+        return TSessionStatus::Failure(problem);
+    return SetArrayType(index);
 }
 
 int32_t TSurveySession::ArrayType() const {
@@ -379,35 +422,19 @@ int32_t TSurveySession::ArrayType() const {
 TSessionStatus TSurveySession::SetSpacing(int32_t k, int32_t multiple,
                                           const std::vector<int32_t>& levels) {
     if (k < 0 || k >= kNbSpacings)
-        return TSessionStatus::Failure("Spacing error", "there are three spacings");
+        return TSessionStatus::Failure("Spacing: there are three spacings");
+    TSurveySettings settings = Settings();
+    TSpacingSetting& spacing = settings.spacings[static_cast<size_t>(k)];
     const bool unused = k > 0 && multiple <= 1;
-    if (k == 0 && multiple != 1)
-        return TSessionStatus::Failure("Spacing error", "the first spacing's multiple is 1");
-    if (!unused && k > 0) {
-        if (multiple > 12)
-            return TSessionStatus::Failure("Spacing error", "a multiple goes from 2 to 12");
-        if (borehole_ ||
-            !TArrayCatalog::Types(false)[static_cast<size_t>(sequence_->SurfaceArrayType)]
-                 .secondSpacing)
-            return TSessionStatus::Failure("Spacing error",
-                                           "this array type has only the first spacing");
-    }
-    for (const int32_t level : levels)
-        if (level < 1 || level > kNbLevels)
-            return TSessionStatus::Failure("Spacing error", "levels go from 1 to 64");
-    Spacing& spacing = sequence_->Spacings[k];
-    spacing.Value = unused ? 1.0f : static_cast<float>(multiple);
-    spacing.SetLevels(0);
-    if (!unused)
-        for (const int32_t level : levels) spacing.Levels[level - 1] = 1;
-    return TSessionStatus::Success();
+    spacing.multiple = unused ? 0 : multiple;
+    spacing.levels = unused ? std::vector<int32_t>{} : levels;
+    return Apply(settings);
 }
 
 TSessionStatus TSurveySession::SetChannels(int32_t channels) {
-    if (channels < 1 || channels > kMaxChannels)
-        return TSessionStatus::Failure("Channel error", "the channel count goes from 1 to 10");
-    sequence_->NbChannels = channels;
-    return TSessionStatus::Success();
+    TSurveySettings settings = Settings();
+    settings.channels = channels;
+    return Apply(settings);
 }
 
 // ---- Compute ----
@@ -431,7 +458,7 @@ TComputeResult TSurveySession::Compute(bool optimize) {
         result.rest = RestFigures();
     }
     Conclude(result);
-    computedVersion_ = tableVersion_;
+    ListMatches();
     return result;
 }
 
@@ -467,7 +494,8 @@ TListStatistics TSurveySession::Statistics() {
 }
 
 bool TSurveySession::ListIsStale() const {
-    return sequence_->NbQuadripoles > 0 && computedVersion_ != tableVersion_;
+    return sequence_->NbQuadripoles > 0 &&
+           (computedVersion_ != tableVersion_ || !SameListSettings(computedSettings_, Settings()));
 }
 
 // ---- Files ----
@@ -515,12 +543,9 @@ TQuadripolePositions TSurveySession::Positions() const {
 }
 
 TSessionStatus TSurveySession::SetTimePerInjection(double seconds) {
-    if (!std::isfinite(seconds) || seconds <= 0.0 || seconds > kLongestInjection)
-        return TSessionStatus::Failure(
-            "Time per injection error",
-            "the time per injection is a number of seconds above 0 and up to 3600");
-    timePerInjection_ = seconds;
-    return TSessionStatus::Success();
+    TSurveySettings settings = Settings();
+    settings.timePerInjection = seconds;
+    return Apply(settings);
 }
 
 TSessionStatus TSurveySession::SetRestTime(double seconds) {

@@ -36,6 +36,7 @@
 #include "session/GridDefinition.h"
 #include "session/NodeGrid.h"
 #include "session/SessionStatus.h"
+#include "session/SurveySettings.h"
 
 // The figures of one quadripole list, as the statistics dialog shows them.
 struct TListStatistics {
@@ -82,16 +83,6 @@ struct TComputeResult {
 // Where the quadripole list on hand comes from. A computed list goes through the multi-channel
 // optimization; an imported or appended one (or one that gained reciprocals) is scheduled.
 enum class TListOrigin { kComputed, kImported, kAppended };
-
-// What ComputeList does beyond Compute, and what it did.
-struct TListOptions {
-    // Append the computed group to the list on hand (mixed arrays) instead of replacing it.
-    bool append = false;
-    // Append the reciprocal (M, N, A, B) of every quadripole not yet listed.
-    bool reciprocals = false;
-    // Drop the quadripoles whose |k| exceeds this value, before the optimization; 0: keep all.
-    double maxK = 0.0;
-};
 
 struct TListCounts {
     int32_t appended = 0;            // quadripoles of the group that joined the list
@@ -169,16 +160,24 @@ class TSurveySession {
     TSurveySession(const TSurveySession&) = delete;
     TSurveySession& operator=(const TSurveySession&) = delete;
 
-    // The sequence object (electrode table, array settings, quadripole list). Never replaced
-    // while the session lives, so a face may keep a pointer to it. Changes made through it
-    // directly (the depth level dialog edits the level flags) bypass the stale-list bookkeeping
-    // only for array settings, which never make the list stale.
-    TSequence& Sequence() { return *sequence_; }
+    // The sequence object (electrode table, array settings, quadripole list), read-only: every
+    // change goes through the operations below. Never replaced while the session lives, so a
+    // face may keep a reference to it.
     const TSequence& Sequence() const { return *sequence_; }
+
+    // ---- Settings ----
+
+    // Every setting in force as one value (levels in increasing order).
+    TSurveySettings Settings() const;
+    // Takes the whole value when its Check() is empty, otherwise nothing (the status message is
+    // Check()'s sentence). The list on hand is kept; ListIsStale() tells whether it still
+    // matches. Changing only the time per injection changes only the durations.
+    TSessionStatus Apply(const TSurveySettings& settings);
 
     // ---- Measurement type and grid definition ----
 
     bool Borehole() const { return borehole_; }
+    // The measurement type (Settings().SelectMeasurementType, applied).
     void SetBorehole(bool borehole);
 
     // The grid definition derived from the registered electrodes (smallest distance, origin and
@@ -247,16 +246,17 @@ class TSurveySession {
     // Number of registered electrodes.
     int32_t ElectrodeCount() const;
 
-    // ---- Array settings ----
+    // ---- Array settings one at a time (each builds a settings value and applies it) ----
 
-    // The type index of the measurement type's list (surface 0..8, borehole 0..1).
+    // The type index of the measurement type's list (surface 0..8, borehole 0..1); a type
+    // without the second and third spacing leaves them unused.
     TSessionStatus SetArrayType(int32_t index);
     // A caption of the window's list or a command-line alias (see TArrayCatalog); an unknown name
-    // fails with the list of valid ones in the detail.
+    // fails with the list of valid ones.
     TSessionStatus SetArrayType(std::string_view name);
     int32_t ArrayType() const;
-    // Spacing k (0..2): multiple 1 for the first, 0 (unused) or 2..12 for the second and third;
-    // levels are flags 1..64. An unused spacing has no level.
+    // Spacing k (0..2): multiple 1 for the first, 0 or 1 (unused, levels dropped) or 2..12 for
+    // the second and third; levels are 1..64.
     TSessionStatus SetSpacing(int32_t k, int32_t multiple, const std::vector<int32_t>& levels);
     // 1..10 receiver channels.
     TSessionStatus SetChannels(int32_t channels);
@@ -278,8 +278,8 @@ class TSurveySession {
     double TimePerInjection() const { return timePerInjection_; }
     // Accepts a finite time above 0 and up to one hour; otherwise fails and keeps the old one.
     TSessionStatus SetTimePerInjection(double seconds);
-    static constexpr double kDefaultTimePerInjection = 2.0;
-    static constexpr double kLongestInjection = 3600.0;
+    static constexpr double kDefaultTimePerInjection = ::kDefaultTimePerInjection;
+    static constexpr double kLongestInjection = ::kLongestInjection;
 
     // ---- Electrode rest ----
 
@@ -303,9 +303,14 @@ class TSurveySession {
     // borehole layout's depths in Z and leaves Y at 0; a surface layout has Z 0 everywhere).
     bool ElectrodesLookBorehole() const;
 
-    // True when the electrode table changed after the last Compute (the list on hand was
-    // computed for other electrodes), or when there is a list but it was never computed here.
+    // True when the list on hand no longer matches what it was computed from: the electrode
+    // table, or a setting other than the time per injection, changed after the last Compute.
+    // An imported list, or one given by ReplaceList, counts as matching the settings in force
+    // then.
     bool ListIsStale() const;
+    // Replaces the list by `list` (at most 16000 quadripoles are kept) as it stands, e.g. the
+    // list of a sequence file; it counts as imported.
+    void ReplaceList(const std::vector<Quadripole>& list);
 
     // ---- Files ----
 
@@ -326,6 +331,8 @@ class TSurveySession {
     // Where the list on hand comes from (kComputed also before the first Compute).
     TListOrigin ListOrigin() const { return origin_; }
 
+    // ComputeList with the list options of the settings in force, optimized.
+    TListResult ComputeList();
     // Compute with the options: a new list (or, with append and a list on hand, the computed
     // group appended to it, dropping measurements already listed, up to 16000), then the
     // quadripoles above maxK dropped, then the reciprocals appended; then the optimization step:
@@ -407,16 +414,20 @@ class TSurveySession {
 
     void TableChanged();
     void FillGrid();
+    // The list on hand now matches the electrodes and the settings in force.
+    void ListMatches();
 
     std::unique_ptr<TSequence> sequence_;
     TNodeGrid grid_;
     bool borehole_ = false;
     uint64_t tableVersion_ = 0;
     uint64_t computedVersion_ = 0;
-    bool computed_ = false;
+    // The settings the list on hand was computed with (or imported under).
+    TSurveySettings computedSettings_;
     TListOrigin origin_ = TListOrigin::kComputed;
     double timePerInjection_ = kDefaultTimePerInjection;
     double restTime_ = 0.0;
     std::optional<TRollAlongResult> rollAlong_;
     uint64_t rollAlongVersion_ = 0;
+    TListOptions listOptions_;
 };

@@ -73,6 +73,7 @@ TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimi
     rollAlong_.reset();
     if (!options.append && !options.reciprocals && options.maxK <= 0.0) {
         result.statistics = Compute(optimize);
+        computedSettings_.list = options;
         return result;
     }
     TSequence& seq = *sequence_;
@@ -96,7 +97,8 @@ TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimi
     } else {
         origin_ = TListOrigin::kComputed;
     }
-    computedVersion_ = tableVersion_;
+    ListMatches();
+    computedSettings_.list = options;
 
     if (options.maxK > 0.0) DropLargeK(options.maxK, counts.droppedByK);
     if (options.reciprocals) {
@@ -127,8 +129,21 @@ TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimi
     return result;
 }
 
+TListResult TSurveySession::ComputeList() {
+    return ComputeList(listOptions_, true);
+}
+
+void TSurveySession::ReplaceList(const std::vector<Quadripole>& list) {
+    SetList(list);
+    ListMatches();
+    origin_ = TListOrigin::kImported;
+}
+
 TSessionStatus TSurveySession::Schedule(int32_t channels, TListResult& result) {
+    // A list that matched its settings still does once scheduled for the new channel count.
+    const bool matched = !ListIsStale();
     if (const TSessionStatus set = SetChannels(channels); !set.ok) return set;
+    if (matched) computedSettings_.channels = channels;
     TSequence& seq = *sequence_;
     result = {};
     const int32_t before = seq.CountInjections();
@@ -273,7 +288,7 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
     TableChanged();
     DeriveGrid();
     FillGrid();
-    computedVersion_ = tableVersion_;
+    ListMatches();
     origin_ = TListOrigin::kImported;
     return TFileStatus::Success(fileName);
 }

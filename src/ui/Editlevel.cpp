@@ -25,19 +25,17 @@ QString LevelText(int n, int m) {
     return QString::number(n) + "/" + QString::number(m);
 }
 
-// The spacing's multiple with its fraction dropped; anything below 1 (or not a number) is 1.
-int MultipleOf(float value) {
-    if (!(value >= 1.0f)) return 1;
-    if (value >= 1.0e6f) return 1000000;
-    return static_cast<int>(value);
+// The spacing's multiple; anything below 1 (a spacing not used) lists as 1.
+int MultipleOf(int32_t multiple) {
+    return std::max(multiple, 1);
 }
 }  // namespace
 
-TEditLevelFrm::TEditLevelFrm(QWidget* owner, int spacingIndex, TSequence* sequence)
+TEditLevelFrm::TEditLevelFrm(QWidget* owner, int spacingIndex, TSurveySettings* settings)
     : QDialog(owner),
-      sequence_(sequence),
+      settings_(settings),
       spacingIndex_(std::clamp(spacingIndex, 0, kNbSpacings - 1)),
-      multiple_(MultipleOf(sequence->Spacings[spacingIndex_].Value)) {
+      multiple_(MultipleOf(settings->spacings[static_cast<size_t>(spacingIndex_)].multiple)) {
     setObjectName("EditLevelFrm");
     setWindowTitle(tr("Edit level"));
     // A tool window whose only title-bar button is the close button, which cancels.
@@ -64,15 +62,16 @@ TEditLevelFrm::TEditLevelFrm(QWidget* owner, int spacingIndex, TSequence* sequen
     checkListBox1_->setGeometry(19, 32, kListWidth, rows * kItemHeight + frame);
     checkListBox1_->setGridSize(QSize((kListWidth - frame) / kColumns, kItemHeight));
 
-    const Spacing& spacing = sequence_->Spacings[spacingIndex_];
-    std::copy(std::begin(spacing.Levels), std::end(spacing.Levels), openingLevels_.begin());
+    openingLevels_ = settings_->spacings[static_cast<size_t>(spacingIndex_)].levels;
     for (int i = 0; i < kNbLevels; ++i) {
         // The multiple gradient's level counts potential dipoles, whatever the spacing's
         // multiple: its levels read as whole numbers.
-        const int shown = sequence_->SurfaceArrayType == kMultipleGradient ? 1 : multiple_;
+        const int shown = settings_->surfaceArrayType == kMultipleGradient ? 1 : multiple_;
         auto* item = new QListWidgetItem(LevelText(i + 1, shown), checkListBox1_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(spacing.Levels[i] == 1 ? Qt::Checked : Qt::Unchecked);
+        const bool chosen =
+            std::find(openingLevels_.begin(), openingLevels_.end(), i + 1) != openingLevels_.end();
+        item->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
         item->setSizeHint(QSize((kListWidth - frame) / kColumns, kItemHeight));
     }
     checkListBox1_->setCurrentRow(0);
@@ -88,10 +87,11 @@ TEditLevelFrm::TEditLevelFrm(QWidget* owner, int spacingIndex, TSequence* sequen
 }
 
 void TEditLevelFrm::BitBtn1Click() {
-    Spacing& spacing = sequence_->Spacings[spacingIndex_];
+    std::vector<int32_t>& levels = settings_->spacings[static_cast<size_t>(spacingIndex_)].levels;
+    levels.clear();
     for (int i = 0; i < kNbLevels; ++i)
-        spacing.Levels[i] = checkListBox1_->item(i)->checkState() == Qt::Checked ? 1 : 0;
-    if (multiple_ == 1 && sequence_->Spacings[0].CountLevels() == 0) {
+        if (checkListBox1_->item(i)->checkState() == Qt::Checked) levels.push_back(i + 1);
+    if (multiple_ == 1 && settings_->spacings[0].levels.empty()) {
         platform::ShowMessage(tr("Select at least one level").toStdString());
         return;
     }
@@ -99,8 +99,7 @@ void TEditLevelFrm::BitBtn1Click() {
 }
 
 void TEditLevelFrm::reject() {
-    Spacing& spacing = sequence_->Spacings[spacingIndex_];
-    std::copy(openingLevels_.begin(), openingLevels_.end(), std::begin(spacing.Levels));
+    settings_->spacings[static_cast<size_t>(spacingIndex_)].levels = openingLevels_;
     QDialog::reject();
 }
 

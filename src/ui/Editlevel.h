@@ -5,8 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
-#include "model/Sequence.h"
+#include "session/SurveySettings.h"
 
 class QListWidget;
 class QPushButton;
@@ -15,19 +16,20 @@ class QShowEvent;
 class TEditLevelFrm : public QDialog {
     Q_OBJECT
   public:
-    // Fills the check list from the levels of sequence->Spacings[spacingIndex] (0, 1 or 2).
-    TEditLevelFrm(QWidget* owner, int spacingIndex, TSequence* sequence);
+    // Fills the check list from the levels of settings->spacings[spacingIndex] (0, 1 or 2). The
+    // dialog edits that settings value; the caller applies it to the session after OK.
+    TEditLevelFrm(QWidget* owner, int spacingIndex, TSurveySettings* settings);
 
-    // OK: writes the check marks into the level flags; closes with OK unless the spacing's
+    // OK: writes the check marks into the spacing's levels; closes with OK unless the spacing's
     // multiple is 1 and the first spacing is left without a level ("Select at least one level").
     void BitBtn1Click();
 
-    // Cancel (Escape or the close button): puts back the level flags the spacing had when the
+    // Cancel (Escape or the close button): puts back the levels the spacing had when the
     // dialog opened, also after an OK that was refused, and closes with Cancel.
     // Example: first spacing {1}; uncheck all, OK (refused), Escape -> levels {1}, Rejected.
     void reject() override;
 
-    // The spacing's multiple as the list shows it: Value with its fraction dropped, at least 1.
+    // The spacing's multiple as the list shows it, at least 1.
     int Multiple() const { return multiple_; }
 
   protected:
@@ -35,10 +37,10 @@ class TEditLevelFrm : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    TSequence* sequence_;
+    TSurveySettings* settings_;
     int spacingIndex_;
     int multiple_;
-    std::array<uint8_t, kNbLevels> openingLevels_;
+    std::vector<int32_t> openingLevels_;
     QListWidget* checkListBox1_;
     QPushButton* bitBtn1_;
 };

@@ -1009,42 +1009,54 @@ void TMainFrm::LoadArrayPanel() {
 
 void TMainFrm::SetSpacingUnused(int index) {
     (index == 1 ? Spacing2CB : Spacing3CB)->setCurrentIndex(0);
-    SpacingChange(index);
+    DepthLevelBtn[index]->setEnabled(false);
+    DepthLevelTxt[index]->setText("0");
+}
+
+TSessionStatus TMainFrm::ApplySettings(const TSurveySettings& settings) {
+    return Session->Apply(settings);
+}
+
+void TMainFrm::ShowRefusal(const TSessionStatus& status) {
+    if (!status.ok) platform::ShowMessage(status.Text());
 }
 
 void TMainFrm::SpacingChange(int index) {
     const int item = (index == 1 ? Spacing2CB : Spacing3CB)->currentIndex();
-    Spacing& spacing = Sequence->Spacings[index];
+    TSurveySettings settings = Session->Settings();
+    TSpacingSetting& spacing = settings.spacings[static_cast<size_t>(index)];
     if (item <= 0) {
         DepthLevelBtn[index]->setEnabled(false);
-        spacing.SetLevels(0);
+        spacing = {};
         DepthLevelTxt[index]->setText("0");
     } else {
+        // The levels stay when one multiple replaces another.
         DepthLevelBtn[index]->setEnabled(true);
+        spacing.multiple = item + 1;
     }
-    spacing.Value = static_cast<float>(item + 1);
+    ShowRefusal(ApplySettings(settings));
 }
 
 void TMainFrm::ArrayTypeListChange() {
     const int index = ArrayTypeList->currentIndex();
-    Sequence->SurfaceArrayType = index;
+    TSurveySettings settings = Session->Settings();
+    settings.SelectArrayType(index);
+    ShowRefusal(ApplySettings(settings));
     if (index == kCompletePolePole || index == kCrossDiagonalPolePole)
         platform::ShowMessage(tr(kPolePoleMessage).toStdString());
-    else if (index < 0 || index >= static_cast<int>(TArrayCatalog::Types(false).size()) ||
-             TArrayCatalog::Types(false)[static_cast<size_t>(index)].secondSpacing) {
-        // Wenner and its beta and gamma variants take their spacing from the level alone.
-        SecondSpacingGb->setVisible(true);
-        ThirdSpacingGb->setVisible(true);
-        return;
+    const bool extra = settings.OffersExtraSpacings();
+    if (!extra) {
+        SetSpacingUnused(1);
+        SetSpacingUnused(2);
     }
-    SetSpacingUnused(1);
-    SetSpacingUnused(2);
-    SecondSpacingGb->setVisible(false);
-    ThirdSpacingGb->setVisible(false);
+    SecondSpacingGb->setVisible(extra);
+    ThirdSpacingGb->setVisible(extra);
 }
 
 void TMainFrm::BoreholeArrayTypeListChange() {
-    Sequence->BoreholeArrayType = BoreholeArrayTypeList->currentIndex();
+    TSurveySettings settings = Session->Settings();
+    settings.SelectArrayType(BoreholeArrayTypeList->currentIndex());
+    ShowRefusal(ApplySettings(settings));
 }
 
 void TMainFrm::Spacing2CBChange() {
@@ -1058,14 +1070,12 @@ void TMainFrm::Spacing3CBChange() {
 void TMainFrm::ChannelEdnExit() {
     int32_t count = -1;
     if (!numfmt::ParseInteger(numfmt::Trim(ChannelEdn->text().toStdString()), count)) count = -1;
-    if (count >= 1 && count <= kMaxChannels) {
-        Sequence->NbChannels = count;
-    } else {
-        // Back to the last valid count, the one the sequence holds.
+    TSurveySettings settings = Session->Settings();
+    settings.channels = count;
+    if (!ApplySettings(settings).ok) {
+        // Back to the last valid count, the one the session holds.
         platform::Beep();
-        const int32_t last = Sequence->NbChannels;
-        Sequence->NbChannels = last >= 1 && last <= kMaxChannels ? last : kMaxChannels;
-        ChannelEdn->setText(QString::number(Sequence->NbChannels));
+        ChannelEdn->setText(QString::number(Session->Settings().channels));
     }
 }
 
@@ -1086,15 +1096,16 @@ void TMainFrm::InjectionTimeEdtExit() {
 }
 
 void TMainFrm::CommitChannelEdit() {
-    if (ChannelEdn->text() != QString::number(Sequence->NbChannels)) ChannelEdnExit();
+    if (ChannelEdn->text() != QString::number(Session->Settings().channels)) ChannelEdnExit();
 }
 
 void TMainFrm::DepthLevelBtnClick(QToolButton* sender) {
     if (sender == nullptr) return;
     const int k = sender->property("tag").toInt();
     if (k < 0 || k >= kNbSpacings) return;
-    TEditLevelFrm dialog(this, k, Sequence);
-    dialog.exec();
+    TSurveySettings settings = Session->Settings();
+    TEditLevelFrm dialog(this, k, &settings);
+    if (dialog.exec() == QDialog::Accepted) ShowRefusal(ApplySettings(settings));
     DepthLevelTxt[k]->setText(QString::number(Sequence->Spacings[k].CountLevels()));
 }
 
@@ -1102,17 +1113,21 @@ void TMainFrm::ComputeBtnClick() {
     CommitChannelEdit();
     InjectionTimeEdtExit();
     ListOptionsGb->Commit();
-    TListOptions options = ListOptionsGb->Options();
-    options.append = AppendCb->isChecked();
+    TSurveySettings settings = Session->Settings();
+    settings.list = ListOptionsGb->Options();
+    settings.list.append = AppendCb->isChecked();
+    settings.SelectMeasurementType(BoreholeRb->isChecked());
+    if (const TSessionStatus applied = ApplySettings(settings); !applied.ok) {
+        platform::ShowMessage(applied.Text());
+        return;
+    }
+    const TListOptions& options = settings.list;
     const bool listOperations = options.append || options.reciprocals || options.maxK > 0.0;
     TListResult listed;
     {
         // Restores the cursor however the computation ends.
         const platform::BusyCursor busy;
-        Session->SetBorehole(BoreholeRb->isChecked());
-        // A computed list alone keeps the plain road; the list operations report their counts.
-        listed =
-            listOperations ? Session->ComputeList(options) : TListResult{Session->Compute(), {}};
+        listed = Session->ComputeList();
     }
     if (ShowStatistics(listed, options, listOperations)) Saveas1Click();
 }

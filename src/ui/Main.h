@@ -39,8 +39,8 @@ class TMainFrm : public QMainWindow {
     // The survey the window shows: it owns the sequence object, the grid definition and the
     // node grid's cells; the handlers read the controls, call it and show its answers.
     std::unique_ptr<TSurveySession> Session;
-    // The session's sequence object; never replaced while the window lives.
-    TSequence* Sequence = nullptr;
+    // The session's sequence object, read-only; never replaced while the window lives.
+    const TSequence* Sequence = nullptr;
     // Folder of the last file opened or saved (initially the program's folder), ending with '/'.
     QString LastFolder;
     // Node grid working fields: the cell the editor was last opened on, the cell check's
@@ -104,6 +104,10 @@ class TMainFrm : public QMainWindow {
     // After a row (column) moved from `from` to `to`: the headers stay bound to positions.
     void StringGridRowMoved(int32_t from, int32_t to);
     void StringGridColumnMoved(int32_t from, int32_t to);
+
+    // Applies a whole settings value to the session, as the array panel and the level dialog
+    // do; a refused value changes nothing and the status says why.
+    TSessionStatus ApplySettings(const TSurveySettings& settings);
 
     // Array panel handlers.
     void ArrayTypeListChange();
@@ -195,7 +199,10 @@ class TMainFrm : public QMainWindow {
     // message naming the field, nothing built) when the definition cannot be used.
     bool BuildGrid();
     void LoadArrayPanel();
+    // Shows spacing index (1 or 2) as not used: "Not used", level button off, display "0".
     void SetSpacingUnused(int index);
+    // Shows a refused status's text.
+    static void ShowRefusal(const TSessionStatus& status);
     void SpacingChange(int index);
     // Runs the grid function on the selected range.
     void RunGridFunction();

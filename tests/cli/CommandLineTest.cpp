@@ -56,14 +56,15 @@ TEST(CommandLine, ParsesSettings) {
          "--json"});
     ASSERT_EQ(r.verb, TCommandLine::kCompute) << r.text;
     const TComputeJob& job = r.compute;
-    EXPECT_EQ(job.arrayName, "Wenner-Schlumberger");
-    ASSERT_EQ(job.spacings.size(), 3u);
-    EXPECT_EQ(job.spacings[0].multiple, 1);
-    EXPECT_EQ(job.spacings[0].levels, (std::vector<int32_t>{1, 2, 3, 7}));
-    EXPECT_EQ(job.spacings[1].multiple, 3);
-    EXPECT_EQ(job.spacings[1].levels, (std::vector<int32_t>{2, 4}));
-    EXPECT_EQ(job.spacings[2].levels, (std::vector<int32_t>{64}));
-    EXPECT_EQ(job.channels, 4);
+    const TSurveySettings& settings = job.settings;
+    EXPECT_EQ(settings.surfaceArrayType, kWennerSchlumberger);
+    EXPECT_EQ(settings.spacings[0].multiple, 1);
+    EXPECT_EQ(settings.spacings[0].levels, (std::vector<int32_t>{1, 2, 3, 7}));
+    EXPECT_EQ(settings.spacings[1].multiple, 3);
+    EXPECT_EQ(settings.spacings[1].levels, (std::vector<int32_t>{2, 4}));
+    EXPECT_EQ(settings.spacings[2].multiple, 12);
+    EXPECT_EQ(settings.spacings[2].levels, (std::vector<int32_t>{64}));
+    EXPECT_EQ(settings.channels, 4);
     EXPECT_FALSE(job.optimize);
     EXPECT_EQ(job.output, "out.txt");
     EXPECT_EQ(job.separator, '\t');
@@ -74,8 +75,7 @@ TEST(CommandLine, ParsesSettings) {
     EXPECT_EQ(defaults.compute.separator, ',');
     EXPECT_EQ(defaults.compute.sections, 3);
     EXPECT_TRUE(defaults.compute.optimize);
-    EXPECT_TRUE(defaults.compute.spacings.empty());
-    EXPECT_EQ(defaults.compute.channels, 0);
+    EXPECT_EQ(defaults.compute.settings, TSurveySettings{});
 
     const TCommandLine::Request stats =
         TCommandLine::Parse({"stats", "s.txt", "--channels", "3", "--json"});
@@ -108,7 +108,7 @@ TEST(CommandLine, RefusesBadOptions) {
         {{"compute", "--line", "5", "--borehole"}, "--borehole goes with"},
         {{"compute", "--line", "5", "--array", "ddd"}, "unknown surface array type"},
         {{"compute", "--boreholes", "2,5", "--array", "dd"}, "unknown borehole array type"},
-        {{"compute", "--line", "5", "--spacing", "2:1"}, "first spacing's multiple is 1"},
+        {{"compute", "--line", "5", "--spacing", "2:1"}, "First spacing: its multiple is 1"},
         {{"compute", "--line", "5", "--spacing", "1-6"}, "MULT:LEVELS"},
         {{"compute", "--line", "5", "--spacing", "1:0"}, "within 1 to 64"},
         {{"compute", "--line", "5", "--spacing", "1:6-3"}, "within 1 to 64"},

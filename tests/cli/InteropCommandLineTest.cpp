@@ -20,21 +20,25 @@ TEST(InteropCommandLine, EachArrayOpensAGroupWithTheSpacingsAfterIt) {
          "--json",  "--array",    "pdr",     "--spacing=1:4"});
     ASSERT_EQ(r.verb, TCommandLine::kCompute) << r.text;
     const TComputeJob& job = r.compute;
-    EXPECT_EQ(job.arrayName, "dd");
-    ASSERT_EQ(job.spacings.size(), 1u);
-    EXPECT_EQ(job.spacings[0].levels, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(job.channels, 8);
+    EXPECT_EQ(job.settings.surfaceArrayType, kDipoleDipole);
+    EXPECT_EQ(job.settings.spacings[0].levels, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(job.settings.spacings[1].multiple, 0);
+    EXPECT_EQ(job.settings.channels, 8);
     EXPECT_EQ(job.output, "mix.txt");
     EXPECT_TRUE(job.json);
     ASSERT_EQ(job.groups.size(), 3u);
-    EXPECT_EQ(job.groups[0].arrayName, "ws");
-    ASSERT_EQ(job.groups[0].spacings.size(), 2u);
-    EXPECT_EQ(job.groups[0].spacings[1].multiple, 3);
-    EXPECT_EQ(job.groups[1].arrayName, "w");
-    EXPECT_TRUE(job.groups[1].spacings.empty());
-    EXPECT_EQ(job.groups[2].arrayName, "pdr");
-    ASSERT_EQ(job.groups[2].spacings.size(), 1u);
-    EXPECT_EQ(job.groups[2].spacings[0].levels, (std::vector<int32_t>{4}));
+    // Each group: the job's settings with its own array type and spacings.
+    const TSurveySettings& ws = job.groups[0].settings;
+    EXPECT_EQ(ws.surfaceArrayType, kWennerSchlumberger);
+    EXPECT_EQ(ws.spacings[0].levels, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(ws.spacings[1].multiple, 3);
+    EXPECT_EQ(ws.channels, 8);
+    const TSurveySettings& w = job.groups[1].settings;
+    EXPECT_EQ(w.surfaceArrayType, kWenner);
+    EXPECT_EQ(w.spacings, TSurveySettings{}.spacings);
+    const TSurveySettings& pdr = job.groups[2].settings;
+    EXPECT_EQ(pdr.surfaceArrayType, kPoleDipoleReverse);
+    EXPECT_EQ(pdr.spacings[0].levels, (std::vector<int32_t>{4}));
 }
 
 TEST(InteropCommandLine, ParsesExportOptionsAndVerbs) {
@@ -43,8 +47,8 @@ TEST(InteropCommandLine, ParsesExportOptionsAndVerbs) {
                              "--max-k", "2500.5", "--remote=-100,2.5"});
     ASSERT_EQ(c.verb, TCommandLine::kCompute) << c.text;
     EXPECT_EQ(c.compute.exportAs.format, "r3t");
-    EXPECT_TRUE(c.compute.reciprocals);
-    EXPECT_DOUBLE_EQ(c.compute.maxK, 2500.5);
+    EXPECT_TRUE(c.compute.settings.list.reciprocals);
+    EXPECT_DOUBLE_EQ(c.compute.settings.list.maxK, 2500.5);
     EXPECT_TRUE(c.compute.exportAs.hasRemote);
     EXPECT_DOUBLE_EQ(c.compute.exportAs.remoteX, -100.0);
     EXPECT_DOUBLE_EQ(c.compute.exportAs.remoteZ, 2.5);
@@ -81,18 +85,18 @@ TEST(InteropCommandLine, RefusesBadOptions) {
           "--spacing", "2:1"},
          "has only the first spacing"},
         {{"compute", "--line", "8", "--array", "dd", "--array", "w", "--spacing", "2:1"},
-         "the first spacing's multiple is 1"},
+         "First spacing: its multiple is 1"},
         {{"compute", "--boreholes", "2,8", "--array", "dde", "--array", "dd"},
          "unknown borehole array"},
         {{"compute", "--line", "8", "--format", "shm"}, "the formats are native, pygimli"},
         {{"compute", "--line", "8", "--max-k", "0"}, "--max-k takes a positive number"},
-        {{"compute", "--line", "8", "--max-k", "-5"}, "--max-k"},
+        {{"compute", "--line", "8", "--max-k", "-5"}, "Max |k|: must be a positive number"},
         {{"compute", "--line", "8", "--remote", "1"}, "expected two numbers X,Z"},
         {{"compute", "--line", "8", "--remote", "a,b"}, "expected two numbers X,Z"},
         {{"convert", "in.txt", "-o", "out.txt"}, "--format is required"},
         {{"convert", "in.txt", "--format", "csv"}, "--output is required"},
         {{"convert", "in.txt", "-o", "o", "--format", "csv", "--from", "xls"}, "--from xls"},
-        {{"schedule", "in.txt", "--channels", "11"}, "--channels goes from 1 to 10"},
+        {{"schedule", "in.txt", "--channels", "11"}, "Channel count: goes from 1 to 10"},
         {{"schedule", "--channels", "4"}, "IN is required"},
     };
     for (const auto& c : cases) {

@@ -34,7 +34,8 @@ TEST_F(InteropProcess, MixedGroupsAppendInOrderAndCount) {
               "\"bridges\":0,\"left_out\":0,\"scheduled\":true}\n");
     const Outcome stats = Run({"stats", File("mix.txt"), "--channels", "8", "--json"});
     EXPECT_EQ(stats.out,
-              "{\"electrodes\":48,\"quadripoles\":417,\"injections\":207,\"channels_used\":6}\n");
+              "{\"electrodes\":48,\"quadripoles\":417,\"injections\":207,\"channels_used\":6,"
+              "\"duration_s\":414}\n");
     // The same group twice adds nothing.
     const Outcome twice = Run({"compute", "--line", "12", "--array", "dd", "--array", "dd",
                                "--json", "-o", File("twice.txt")});

@@ -180,7 +180,8 @@ TEST_F(RovoradProcess, StatisticsAsJsonAndTable) {
     const Outcome stats = Run({"stats", file.string(), "--channels", "4", "--json"});
     ASSERT_EQ(stats.status, 0) << stats.err;
     EXPECT_EQ(stats.out,
-              "{\"electrodes\":48,\"quadripoles\":255,\"injections\":86,\"channels_used\":4}\n");
+              "{\"electrodes\":48,\"quadripoles\":255,\"injections\":86,\"channels_used\":4,"
+              "\"duration_s\":172}\n");
     const Outcome table = Run({"compute", "--line", "48", "--spacing", "1:1-6"});
     ASSERT_EQ(table.status, 0) << table.err;
     EXPECT_NE(table.out.find("Electrodes: 48"), std::string::npos) << table.out;

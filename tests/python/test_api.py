@@ -111,10 +111,10 @@ def test_a_refused_compute_keeps_the_settings(line48):
     (lambda s: s.compute("dd", spacings=[(1, [1]), (1, [1])]), "2 to 12"),
     (lambda s: s.compute("dd", spacings=[(1, [1])] * 4), "three"),
     (lambda s: s.compute("dd", spacings="1-6"), "pairs"),
-    (lambda s: s.compute("Wenner", spacings=[(1, [1]), (2, [1])]), "first spacing only"),
+    (lambda s: s.compute("Wenner", spacings=[(1, [1]), (2, [1])]), "has only the first spacing"),
     (lambda s: s.compute("dde", borehole=True, spacings=[(1, [1]), (2, [1])]),
-     "first spacing only"),
-    (lambda s: s.save("x.txt", separator=";"), "separator"),
+     "has only the first spacing"),
+    (lambda s: s.save("x.txt", separator=";"), "comma, space or tab"),
     # Steps as the command line judges them (--line 10:0, 10:-1, 10:1e-9).
     (lambda s: s.line(10, spacing=0.0), "the spacing must be a finite number above 0"),
     (lambda s: s.line(10, spacing=-1.0), "the spacing must be a finite number above 0"),

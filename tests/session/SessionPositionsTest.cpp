@@ -69,11 +69,8 @@ TEST(SessionPositionsTest, BoreholeMarkersSitAtTheMeanOfTheirElectrodes) {
 TEST(SessionPositionsTest, UndefinedDepthAndFactorAreNaN) {
     TSurveySession session;
     ASSERT_TRUE(session.SetLine(6, 1.0).ok);
-    TSequence& seq = session.Sequence();
     // M on N: no potential difference, no depth and no factor; then a normal dipole-dipole.
-    seq.Quadripoles[0] = {1, 2, 4, 4};
-    seq.Quadripoles[1] = {1, 2, 3, 4};
-    seq.NbQuadripoles = 2;
+    session.ReplaceList({{1, 2, 4, 4}, {1, 2, 3, 4}});
     const TQuadripolePositions p = session.Positions();
     ASSERT_EQ(p.depth.size(), 2u);
     EXPECT_TRUE(std::isnan(p.depth[0]));
@@ -111,7 +108,7 @@ TEST(SessionDurationTest, RefusedTimesKeepTheOldOne) {
         SCOPED_TRACE(bad);
         const TSessionStatus status = session.SetTimePerInjection(bad);
         EXPECT_FALSE(status.ok);
-        EXPECT_EQ(status.message, "Time per injection error");
+        EXPECT_EQ(status.message, "Time per injection: a number of seconds above 0 and up to 3600");
         EXPECT_EQ(session.TimePerInjection(), 3.0);
     }
 }

@@ -168,9 +168,8 @@ TEST(ExportTest, FailedMainFileTakesBackItsCompanion) {
 TEST(ExportTest, FactorsAreDoublePrecisionWithTheSignOfTheArray) {
     TSurveySession s;
     ASSERT_TRUE(s.SetLine(4, 2.0).ok);
-    s.Sequence().Quadripoles[0] = {1, 4, 2, 3};  // Wenner, a = 2
-    s.Sequence().Quadripoles[1] = {1, 4, 3, 2};  // the same, M and N reversed
-    s.Sequence().NbQuadripoles = 2;
+    // Wenner, a = 2; then the same, M and N reversed.
+    s.ReplaceList({{1, 4, 2, 3}, {1, 4, 3, 2}});
     const auto k = s.ExportFactors();
     ASSERT_EQ(k.size(), 2u);
     ASSERT_TRUE(k[0] && k[1]);

@@ -135,9 +135,10 @@ void ArrayPanelTest::channelCountReachesCompute() {
     SeamRecorder seam;
     MainWindowDriver d;
     PlaceLine(d, 16);
-    d.frm->Sequence->Spacings[0].SetLevels(6);
+    d.Settle([](TSurveySettings& s) { s.spacings[0].levels = {1, 2, 3, 4, 5, 6}; });
     GoToPanel(d);
-    d.frm->Sequence->NbChannels = 4;  // the last valid count, which a bad one goes back to
+    // The last valid count, which a bad one goes back to.
+    d.Settle([](TSurveySettings& s) { s.channels = 4; });
     auto expected = Copy(*d.frm->Sequence);
     expected->NbChannels = channels;
 
@@ -179,7 +180,7 @@ void ArrayPanelTest::wennerThenDipoleDipoleUsesFirstSpacingOnly() {
     MainWindowDriver d;
     PlaceLine(d, 20);
     GoToPanel(d);
-    TSequence& sequence = *d.frm->Sequence;
+    const TSequence& sequence = *d.frm->Sequence;
     uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kDipoleDipole);
     uitest::Pick(d.W<QComboBox>("Spacing2CB"), 2);  // 3 x spacing
     uitest::OnNextModal([](QWidget* dialog) { uitest::ToggleLevelsAndOk(dialog, {2, 5, 8}); });
@@ -266,7 +267,10 @@ void ArrayPanelTest::channelEditKeepsTheUsersCountWhenTheStoreIsFull() {
     SeamRecorder seam;
     MainWindowDriver d;
     PlaceLine(d, 400);
-    d.frm->Sequence->Spacings[0].SetLevels(64);
+    d.Settle([](TSurveySettings& s) {
+        s.spacings[0].levels.clear();
+        for (int32_t t = 1; t <= kNbLevels; ++t) s.spacings[0].levels.push_back(t);
+    });
     GoToPanel(d);
     QStringList first;
     uitest::ComputeAnd(d, [&](QWidget* dialog) {

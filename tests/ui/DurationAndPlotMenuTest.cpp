@@ -66,7 +66,7 @@ void DurationAndPlotMenuTest::timePerInjectionReachesTheStatistics() {
     const BeepCounter seam;
     MainWindowDriver d;
     for (int n = 1; n <= 24; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
-    d.frm->Sequence->Spacings[0].SetLevels(6);
+    d.Settle([](TSurveySettings& s) { s.spacings[0].levels = {1, 2, 3, 4, 5, 6}; });
     GoToPanel(d);
     QCOMPARE(d.W<QLineEdit>("InjectionTimeEdt")->text(), QString("2"));
     QVERIFY(d.W<QLabel>("InjectionTimeLbl")->text().startsWith("Time per injection"));

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "model/Sequence.h"
+#include "session/SurveySettings.h"
 #include "support/UiTestSupport.h"
 #include "ui/Editlevel.h"
 
@@ -15,7 +15,7 @@ class EditLevelTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TSequence> seq;
+    TSurveySettings settings;
 
     static QListWidget* List(QWidget* dialog) {
         return uitest::Find<QListWidget>(dialog, "CheckListBox1");
@@ -24,42 +24,40 @@ class EditLevelTest : public QObject {
         for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Unchecked);
         for (const int row : rows) list->item(row)->setCheckState(Qt::Checked);
     }
-    void ExpectFlags(int spacing, std::initializer_list<int> set) const {
-        for (int i = 0; i < kNbLevels; ++i) {
-            const bool wanted = std::find(set.begin(), set.end(), i) != set.end();
-            QCOMPARE(int(seq->Spacings[spacing].Levels[i]), wanted ? 1 : 0);
-        }
+    // The levels (1..64) of the spacing, given as rows of the list (0..63).
+    void ExpectRows(int spacing, std::initializer_list<int> rows) const {
+        std::vector<int32_t> levels;
+        for (const int row : rows) levels.push_back(row + 1);
+        QCOMPARE(settings.spacings[spacing].levels, levels);
     }
 
   private slots:
-    void init() { seq = std::make_unique<TSequence>(); }
+    void init() { settings = TSurveySettings{}; }
     void cleanup() {
         QVERIFY(!uitest::ModalTimedOut());
         QCOMPARE(uitest::VisibleTopLevels(), QStringList());
     }
 
     void itemTexts_data() {
-        QTest::addColumn<float>("value");
+        QTest::addColumn<int>("value");
         QTest::addColumn<QStringList>("first");
         QTest::addColumn<QString>("last");
-        QTest::newRow("multiple 1") << 1.0f << QStringList{"1", "2", "3", "4", "5", "6"} << "64";
+        QTest::newRow("multiple 1") << 1 << QStringList{"1", "2", "3", "4", "5", "6"} << "64";
         QTest::newRow("multiple 2")
-            << 2.0f << QStringList{"1/2", "1", "3/2", "2", "5/2", "3"} << "32";
+            << 2 << QStringList{"1/2", "1", "3/2", "2", "5/2", "3"} << "32";
         QTest::newRow("multiple 3")
-            << 3.0f << QStringList{"1/3", "2/3", "1", "4/3", "5/3", "2"} << "64/3";
+            << 3 << QStringList{"1/3", "2/3", "1", "4/3", "5/3", "2"} << "64/3";
         QTest::newRow("multiple 4, not reduced")
-            << 4.0f << QStringList{"1/4", "2/4", "3/4", "1", "5/4", "6/4"} << "16";
-        QTest::newRow("fraction dropped")
-            << 2.9f << QStringList{"1/2", "1", "3/2", "2", "5/2", "3"} << "32";
-        QTest::newRow("below 1 counts as 1")
-            << 0.0f << QStringList{"1", "2", "3", "4", "5", "6"} << "64";
+            << 4 << QStringList{"1/4", "2/4", "3/4", "1", "5/4", "6/4"} << "16";
+        QTest::newRow("not used counts as 1")
+            << 0 << QStringList{"1", "2", "3", "4", "5", "6"} << "64";
     }
     void itemTexts() {
-        QFETCH(float, value);
+        QFETCH(int, value);
         QFETCH(QStringList, first);
         QFETCH(QString, last);
-        seq->Spacings[1].Value = value;
-        TEditLevelFrm dialog(nullptr, 1, seq.get());
+        settings.spacings[1].multiple = value;
+        TEditLevelFrm dialog(nullptr, 1, &settings);
         QListWidget* list = List(&dialog);
         QVERIFY(list);
         QCOMPARE(list->count(), 64);
@@ -69,15 +67,13 @@ class EditLevelTest : public QObject {
 
     void initialCheckMarksFollowTheFlags() {
         {
-            TEditLevelFrm dialog(nullptr, 0, seq.get());  // defaults: level 1 only
+            TEditLevelFrm dialog(nullptr, 0, &settings);  // defaults: level 1 only
             QListWidget* list = List(&dialog);
             for (int i = 0; i < 64; ++i)
                 QCOMPARE(list->item(i)->checkState(), i == 0 ? Qt::Checked : Qt::Unchecked);
         }
-        seq->Spacings[2].Value = 3;
-        seq->Spacings[2].Levels[2] = 1;
-        seq->Spacings[2].Levels[63] = 1;
-        TEditLevelFrm dialog(nullptr, 2, seq.get());
+        settings.spacings[2] = {3, {3, 64}};
+        TEditLevelFrm dialog(nullptr, 2, &settings);
         QListWidget* list = List(&dialog);
         for (int i = 0; i < 64; ++i)
             QCOMPARE(list->item(i)->checkState(),
@@ -85,7 +81,7 @@ class EditLevelTest : public QObject {
     }
 
     void listShowsAllLevelsInColumnsTopToBottom() {
-        TEditLevelFrm dialog(nullptr, 0, seq.get());
+        TEditLevelFrm dialog(nullptr, 0, &settings);
         QCOMPARE(dialog.windowTitle(), QString("Edit level"));
         uitest::OnNextModal([](QWidget* d) {
             QListWidget* list = List(d);
@@ -106,19 +102,19 @@ class EditLevelTest : public QObject {
 
     void okWritesTheCheckMarks() {
         uitest::MessageRecorder recorder;
-        TEditLevelFrm dialog(nullptr, 0, seq.get());
+        TEditLevelFrm dialog(nullptr, 0, &settings);
         uitest::OnNextModal([](QWidget* d) {
             CheckOnly(List(d), {3, 10, 63});
             QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-        ExpectFlags(0, {3, 10, 63});
+        ExpectRows(0, {3, 10, 63});
         QCOMPARE(recorder.messages, QStringList());
     }
 
     void firstSpacingKeepsAtLeastOneLevel() {
         uitest::MessageRecorder recorder;
-        TEditLevelFrm dialog(nullptr, 0, seq.get());
+        TEditLevelFrm dialog(nullptr, 0, &settings);
         bool stayedOpen = false;
         uitest::OnNextModal([&](QWidget* d) {
             CheckOnly(List(d), {});
@@ -130,7 +126,7 @@ class EditLevelTest : public QObject {
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QVERIFY(stayedOpen);
         QCOMPARE(recorder.messages, QStringList{"Select at least one level"});
-        ExpectFlags(0, {4});
+        ExpectRows(0, {4});
     }
 
     // Escape and the close button cancel: the spacing keeps the levels it had when the dialog
@@ -150,11 +146,10 @@ class EditLevelTest : public QObject {
         QFETCH(bool, closeButton);
         QFETCH(bool, refusedOkFirst);
         uitest::MessageRecorder recorder;
-        seq->Spacings[0].SetLevels(3);
-        seq->Spacings[1].Value = 2;
-        seq->Spacings[1].SetLevels(5);
-        const Spacing before = seq->Spacings[spacing];
-        TEditLevelFrm dialog(nullptr, spacing, seq.get());
+        settings.spacings[0].levels = {1, 2, 3};
+        settings.spacings[1] = {2, {1, 2, 3, 4, 5}};
+        const TSpacingSetting before = settings.spacings[spacing];
+        TEditLevelFrm dialog(nullptr, spacing, &settings);
         QVERIFY(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
         uitest::OnNextModal([&](QWidget* d) {
             CheckOnly(List(d), {});
@@ -168,34 +163,32 @@ class EditLevelTest : public QObject {
                 QTest::keyClick(List(d), Qt::Key_Escape);
         });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-        QVERIFY(std::equal(std::begin(before.Levels), std::end(before.Levels),
-                           std::begin(seq->Spacings[spacing].Levels)));
+        QCOMPARE(settings.spacings[spacing], before);
         QCOMPARE(recorder.messages.size(), refusedOkFirst ? 1 : 0);
-        QCOMPARE(seq->Spacings[1 - spacing].CountLevels(), spacing == 0 ? 5 : 3);
+        QCOMPARE(settings.spacings[1 - spacing].levels.size(), spacing == 0 ? 5u : 3u);
     }
 
     void enterActsAsOk() {
-        TEditLevelFrm dialog(nullptr, 0, seq.get());
+        TEditLevelFrm dialog(nullptr, 0, &settings);
         uitest::OnNextModal([](QWidget* d) {
             CheckOnly(List(d), {0, 1});
             QTest::keyClick(List(d), Qt::Key_Return);
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-        ExpectFlags(0, {0, 1});
+        ExpectRows(0, {0, 1});
     }
 
     void secondSpacingMayEndWithNoLevel() {
         uitest::MessageRecorder recorder;
-        seq->Spacings[1].Value = 2;
-        seq->Spacings[1].SetLevels(3);
-        TEditLevelFrm dialog(nullptr, 1, seq.get());
+        settings.spacings[1] = {2, {1, 2, 3}};
+        TEditLevelFrm dialog(nullptr, 1, &settings);
         uitest::OnNextModal([](QWidget* d) {
             CheckOnly(List(d), {});
             QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-        QCOMPARE(seq->Spacings[1].CountLevels(), 0);
-        QCOMPARE(seq->Spacings[0].CountLevels(), 1);  // the other spacings untouched
+        QVERIFY(settings.spacings[1].levels.empty());
+        QCOMPARE(settings.spacings[0].levels.size(), 1u);  // the other spacings untouched
         QCOMPARE(recorder.messages, QStringList());
     }
 };

@@ -233,7 +233,7 @@ void GridRoadsTest::fullListIsSaidAndChannelsStay() {
     uitest::MessageRecorder recorder;
     MainWindowDriver d;
     QVERIFY(d.frm->Session->SetLine(1999, 1.0).ok);
-    d.frm->Sequence->Spacings[0].SetLevels(10);
+    QVERIFY(d.frm->Session->SetSpacing(0, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}).ok);
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
     uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kDipoleDipole);
     d.Type("ChannelEdn", "4");

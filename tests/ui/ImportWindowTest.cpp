@@ -78,11 +78,12 @@ QString WriteSurvey(const QTemporaryDir& folder, const QString& name, bool boreh
     }
     source.Compute(false);
     // Ordered by separation, as pyGIMLi orders a scheme: one injection per quadripole.
-    TSequence& seq = source.Sequence();
-    std::stable_sort(seq.Quadripoles, seq.Quadripoles + seq.NbQuadripoles,
-                     [](const Quadripole& a, const Quadripole& b) {
-                         return std::abs(a.M - a.B) < std::abs(b.M - b.B);
-                     });
+    const TSequence& seq = source.Sequence();
+    std::vector<Quadripole> list(seq.Quadripoles, seq.Quadripoles + seq.NbQuadripoles);
+    std::stable_sort(list.begin(), list.end(), [](const Quadripole& a, const Quadripole& b) {
+        return std::abs(a.M - a.B) < std::abs(b.M - b.B);
+    });
+    source.ReplaceList(list);
     const QString path = folder.filePath(name);
     if (!source.Export(path.toStdString(), format, TExportOptions{}).ok) return {};
     return path;

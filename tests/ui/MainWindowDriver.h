@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "support/UiTestSupport.h"
 #include "ui/Main.h"
@@ -101,16 +103,37 @@ class MainWindowDriver {
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, CellCenter(toCol, toRow));
     }
 
+    // Changes the session's settings as the window's panel would apply them.
+    void Settle(const std::function<void(TSurveySettings&)>& change) const {
+        TSurveySettings settings = frm->Session->Settings();
+        change(settings);
+        const TSessionStatus applied = frm->ApplySettings(settings);
+        if (!applied.ok) qWarning("settings refused: %s", applied.Text().c_str());
+    }
+
     bool Registered(int n) const { return frm->Sequence->Cable.Electrodes[n].Defined != 0; }
     QString Count() const { return W<QLabel>("NbNodesLblx")->text(); }
 
     // Registers electrode n at a position before the grid is built (as a file would).
     void Place(int32_t n, float x, float second, bool borehole = false) const {
-        TCable& cable = frm->Sequence->Cable;
-        cable.Electrodes[n] = Electrode{x, borehole ? 0.0f : second, borehole ? second : 0.0f, n};
-        cable.NbElectrodes = 0;
-        for (int32_t i = 1; i <= kLastScannedSlot; ++i)
-            if (cable.Electrodes[i].Defined != 0) ++cable.NbElectrodes;
+        const TCable& cable = frm->Sequence->Cable;
+        std::vector<int32_t> numbers;
+        std::vector<double> xs, ys, zs;
+        for (int32_t i = 1; i <= kLastScannedSlot; ++i) {
+            const Electrode& e = cable.Electrodes[i];
+            if (e.Defined == 0 || i == n) continue;
+            numbers.push_back(i);
+            xs.push_back(e.X);
+            ys.push_back(e.Y);
+            zs.push_back(e.Z);
+        }
+        numbers.push_back(n);
+        xs.push_back(x);
+        ys.push_back(borehole ? 0.0 : second);
+        zs.push_back(borehole ? second : 0.0);
+        const bool type = frm->Session->Borehole();
+        if (!frm->Session->SetElectrodes(numbers, xs, ys, zs).ok) qWarning("electrode refused");
+        frm->Session->SetBorehole(type);
     }
 };
 

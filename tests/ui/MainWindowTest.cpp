@@ -246,14 +246,14 @@ void MainWindowTest::sizeTypedWithoutElectrodeComesBackAsOne() {
 
 void MainWindowTest::panelLoadedOnEnteringStepFour() {
     MainWindowDriver d;
-    TSequence& sequence = *d.frm->Sequence;
-    sequence.SurfaceArrayType = kPoleDipoleReverse;
-    sequence.BoreholeArrayType = kBoreholeDiagonal;
-    sequence.Spacings[0].SetLevels(7);
-    sequence.Spacings[1].Value = 3.0f;
-    sequence.Spacings[1].SetLevels(5);
-    sequence.Spacings[2].Value = 0.5f;
-    sequence.NbChannels = 6;
+    const TSequence& sequence = *d.frm->Sequence;
+    d.Settle([](TSurveySettings& s) {
+        s.surfaceArrayType = kPoleDipoleReverse;
+        s.boreholeArrayType = kBoreholeDiagonal;
+        s.spacings[0].levels = {1, 2, 3, 4, 5, 6, 7};
+        s.spacings[1] = {3, {1, 2, 3, 4, 5}};
+        s.channels = 6;
+    });
     uitest::MessageRecorder recorder;
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
     QCOMPARE(d.W<QComboBox>("ArrayTypeList")->currentIndex(), int(kPoleDipoleReverse));
@@ -273,10 +273,11 @@ void MainWindowTest::wennerAndPolePoleHideExtraSpacings() {
     uitest::MessageRecorder recorder;
     MainWindowDriver d;
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
-    TSequence& sequence = *d.frm->Sequence;
+    const TSequence& sequence = *d.frm->Sequence;
     Pick(d.W<QComboBox>("Spacing2CB"), 2);
     QCOMPARE(sequence.Spacings[1].Value, 3.0f);
-    sequence.Spacings[1].SetLevels(4);  // as the depth level dialog would
+    // As the depth level dialog would.
+    d.Settle([](TSurveySettings& s) { s.spacings[1].levels = {1, 2, 3, 4}; });
 
     Pick(d.W<QComboBox>("ArrayTypeList"), kWenner);
     QCOMPARE(sequence.SurfaceArrayType, int(kWenner));
@@ -315,11 +316,11 @@ void MainWindowTest::boreholeArrayType() {
 void MainWindowTest::spacingChoice() {
     MainWindowDriver d;
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
-    TSequence& sequence = *d.frm->Sequence;
+    const TSequence& sequence = *d.frm->Sequence;
     Pick(d.W<QComboBox>("Spacing3CB"), 11);
     QVERIFY(d.W("DepthLevel3Btn")->isEnabled());
     QCOMPARE(sequence.Spacings[2].Value, 12.0f);
-    sequence.Spacings[2].SetLevels(3);
+    d.Settle([](TSurveySettings& s) { s.spacings[2].levels = {1, 2, 3}; });
     d.W<QLabel>("DepthLevel3Txt")->setText("3");
     Pick(d.W<QComboBox>("Spacing3CB"), 4);  // another multiple keeps the levels
     QCOMPARE(sequence.Spacings[2].Value, 5.0f);
@@ -354,7 +355,7 @@ void MainWindowTest::channelEdit() {
     uitest::MessageRecorder recorder;
     MainWindowDriver d;
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
-    d.frm->Sequence->NbChannels = 4;
+    d.Settle([](TSurveySettings& s) { s.channels = 4; });
     d.Type("ChannelEdn", typed);
     d.W<QComboBox>("Spacing2CB")->setFocus();  // leaving the edit
     QCOMPARE(d.frm->Sequence->NbChannels, channels);

@@ -350,10 +350,9 @@ void NodeGridTest::refreshOutsideGridStepKeepsGridHidden() {
     d.Click("Previous3Btn");
     d.Click("Previous2Btn");
     QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 1);
-    TCable& cable = d.frm->Sequence->Cable;
-    cable.Electrodes[5].Defined = 0;  // a file read now holds electrodes 1 and 2
-    d.Place(1, 7.0f, 3.0f);
-    d.Place(2, 8.0f, 3.0f);
+    const TCable& cable = d.frm->Sequence->Cable;
+    // A file read now holds electrodes 1 and 2.
+    d.frm->Session->SetElectrodes({1, 2}, {7.0, 8.0}, {3.0, 3.0}, {0.0, 0.0});
     QVERIFY(d.frm->RefreshGrid());
     QVERIFY(!d.Grid()->isVisible());
     QCOMPARE(cable.NbElectrodes, 2);

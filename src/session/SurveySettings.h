@@ -1,0 +1,94 @@
+#pragma once
+// Every setting of a survey design as one value: the measurement type, the array type, the three
+// spacings with their depth levels, the channel count, the time per injection and what Compute
+// does to the list beyond generating it. The faces (the window's array panel and level dialog,
+// the command line, the Python module) build a value, and the session takes it whole
+// (TSurveySession::Apply) or not at all.
+//
+// Example:
+//   TSurveySettings settings = session.Settings();
+//   settings.SelectArrayType(kWenner);          // also leaves the second and third spacing unused
+//   settings.spacings[0].levels = {1, 2, 3, 4, 5, 6};
+//   settings.channels = 8;
+//   if (const std::string problem = settings.Check(); !problem.empty()) ...  // "Channel count: ..."
+//   session.Apply(settings);
+//
+// A new setting joins as a field here (with its default), a line in Check() naming it, and its
+// place in TSurveySession::Apply/Settings; the faces then read and write the field.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/Sequence.h"
+
+// Limits the settings and the text faces share.
+inline constexpr int32_t kMaxMultiple = 12;           // second and third spacing: 2 x .. 12 x
+inline constexpr double kLongestInjection = 3600.0;   // seconds per injection, at most
+inline constexpr double kDefaultTimePerInjection = 2.0;
+inline constexpr int32_t kMaxElectrodes = kLastScannedSlot;  // numbers 1..1999
+
+// What Compute does beyond generating the list.
+struct TListOptions {
+    // Append the computed group to the list on hand (mixed arrays) instead of replacing it.
+    bool append = false;
+    // Append the reciprocal (M, N, A, B) of every quadripole not yet listed.
+    bool reciprocals = false;
+    // Drop the quadripoles whose |k| exceeds this value, before the optimization; 0: keep all.
+    double maxK = 0.0;
+
+    bool operator==(const TListOptions&) const = default;
+};
+
+// One spacing: its multiple of the grid step and the depth levels chosen for it.
+struct TSpacingSetting {
+    // The first spacing: 1. The second and third: 0 (not used) or 2 to 12.
+    int32_t multiple = 0;
+    // Depth levels 1..64 in increasing order (the session gives them so; a face may give them
+    // in any order). A spacing without a level adds no quadripole.
+    std::vector<int32_t> levels;
+
+    bool operator==(const TSpacingSetting&) const = default;
+};
+
+struct TSurveySettings {
+    bool borehole = false;
+    // Index into the surface list (0..8) and into the borehole list (0..1); the measurement type
+    // chooses which one Compute uses. Both are kept, as the window keeps both lists.
+    int32_t surfaceArrayType = kDipoleDipole;
+    int32_t boreholeArrayType = kBoreholeEquatorial;
+    std::array<TSpacingSetting, kNbSpacings> spacings = {
+        TSpacingSetting{1, {1}}, TSpacingSetting{}, TSpacingSetting{}};
+    int32_t channels = kMaxChannels;
+    // Seconds one current injection takes in the field (on-time x stacks + switching); only the
+    // estimated durations depend on it.
+    double timePerInjection = kDefaultTimePerInjection;
+    TListOptions list;
+
+    bool operator==(const TSurveySettings&) const = default;
+
+    // The array type index of the measurement type in force.
+    int32_t ArrayType() const { return borehole ? boreholeArrayType : surfaceArrayType; }
+    // Whether the array type in force offers the second and third spacing.
+    bool OffersExtraSpacings() const;
+    // Sets the array type of the measurement type in force; a type without the second and third
+    // spacing leaves them unused (no level), as the window's list does.
+    void SelectArrayType(int32_t index);
+    // Sets the measurement type; the extra spacings become unused when the array type of the new
+    // type does not offer them.
+    void SelectMeasurementType(bool toBorehole);
+
+    // Empty when the value can be applied; otherwise one sentence that begins with the name of
+    // the offending field ("Array type", "First spacing", "Second spacing", "Third spacing",
+    // "Channel count", "Time per injection", "Max |k|"), e.g.
+    // "Channel count: goes from 1 to 10".
+    std::string Check() const;
+
+    // The field names Check() begins with.
+    static const char* SpacingName(int32_t k);
+};
+
+// Everything a list was computed from, besides the electrodes: the settings without the time per
+// injection, which changes the durations only.
+bool SameListSettings(const TSurveySettings& a, const TSurveySettings& b);
