@@ -27,9 +27,8 @@ enum Case { kLineReciprocals, kLineMixed, kGridReciprocals };
 
 double RestOf(Case c) { return c == kGridReciprocals ? 40.0 : 60.0; }
 
-// The case's list through the session with the given rest.
-TComputeResult Run(Case c, double rest) {
-    TSurveySession session;
+// The case's list through the session's roads with the given rest.
+TComputeResult Compute(TSurveySession& session, Case c, double rest) {
     session.SetChannels(kChannels);
     session.SetTimePerInjection(kInjection);
     session.SetRestTime(rest);
@@ -64,6 +63,16 @@ TComputeResult Run(Case c, double rest) {
     return {};
 }
 
+// The case's list through the session with the given rest; its figures measured against the
+// case's rest in any event.
+TComputeResult Run(Case c, double rest) {
+    TSurveySession session;
+    TComputeResult result = Compute(session, c, rest);
+    session.SetRestTime(RestOf(c));
+    result.rest = session.RestFigures();
+    return result;
+}
+
 void Put(benchmark::State& state, const char* name, const TRestFigures& figures,
          int32_t injections) {
     const std::string suffix = name;
@@ -78,7 +87,7 @@ void BM_RestRoads(benchmark::State& state) {
     double seconds = 0.0;
     int64_t runs = 0;
     for (auto _ : state) {
-        without = Run(c, 0.0);  // measured against no rest: shortest only
+        without = Run(c, 0.0);
         const double t0 = ThreadSeconds();
         with = Run(c, RestOf(c));
         seconds += ThreadSeconds() - t0;
@@ -91,12 +100,15 @@ void BM_RestRoads(benchmark::State& state) {
     state.counters["ms_road"] = runs > 0 ? seconds / runs * 1e3 : 0.0;
 }
 
-// A full store: the mixed line, 8 channels and 1 channel, in its order and shuffled.
+// A full store: the mixed line, 8 channels and 1 channel, in its order and shuffled, at a rest
+// of 60 s, and at 600 s where much of the list cannot rest enough (the repair then uses its
+// whole budget).
 void BM_RestOrderFull(benchmark::State& state) {
     // The full size in the smoke run too: the time is the point of this benchmark.
     const std::unique_ptr<TSequence> line = MixedLine(200, 1, true);
     std::vector<Quadripole> list(line->Quadripoles, line->Quadripoles + line->NbQuadripoles);
     const auto channels = static_cast<int32_t>(state.range(0));
+    const auto rest = static_cast<double>(state.range(2));
     if (state.range(1) != 0) {
         std::mt19937 random(22);
         std::shuffle(list.begin(), list.end(), random);
@@ -106,12 +118,12 @@ void BM_RestOrderFull(benchmark::State& state) {
     int64_t runs = 0;
     for (auto _ : state) {
         const double t0 = ThreadSeconds();
-        result = TRestOrder::Order(list, channels, 60.0, kInjection);
+        result = TRestOrder::Order(list, channels, rest, kInjection);
         seconds += ThreadSeconds() - t0;
         ++runs;
         benchmark::DoNotOptimize(result.List.data());
     }
-    const TRestFigures before = TRestOrder::Measure(list, channels, 60.0, kInjection);
+    const TRestFigures before = TRestOrder::Measure(list, channels, rest, kInjection);
     state.counters["quadripoles"] = static_cast<double>(list.size());
     Put(state, "without", before, before.injections);
     Put(state, "with", result.Figures, result.Figures.injections);
@@ -127,8 +139,10 @@ BENCHMARK(BM_RestRoads)
     ->Arg(kGridReciprocals)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestOrderFull)
-    ->ArgNames({"channels", "shuffled"})
-    ->Args({8, 0})
-    ->Args({8, 1})
-    ->Args({1, 1})
+    ->ArgNames({"channels", "shuffled", "rest"})
+    ->Args({8, 0, 60})
+    ->Args({8, 1, 60})
+    ->Args({1, 1, 60})
+    ->Args({1, 1, 600})
+    ->Args({8, 1, 600})
     ->Unit(benchmark::kMillisecond);

@@ -8,6 +8,16 @@
 #   <prefix>/share/applications/rovoradide.desktop, the icon in share/icons/hicolor/<size>/apps
 #   <prefix>/share/man/man1/rovorad.1.gz          checked against the command line's help
 #   <prefix>/share/doc/rovoradide/copyright, changelog.gz
+# On Windows (cmake/mingw-w64.cmake) the layout is one folder, as Windows programs are installed:
+#   rovorad.exe, rovorad-plot.exe, rovoradide.exe   the programs
+#   help/                                           the help pages (the window looks beside it)
+#   Qt's and the compiler's runtime DLLs, platforms/ and styles/ (Qt's plugins), desktop only
+# packed by CPack as a zip and, with the desktop program, an NSIS installer (cmake/Windows.cmake).
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/Windows.cmake)
+    return()
+endif()
+
 include(GNUInstallDirs)
 
 set(ROVORAD_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/docs/packaging)

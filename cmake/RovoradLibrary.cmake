@@ -20,3 +20,14 @@ function(rovorad_add_library folder)
     target_include_directories(rovorad_${folder} PUBLIC ${root})
     target_link_libraries(rovorad_${folder} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
+
+# What every program of the project gets on Windows: the manifest that makes UTF-8 the code page
+# of the narrow-character calls (file names from the command line), and, with the static runtime,
+# no DLL beside the system's. Nothing elsewhere.
+#
+# Example: add_executable(rovorad tool/main.cpp) then rovorad_program(rovorad).
+function(rovorad_program target)
+    if(WIN32)
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/windows/manifest.rc)
+    endif()
+endfunction()

@@ -113,6 +113,7 @@ electrodes are then unchanged.)doc")
              py::arg("borehole") = py::none(), py::arg("optimize") = true,
              py::arg("append") = false, py::arg("reciprocals") = false,
              py::arg("max_k") = py::none(), py::arg("injection_time") = py::none(),
+             py::arg("rest") = py::none(),
              R"doc(Computes the quadripole list and, with optimize, reorders it for the channel
 count; arguments left as None keep the session's settings.
 
@@ -126,6 +127,7 @@ channels  receiver channels, 1..10
 borehole  the borehole measurement type (array names then refer to its list)
 injection_time  seconds one current injection takes in the field (see
           injection_time below), for the estimated durations
+rest      seconds an electrode rests after carrying current (see rest below)
 
 Returns the statistics:
     {"electrodes": n,
@@ -145,7 +147,10 @@ max_k        drop quadripoles whose |k| (export_factors()) exceeds it
 With any of these the dict also holds "appended", "duplicates",
 "dropped_max_k", "reciprocals_added", "reciprocals_skipped", "bridges",
 "left_out" and "scheduled"; an appended list, or one that gained
-reciprocals, is scheduled (see schedule()) instead of optimized.)doc")
+reciprocals, is scheduled (see schedule()) instead of optimized.
+With a rest (the argument, or the attribute above 0) the dict also holds
+"rest": {"asked_s", "shortest_s" (None when no electrode measures after
+carrying current), "short_measurements"}.)doc")
         .def("statistics", &TPySession::Statistics,
              R"doc({"quadripoles", "injections", "channels_used", "duration_s"} of the list as it
 stands, the injections counted with the session's channel count and the
@@ -189,6 +194,14 @@ when it cannot be written; ValueError for another separator.)doc")
                       "injection times the stacks, plus the instrument's switching overhead. "
                       "Default 2.0; above 0 and up to 3600 (ValueError otherwise). The "
                       "statistics' duration_s is injections times this time.")
+        .def_property("rest", &TPySession::Rest, &TPySession::SetRest,
+                      "Seconds an electrode rests after carrying current before it measures "
+                      "potential (a polarised electrode spoils the potential read on it). "
+                      "compute() with optimize and schedule() end by reordering whole injection "
+                      "groups for it, keeping the measurements and the injection count; where "
+                      "it cannot be kept everywhere the shortest rest is made as long as the "
+                      "search finds. Time is injections times injection_time. Default 0 (no "
+                      "rest); from 0 up to 3600 (ValueError otherwise).")
         .def_property("borehole", &TPySession::Borehole, &TPySession::SetBorehole,
                       "The measurement type: False for a surface layout (X, Y), True for a "
                       "borehole layout (X, Z).")
@@ -238,12 +251,15 @@ repeats an electrode, an r2 count that differs from its rows, or a companion
 whose mark says it belongs to another version of the file; nothing changes
 then.)doc")
         .def("schedule", &TPySession::Schedule, py::arg("channels") = py::none(),
+             py::arg("rest") = py::none(),
              R"doc(Reorders the list on hand for a multi-channel instrument: grouped by current
 pair in order of first appearance, potential dipoles chained (reversed where
 that chains), bridging measurements added where they cost no injection.
 Never loses or changes a measurement and never needs more injections than
 before. channels (1..10) becomes the session's channel count. Returns the
-statistics as compute() does, plus "bridges", the measurements added.)doc")
+statistics as compute() does, plus "bridges", the measurements added. rest
+(seconds, see the attribute) becomes the session's rest first; with a rest
+the dict holds "rest" as compute() gives it.)doc")
         .def("add_reciprocals", &TPySession::AddReciprocals,
              R"doc(Appends the reciprocal (M, N, A, B) of every quadripole not yet listed, up to
 16000. Pole quadripoles have none in the same wiring and are skipped.
@@ -259,8 +275,31 @@ borehole layout the half-space with image sources mirrored in Z = 0,
 k = 4*pi / (1/AM + 1/AM' - 1/AN - 1/AN' - 1/BM - 1/BM' + 1/BN + 1/BN').
 Positive for a normal array; NaN where no finite factor exists.)doc")
         .def_property_readonly("list_origin", &TPySession::ListOrigin,
-                               "Where the list comes from: \"computed\", \"imported\" or "
-                               "\"appended\".");
+                               "Where the list comes from: \"computed\", \"imported\", "
+                               "\"appended\" or \"designed\".")
+        .def("design", &TPySession::Design, py::kw_only(), py::arg("injections") = py::none(),
+             py::arg("minutes") = py::none(), py::arg("quadripoles") = py::none(),
+             py::arg("channels") = py::none(), py::arg("max_k") = py::none(),
+             py::arg("non_straddling") = false, py::arg("progress") = py::none(),
+             R"doc(Designs the most informative list for the electrodes within one budget:
+injections (for the channel count), minutes in the field (at injection_time
+seconds per injection) or quadripoles. Quadripoles are chosen one by one for
+what they add to the resolution of a homogeneous half-space (greedy
+Compare-R); with a budget of injections each current pair gets a chain of up
+to `channels` potential dipoles. The list is scheduled for the channels and
+left in the session (list_origin "designed"); channels becomes the channel
+count. max_k leaves out quadripoles above that |k|; non_straddling those whose
+dipoles interleave along a line. progress(fraction) is called as it goes;
+returning False stops the design and returns None, changing nothing.
+Returns {"electrodes", "comprehensive", "candidates", "budget",
+"quadripoles", "injections", "channels_used", "duration_s", "bridges",
+"resolution" (the mean relative resolution), "seconds"}. ValueError for a
+refused budget, channel count or layout (fewer than 4 electrodes).)doc")
+        .def("resolution", &TPySession::Resolution,
+             R"doc(The last design's cells: (centres, sizes, values), centres and sizes float64
+(n, 3) as X, Y, depth (a section's cells are infinite across it: size Y 0),
+values the relative resolution R_jj(design) / R_jj(comprehensive) (n,).
+Empty arrays before a design or after the electrodes changed.)doc");
 
     m.def(
         "read",

@@ -156,7 +156,7 @@ py::dict TPySession::Compute(const py::object& array, const py::object& spacings
                              std::optional<int64_t> channels, std::optional<bool> borehole,
                              bool optimize, bool append, bool reciprocals,
                              std::optional<double> maxK,
-                             std::optional<double> injectionTime) {
+                             std::optional<double> injectionTime, std::optional<double> rest) {
     if (maxK && *maxK == 0.0)
         pyerr::RaiseValueError("max_k: the largest |k| must be a positive number");
     // One value from what is given; the session takes it whole or not at all.
@@ -166,12 +166,15 @@ py::dict TPySession::Compute(const py::object& array, const py::object& spacings
     if (!spacings.is_none()) ReadSpacings(spacings, settings);
     if (channels) settings.channels = Narrow(*channels, "channels");
     if (injectionTime) settings.timePerInjection = *injectionTime;
+    if (rest) settings.rest = *rest;
     settings.list = TListOptions{append, reciprocals, maxK.value_or(0.0)};
     Apply(settings);
     const TListResult listed = session_.ComputeList(settings.list, optimize);
     settingstext::TRecord record =
         settingstext::ResultRecord(session_.ElectrodeCount(), listed.statistics);
     if (append || reciprocals || maxK) record.Join(settingstext::CountsRecord(listed.counts));
+    if (rest || session_.RestTime() > 0.0)
+        record.Add("rest", settingstext::RestRecord(listed.statistics.rest));
     return RecordDict(record);
 }
 
@@ -345,5 +348,11 @@ py::tuple TPySession::Positions(bool withK) const {
 void TPySession::SetInjectionTime(double seconds) {
     TSurveySettings settings = session_.Settings();
     settings.timePerInjection = seconds;
+    Apply(settings);
+}
+
+void TPySession::SetRest(double seconds) {
+    TSurveySettings settings = session_.Settings();
+    settings.rest = seconds;
     Apply(settings);
 }

@@ -45,7 +45,8 @@ class TPySession {
     pybind11::dict Compute(const pybind11::object& array, const pybind11::object& spacings,
                            std::optional<int64_t> channels, std::optional<bool> borehole,
                            bool optimize, bool append, bool reciprocals,
-                           std::optional<double> maxK, std::optional<double> injectionTime);
+                           std::optional<double> maxK, std::optional<double> injectionTime,
+                           std::optional<double> rest);
     // The list as it stands: injections counted with the channel count in force.
     pybind11::dict Statistics();
 
@@ -76,7 +77,7 @@ class TPySession {
                             const pybind11::object& remote, const std::string& separator);
     // Replaces electrodes and list by a file's (format None: detected).
     void Read(const pybind11::object& path, const std::optional<std::string>& format);
-    pybind11::dict Schedule(std::optional<int64_t> channels);
+    pybind11::dict Schedule(std::optional<int64_t> channels, std::optional<double> rest);
     pybind11::dict AddReciprocals();
     int32_t DropLargeK(double maxK);
     pybind11::array_t<double> ExportFactors() const;
@@ -86,8 +87,22 @@ class TPySession {
     // withK; float64 arrays of the list's length, NaN where a value is undefined.
     pybind11::tuple Positions(bool withK) const;
     // Seconds per injection for the durations of the statistics.
+    // ---- Optimized design (PySessionDesign.cpp) ----
+
+    // One of injections, minutes, quadripoles; returns the statistics dict, or None when
+    // `progress` returned False (nothing changes then).
+    pybind11::object Design(std::optional<double> injections, std::optional<double> minutes,
+                            std::optional<double> quadripoles, std::optional<int64_t> channels,
+                            std::optional<double> maxK, bool nonStraddling,
+                            const pybind11::object& progress);
+    // (centres (n, 3), sizes (n, 3), values (n,)) of the last design's cells.
+    pybind11::tuple Resolution() const;
+
     double InjectionTime() const { return session_.TimePerInjection(); }
     void SetInjectionTime(double seconds);
+    // Seconds an electrode rests after carrying current before it measures (0: no rest).
+    double Rest() const { return session_.RestTime(); }
+    void SetRest(double seconds);
 
   private:
     // Applies the value; a refused one raises ValueError with the settings' sentence.

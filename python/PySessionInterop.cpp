@@ -65,7 +65,7 @@ void TPySession::Read(const py::object& path, const std::optional<std::string>& 
     pyerr::ThrowIfFailed(session_.Import(fileName, chosen), fileName, false);
 }
 
-py::dict TPySession::Schedule(std::optional<int64_t> channels) {
+py::dict TPySession::Schedule(std::optional<int64_t> channels, std::optional<double> rest) {
     int32_t count = session_.Settings().channels;
     if (channels) {
         // Judged as the settings judge a channel count.
@@ -74,11 +74,14 @@ py::dict TPySession::Schedule(std::optional<int64_t> channels) {
         if (const std::string p = settings.Check(); !p.empty()) pyerr::RaiseValueError(p);
         count = settings.channels;
     }
+    if (rest) SetRest(*rest);
     TListResult result;
     pyerr::ThrowIfFailed(session_.Schedule(count, result));
     settingstext::TRecord record =
         settingstext::ResultRecord(session_.ElectrodeCount(), result.statistics);
     record.Add("bridges", result.counts.bridges);
+    if (rest || session_.RestTime() > 0.0)
+        record.Add("rest", settingstext::RestRecord(result.statistics.rest));
     return RecordDict(record);
 }
 
@@ -112,6 +115,8 @@ std::string TPySession::ListOrigin() const {
             return "imported";
         case TListOrigin::kAppended:
             return "appended";
+        case TListOrigin::kDesigned:
+            return "designed";
         case TListOrigin::kComputed:
             break;
     }

@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the core, desktop, command-line and Python tests, the
 # core and desktop tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the file
 # readers' fuzzers for about two minutes, one short run of the benchmarks, and the Debian
-# package's contents, lintian's verdict on it and desktop-file-validate's on its .desktop file.
+# package's contents, lintian's verdict on it and desktop-file-validate's on its .desktop file,
+# and the Windows build under wine (scripts/windows.sh).
 # Usage: scripts/test.sh   (installs missing Debian packages first; safe to run again)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,6 +53,7 @@ fuzz fuzz_interop 20 interop-corpus
 
 echo "== Benchmarks, one short run as a smoke test"
 build/release/bench/rovorad_bench --smoke
+build/release/bench/design/rovorad_design_bench --smoke
 QT_QPA_PLATFORM=offscreen build/release/bench/plot/rovorad_plot_bench --smoke
 bash scripts/cli-timing.sh build/release/src/cli/rovorad
 PYTHONPATH=build/release/python /usr/bin/python3 python/benchmark.py --smoke
@@ -80,5 +82,16 @@ lintian --fail-on error --display-level ">=warning" "$deb"
 echo "$deb: no lintian error"
 desktop-file-validate docs/packaging/rovoradide.desktop
 echo "rovoradide.desktop: valid"
+
+echo "== Windows: rovorad.exe built with mingw-w64, its tests and a table of jobs under wine"
+bash scripts/windows.sh
+qt_cache=${ROVORAD_QT_CACHE:-/var/cache/rovorad-qt-mingw}
+if [ -f "$qt_cache/qt6-x86_64-w64-mingw32/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+    echo "== Windows: the desktop program, its tests under wine, the zip and the installer"
+    bash scripts/windows.sh --desktop
+else
+    echo "== Windows desktop program: skipped, no Qt for Windows in $qt_cache"
+    echo "   (build it once with scripts/windows.sh --qt; see the README's Windows section)"
+fi
 
 echo "All tests passed."

@@ -3,9 +3,6 @@
 // the peak memory of the process.
 // Usage: rovorad_gridtiming   (run with QT_QPA_PLATFORM=offscreen)
 
-#include <vector>
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QToolButton>
@@ -13,8 +10,10 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "compute/PositionIndex.h"
+#include "platform/OperatingSystem.h"
 #include "ui/Main.h"
 #include "ui/NodeGridModel.h"
 
@@ -27,9 +26,7 @@ double Seconds(const std::function<void()>& work) {
 }
 
 long PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;  // kilobytes on Linux
+    return static_cast<long>(os::PeakMemoryBytes() / (1024 * 1024));
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ struct TComputeJob {
     char separator = ',';
     int32_t sections = 3;  // bit 1 electrodes, bit 2 quadripoles
     bool json = false;
+    // --rest was given (settings.rest): the output then holds the rest figures.
+    bool restAsked = false;
 
     // Beyond the one computed list (the output is then scheduled rather than optimized when
     // groups or reciprocals, settings.list, are asked for).
@@ -72,7 +74,7 @@ struct TConvertJob {
     TExportRequest exportAs;
 };
 
-// rovorad schedule IN --channels K [-o OUT] [--format F] [--json]
+// rovorad schedule IN --channels K [-o OUT] [--format F] [--injection-time S] [--rest S] [--json]
 struct TScheduleJob {
     std::string input;
     std::string from;
@@ -81,6 +83,9 @@ struct TScheduleJob {
     char separator = ',';
     TExportRequest exportAs;
     bool json = false;
+    double injectionTime = kDefaultTimePerInjection;
+    double rest = 0.0;
+    bool restAsked = false;  // --rest was given: the output then holds the rest figures
 };
 
 // rovorad stats FILE ...
@@ -97,13 +102,41 @@ struct TPositionsJob {
     std::optional<bool> borehole;  // not given: derived from the file's electrodes
 };
 
-// rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection] [--size WxH]
+// rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection|time] [--size WxH]
 //              [--borehole | --surface]
 struct TPlotJob {
     std::string file;
     std::string output;
-    std::string color = "level";  // lower case: level, k or injection
+    std::string color = "level";  // lower case: level, k, injection or time
     int32_t width = 1600;
     int32_t height = 900;
     std::optional<bool> borehole;  // not given: derived from the file's electrodes
+};
+
+// rovorad design LAYOUT --channels K (--injections N | --minutes M | --quadripoles Q) ...
+// Example: "design --line 20 --channels 8 --injections 73 -o best.txt --json".
+struct TDesignJob {
+    TLayoutRequest layout;
+    bool borehole = false;
+    int32_t channels = 0;  // 0: the session's default
+    enum BudgetKind { kInjections, kMinutes, kQuadripoles };
+    BudgetKind budgetKind = kInjections;
+    double budget = 0.0;
+    double maxK = 0.0;           // 0: no limit
+    bool nonStraddling = false;  // leave out interleaved dipoles
+    double injectionTime = 0.0;  // 0: the session's default (2 s)
+    std::string output;          // empty: no file written
+    char separator = ',';
+    TExportRequest exportAs;
+    bool json = false;
+    std::string resolutionPng;  // empty: no picture
+};
+
+// rovorad-plot --resolution CELLS -o OUT.png|OUT.svg [--size WxH]: the picture of a resolution
+// image that rovorad design wrote as cell rows.
+struct TResolutionPlotJob {
+    std::string cells;
+    std::string output;
+    int32_t width = 1200;
+    int32_t height = 600;
 };

@@ -330,11 +330,26 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     scheduleCmd->add_option("--separator", scheduleSeparator, "native format: comma, space or tab");
     scheduleCmd->add_flag("--json", schedule.json, "The statistics as one JSON object");
 
-    std::string injectionTime;
+    std::string injectionTime, computeRest, scheduleInjectionTime, scheduleRest;
     computeCmd
         ->add_option("--injection-time", injectionTime,
                      "Seconds one injection takes in the field (default 2)")
         ->type_name("S");
+    scheduleCmd
+        ->add_option("--injection-time", scheduleInjectionTime,
+                     "Seconds one injection takes in the field (default 2)")
+        ->type_name("S");
+    constexpr const char* kRestHelp =
+        "Seconds an electrode rests after carrying current before it measures potential "
+        "(default 0: no rest)";
+    computeCmd->add_option("--rest", computeRest, kRestHelp)->type_name("SECONDS");
+    scheduleCmd->add_option("--rest", scheduleRest, kRestHelp)->type_name("SECONDS");
+    // Seconds as the settings hold them; a text that is not one number becomes NaN, which the
+    // settings' check refuses with its own words.
+    const auto seconds = [](const std::string& text, double& value) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size()) value = std::nan("");
+    };
 
     TStatsJob stats;
     CLI::App* statsCmd =
@@ -360,11 +375,51 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         app.add_subcommand("plot", "Draw the quadripoles of a sequence file to PNG or SVG");
     plotCmd->add_option("FILE", plot.file, "A sequence text file")->required();
     plotCmd->add_option("-o,--output", plot.output, "The picture: a .png or .svg file")->required();
-    plotCmd->add_option("--color", plot.color, "level, k or injection (default level)");
+    plotCmd->add_option("--color", plot.color, "level, k, injection or time (default level)");
     plotCmd->add_option("--size", plotSize, "Picture size in pixels (default 1600x900)")
         ->type_name("WxH");
     plotCmd->add_flag("--borehole", plotBorehole, "The borehole measurement type");
     plotCmd->add_flag("--surface", plotSurface, "The surface measurement type");
+
+    TDesignJob design;
+    std::string designElectrodes, designLine, designGrid, designBoreholes, designFormat,
+        designRemote, designSeparator = "comma", designTime;
+    double designInjections = 0.0, designMinutes = 0.0, designQuadripoles = 0.0;
+    CLI::App* designCmd = app.add_subcommand(
+        "design", "Design the most informative sequence that fits a budget of field time");
+    designCmd->add_option("--electrodes", designElectrodes,
+                          "A sequence text file or a table of n,x,y,z");
+    designCmd->add_option("--line", designLine, "N electrodes along X, DX apart (default 1)")
+        ->type_name("N[:DX]");
+    designCmd->add_option("--grid", designGrid, "A surface grid, numbered along X first")
+        ->type_name("NX,NY[:DX[,DY]]");
+    designCmd->add_option("--boreholes", designBoreholes, "NB boreholes of NZ electrodes")
+        ->type_name("NB,NZ[:DX[,DZ]]");
+    designCmd->add_flag("--borehole", design.borehole, "The borehole measurement type");
+    CLI::Option* designChannels =
+        designCmd->add_option("--channels", design.channels, "Receiver channels, 1 to 10");
+    CLI::Option* injectionsOption = designCmd->add_option(
+        "--injections", designInjections, "The budget: this many current injections");
+    CLI::Option* minutesOption = designCmd->add_option(
+        "--minutes", designMinutes, "The budget: this many minutes in the field");
+    CLI::Option* quadripolesOption = designCmd->add_option(
+        "--quadripoles", designQuadripoles, "The budget: this many quadripoles");
+    CLI::Option* designMaxK =
+        designCmd->add_option("--max-k", design.maxK, "Leave out quadripoles whose |k| exceeds V");
+    designCmd->add_flag("--non-straddling", design.nonStraddling,
+                        "Leave out quadripoles whose dipoles interleave along a line");
+    designCmd->add_option("--injection-time", designTime,
+                          "Seconds one injection takes in the field (default 2)")
+        ->type_name("S");
+    designCmd->add_option("-o,--output", design.output, "The designed sequence's file");
+    designCmd->add_option("--format", designFormat,
+                          "Output format: native, pygimli, r2, r3t or csv (default native)");
+    designCmd->add_option("--separator", designSeparator, "native format: comma, space or tab");
+    designCmd->add_option("--remote", designRemote, "Where the remote electrode stands")
+        ->type_name("X,Z");
+    designCmd->add_flag("--json", design.json, "The statistics as one JSON object");
+    designCmd->add_option("--resolution-png", design.resolutionPng,
+                          "Draw the relative resolution of every cell to this PNG file");
 
     CLI::App* helpCmd = app.add_subcommand("help", "Show this help");
 
@@ -464,10 +519,92 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
             p = ParseRemote(scheduleRemote, schedule.exportAs);
         if (p.empty()) p = CheckSeparator(scheduleSeparator, schedule.separator);
         if (p.empty() && scheduleChannels->count() > 0) p = checkChannels(schedule.channels);
+        if (p.empty()) {
+            TSurveySettings timing;
+            if (!scheduleInjectionTime.empty()) seconds(scheduleInjectionTime, timing.timePerInjection);
+            if (!scheduleRest.empty()) seconds(scheduleRest, timing.rest);
+            p = timing.Check();
+            schedule.injectionTime = timing.timePerInjection;
+            schedule.rest = timing.rest;
+            schedule.restAsked = !scheduleRest.empty();
+        }
         if (!p.empty()) return UsageError(p);
         Request request;
         request.verb = kSchedule;
         request.schedule = schedule;
+        return request;
+    }
+
+    if (designCmd->parsed()) {
+        const int budgets = static_cast<int>(injectionsOption->count() > 0) +
+                            static_cast<int>(minutesOption->count() > 0) +
+                            static_cast<int>(quadripolesOption->count() > 0);
+        if (budgets != 1)
+            return UsageError("give one budget: --injections N, --minutes M or --quadripoles Q");
+        const auto whole = [](double v) {
+            return std::isfinite(v) && v >= 1.0 && v <= 16000.0 && v == std::floor(v);
+        };
+        if (injectionsOption->count() > 0) {
+            if (!whole(designInjections))
+                return UsageError("--injections is a whole number from 1 to 16000");
+            design.budgetKind = TDesignJob::kInjections;
+            design.budget = designInjections;
+        } else if (minutesOption->count() > 0) {
+            if (!(std::isfinite(designMinutes) && designMinutes > 0.0))
+                return UsageError("--minutes is a number above 0");
+            design.budgetKind = TDesignJob::kMinutes;
+            design.budget = designMinutes;
+        } else {
+            if (!whole(designQuadripoles))
+                return UsageError("--quadripoles is a whole number from 1 to 16000");
+            design.budgetKind = TDesignJob::kQuadripoles;
+            design.budget = designQuadripoles;
+        }
+        if (designChannels->count() > 0 && (design.channels < 1 || design.channels > kMaxChannels))
+            return UsageError("--channels goes from 1 to " + std::to_string(kMaxChannels));
+        if (designMaxK->count() > 0 && !(std::isfinite(design.maxK) && design.maxK > 0.0))
+            return UsageError("--max-k takes a positive number");
+        if (!designTime.empty()) {
+            const auto [end, error] = std::from_chars(
+                designTime.data(), designTime.data() + designTime.size(), design.injectionTime);
+            if (error != std::errc() || end != designTime.data() + designTime.size() ||
+                !std::isfinite(design.injectionTime) || design.injectionTime <= 0.0 ||
+                design.injectionTime > kLongestInjection)
+                return UsageError("--injection-time is a number of seconds above 0 and up to 3600");
+        }
+        design.exportAs.format = designFormat;
+        std::string p = CheckFormat(designFormat, "--format");
+        if (p.empty() && !designRemote.empty()) p = ParseRemote(designRemote, design.exportAs);
+        if (p.empty()) p = CheckSeparator(designSeparator, design.separator);
+        if (!p.empty()) return UsageError(p);
+        int layouts = 0;
+        const auto layout = [&](const std::string& value, TLayoutRequest::Kind kind,
+                                const char* option) -> std::string {
+            if (value.empty()) return {};
+            ++layouts;
+            design.layout.kind = kind;
+            std::string problem;
+            if (kind == TLayoutRequest::kFile)
+                design.layout.file = value;
+            else if (kind == TLayoutRequest::kLine)
+                problem = ParseLine(value, design.layout);
+            else
+                problem = ParsePair(value, design.layout);
+            return problem.empty() ? problem : std::string(option) + " " + value + ": " + problem;
+        };
+        for (const std::string& problem :
+             {layout(designElectrodes, TLayoutRequest::kFile, "--electrodes"),
+              layout(designLine, TLayoutRequest::kLine, "--line"),
+              layout(designGrid, TLayoutRequest::kGrid, "--grid"),
+              layout(designBoreholes, TLayoutRequest::kBoreholes, "--boreholes")})
+            if (!problem.empty()) return UsageError(problem);
+        if (layouts != 1)
+            return UsageError(
+                "give one layout: --electrodes, --line, --grid or --boreholes");
+        if (design.layout.kind == TLayoutRequest::kBoreholes) design.borehole = true;
+        Request request;
+        request.verb = kDesign;
+        request.design = design;
         return request;
     }
 
@@ -498,8 +635,9 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         if (plotBorehole || plotSurface) plot.borehole = plotBorehole;
         std::transform(plot.color.begin(), plot.color.end(), plot.color.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (plot.color != "level" && plot.color != "k" && plot.color != "injection")
-            return UsageError("--color is level, k or injection");
+        if (plot.color != "level" && plot.color != "k" && plot.color != "injection" &&
+            plot.color != "time")
+            return UsageError("--color is level, k, injection or time");
         if (!plotSize.empty())
             if (const std::string p = ParseSize(plotSize, plot.width, plot.height); !p.empty())
                 return UsageError("--size " + plotSize + ": " + p);
@@ -509,14 +647,9 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         return request;
     }
 
-    if (!injectionTime.empty()) {
-        double& seconds = compute.settings.timePerInjection;
-        const auto [end, error] = std::from_chars(
-            injectionTime.data(), injectionTime.data() + injectionTime.size(), seconds);
-        // Not a number: the settings' check refuses it with its own words.
-        if (error != std::errc() || end != injectionTime.data() + injectionTime.size())
-            seconds = std::nan("");
-    }
+    if (!injectionTime.empty()) seconds(injectionTime, compute.settings.timePerInjection);
+    if (!computeRest.empty()) seconds(computeRest, compute.settings.rest);
+    compute.restAsked = !computeRest.empty();
     compute.optimize = !noOptimize;
     if (computeChannelsOption->count() > 0) compute.settings.channels = computeChannels;
     std::vector<std::string> layouts;

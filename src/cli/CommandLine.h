@@ -17,7 +17,17 @@
 
 class TCommandLine {
   public:
-    enum Verb { kCompute, kStats, kConvert, kSchedule, kPositions, kPlot, kShowText, kUsageError };
+    enum Verb {
+        kCompute,
+        kStats,
+        kConvert,
+        kSchedule,
+        kPositions,
+        kPlot,
+        kDesign,
+        kShowText,
+        kUsageError
+    };
 
     struct Request {
         Verb verb = kUsageError;
@@ -31,6 +41,7 @@ class TCommandLine {
         int exitCode = 0;
         TPositionsJob positions;
         TPlotJob plot;
+        TDesignJob design;
     };
 
     static constexpr int kUsageExit = 2;
@@ -40,15 +51,19 @@ class TCommandLine {
         "[--channels K] [--no-optimize] [-o FILE] [--separator comma|space|tab] "
         "[--sections electrodes,quadripoles] [--injection-time S] [--json]\n"
         "                       [--array NAME [--spacing MULT:LEVELS]...]... [--format FORMAT] "
-        "[--reciprocals] [--max-k VALUE] [--remote X,Z]\n"
+        "[--reciprocals] [--max-k VALUE] [--remote X,Z] [--rest SECONDS]\n"
         "       rovorad convert IN -o OUT --format native|pygimli|r2|r3t|csv [--from FORMAT] "
         "[--remote X,Z] [--separator comma|space|tab]\n"
         "       rovorad schedule IN --channels K [-o OUT] [--format FORMAT] [--from FORMAT] "
-        "[--remote X,Z] [--json]\n"
+        "[--remote X,Z] [--injection-time S] [--rest SECONDS] [--json]\n"
         "       rovorad stats FILE [--channels K] [--json]\n"
         "       rovorad positions FILE [--csv] [--borehole | --surface]\n"
-        "       rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection] [--size WxH] "
+        "       rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection|time] [--size WxH] "
         "[--borehole | --surface]\n"
+        "       rovorad design (--electrodes FILE | --line N[:DX] | --grid NX,NY[:DX[,DY]] | "
+        "--boreholes NB,NZ[:DX[,DZ]]) --channels K (--injections N | --minutes M | "
+        "--quadripoles Q) [--max-k V] [--non-straddling] [--injection-time S] [-o OUT] "
+        "[--format FORMAT] [--json] [--resolution-png FILE]\n"
         "       rovorad --version | help";
 
     // The arguments after the program name.

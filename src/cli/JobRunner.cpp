@@ -1,12 +1,12 @@
 #include "cli/JobRunner.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <optional>
@@ -18,6 +18,7 @@
 #include "cli/SequenceLoader.h"
 #include "compute/SurveyDuration.h"
 #include "io/ElectrodeTableReader.h"
+#include "io/SequenceFileIO.h"
 #include "io/QuadripoleListReader.h"
 #include "io/SurveyExport.h"
 #include "io/SystemCalls.h"
@@ -218,6 +219,16 @@ int TJobRunner::WriteStandardOutput(std::string_view text, std::ostream& err, in
     return 0;
 }
 
+// "Electrode rest: asked 60 s, shortest 62 s, 0 measurements short"; the shortest is "none"
+// when no electrode measures after carrying current.
+static void PrintRest(std::ostream& out, const TRestFigures& rest) {
+    out << "Electrode rest: asked " << numfmt::FormatGeneral(rest.askedSeconds, 15, '.')
+        << " s, shortest "
+        << (rest.shortestSeconds ? numfmt::FormatGeneral(*rest.shortestSeconds, 15, '.') + " s"
+                                 : std::string("none"))
+        << ", " << rest.shortMeasurements << " measurements short\n";
+}
+
 int TJobRunner::RunConvert(const TConvertJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
     if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
@@ -237,6 +248,10 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
     TSurveySession session;
     if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
         return Report(read, err);
+    TSurveySettings timing = session.Settings();
+    timing.timePerInjection = job.injectionTime;
+    timing.rest = job.rest;
+    if (const TSessionStatus set = session.Apply(timing); !set.ok) return Report(set, err);
     TListResult result;
     const int32_t channels = job.channels != 0 ? job.channels : session.Sequence().NbChannels;
     if (const TSessionStatus scheduled = session.Schedule(channels, result); !scheduled.ok)
@@ -253,12 +268,14 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
     if (job.json) {
         settingstext::TRecord record = settingstext::ResultRecord(electrodes, s);
         record.Add("bridges", result.counts.bridges);
+        if (job.restAsked) record.Add("rest", settingstext::RestRecord(s.rest));
         if (remote != 0) record.Add("remote_electrode", remote);
         out << settingstext::ToJson(record) << "\n";
         return 0;
     }
     PrintStatistics(out, electrodes, s, "scheduled");
     out << "Bridges added: " << result.counts.bridges << "\n";
+    if (job.restAsked) PrintRest(out, s.rest);
     if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
     return 0;
 }
@@ -298,6 +315,7 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     if (job.json) {
         settingstext::TRecord record = settingstext::ResultRecord(electrodes, result);
         if (listOptions) record.Join(settingstext::CountsRecord(listed.counts));
+        if (job.restAsked) record.Add("rest", settingstext::RestRecord(result.rest));
         if (remote != 0) record.Add("remote_electrode", remote);
         out << settingstext::ToJson(record) << "\n";
         return 0;
@@ -305,6 +323,7 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     PrintStatistics(out, electrodes, result, "optimized");
     if (result.full) out << result.FullReport() << "\n";
     if (listOptions) PrintCounts(out, listed.counts);
+    if (job.restAsked) PrintRest(out, result.rest);
     if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
     return 0;
 }
@@ -391,5 +410,113 @@ int TJobRunner::RunPositions(const TPositionsJob& job, std::ostream& out, std::o
             << Fixed(p.y[at], 3) << std::setw(12) << Fixed(p.depth[at], 3) << std::setw(16)
             << Fixed(p.k[at], 3) << '\n';
     }
+    return 0;
+}
+
+// ---- design ----
+
+std::string TJobRunner::ResolutionCells(const TResolutionImage& image) {
+    std::string text = image.threeD ? "# rovorad resolution 3d\n" : "# rovorad resolution 2d\n";
+    text += "x,y,depth,size_x,size_y,size_depth,value\n";
+    for (size_t i = 0; i < image.value.size(); ++i)
+        text += JsonNumber(image.x[i]) + ',' + JsonNumber(image.y[i]) + ',' +
+                JsonNumber(image.depth[i]) + ',' + JsonNumber(image.sizeX[i]) + ',' +
+                JsonNumber(image.sizeY[i]) + ',' + JsonNumber(image.sizeDepth[i]) + ',' +
+                JsonNumber(image.value[i]) + '\n';
+    return text;
+}
+
+bool TJobRunner::ParseResolutionCells(const std::string& text, TResolutionImage& image) {
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || line.rfind("# rovorad resolution ", 0) != 0) return false;
+    image = {};
+    image.threeD = line.find("3d") != std::string::npos;
+    if (!std::getline(in, line)) return false;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        double v[7];
+        const char* p = line.data();
+        const char* end = line.data() + line.size();
+        for (int i = 0; i < 7; ++i) {
+            const auto [next, error] = std::from_chars(p, end, v[i]);
+            if (error != std::errc() || (i < 6 && (next == end || *next != ','))) return false;
+            p = next + (i < 6 ? 1 : 0);
+        }
+        image.x.push_back(v[0]), image.y.push_back(v[1]), image.depth.push_back(v[2]);
+        image.sizeX.push_back(v[3]), image.sizeY.push_back(v[4]), image.sizeDepth.push_back(v[5]);
+        image.value.push_back(v[6]);
+    }
+    return !image.value.empty();
+}
+
+int TJobRunner::RunDesign(const TDesignJob& job, std::ostream& out, std::ostream& err,
+                          const DrawResolution& draw) {
+    TSurveySession session;
+    TSessionStatus status;
+    if (const TFileStatus loaded = LoadLayout(job.layout, job.borehole, session, status);
+        !loaded.ok)
+        return Report(loaded, err);
+    if (!status.ok) return Report(status, err);
+    if (job.injectionTime != 0.0) {
+        status = session.SetTimePerInjection(job.injectionTime);
+        if (!status.ok) return Report(status, err);
+    }
+    TDesignOptions options;
+    options.channels = job.channels != 0 ? job.channels : session.Sequence().NbChannels;
+    options.maxK = job.maxK;
+    options.nonStraddling = job.nonStraddling;
+    const TDesignBudget budget{job.budgetKind == TDesignJob::kInjections ? TDesignBudget::kInjections
+                               : job.budgetKind == TDesignJob::kMinutes
+                                   ? TDesignBudget::kMinutes
+                                   : TDesignBudget::kQuadripoles,
+                               job.budget};
+    const TSurveyDesignResult result = session.Design(budget, options);
+    if (!result.status.ok) return Report(result.status, err);
+
+    int32_t remote = 0;
+    if (!job.output.empty()) {
+        const TFileStatus saved =
+            WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote);
+        if (!saved.ok) return Report(saved, err);
+    }
+    if (!job.resolutionPng.empty()) {
+        const std::filesystem::path cells =
+            std::filesystem::temp_directory_path() /
+            ("rovorad-resolution-" +
+             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+             ".csv");
+        if (const TFileStatus written =
+                TSequenceFileIO::WriteText(cells.string(), ResolutionCells(session.Resolution()));
+            !written.ok)
+            return Report(written, err);
+        const int drawn = draw ? draw(cells.string(), job.resolutionPng) : kInputOutputExit;
+        std::error_code ignored;
+        std::filesystem::remove(cells, ignored);
+        if (drawn != 0) return drawn;
+    }
+
+    const TListStatistics& s = result.statistics;
+    if (job.json) {
+        out << "{\"electrodes\":" << result.electrodes << ",\"comprehensive\":" << result.comprehensive
+            << ",\"candidates\":" << result.candidates << ",\"budget\":" << result.budget
+            << ",\"quadripoles\":" << s.quadripoles << ",\"injections\":" << s.injections
+            << ",\"channels_used\":" << s.channelsUsed
+            << ",\"duration_s\":" << JsonNumber(s.durationSeconds)
+            << ",\"bridges\":" << result.bridges << ",\"resolution\":" << JsonNumber(result.figure)
+            << ",\"seconds\":" << JsonNumber(result.seconds);
+        if (remote != 0) out << ",\"remote_electrode\":" << remote;
+        out << "}\n";
+        return 0;
+    }
+    out << "Electrodes: " << result.electrodes << "\nCandidates: " << result.candidates << " of "
+        << result.comprehensive << "\n";
+    out << std::left << std::setw(11) << "" << std::right << std::setw(12) << "quadripoles"
+        << std::setw(12) << "injections" << std::setw(15) << "channels used"
+        << "  estimated duration\n";
+    PrintRow(out, "designed", s);
+    out << "Mean relative resolution: " << numfmt::FormatGeneral(result.figure, 3, '.') << "\n"
+        << "Design time: " << numfmt::FormatGeneral(result.seconds, 3, '.') << " s\n";
+    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
     return 0;
 }

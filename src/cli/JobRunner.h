@@ -7,7 +7,9 @@
 // Example: Run of the job "compute --line 48 --array dd --spacing 1:1-6 -o line.txt" writes
 // line.txt as the window saves that layout and prints the original and optimized statistics.
 
+#include <functional>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 #include "cli/CliJob.h"
@@ -26,6 +28,19 @@ class TJobRunner {
     // One row per quadripole of the file: index, a, b, m, n, x, y, depth (the position's Z in a
     // borehole layout), k. --csv: "index,a,b,m,n,x,y,depth,k" then rows at full precision, an
     // undefined value left empty; otherwise an aligned table with three decimals.
+    // Designs the sequence for the layout within the budget, writes it when -o is given and
+    // prints its statistics and figure; with --json one object whose keys are electrodes,
+    // candidates, quadripoles, injections, channels_used, duration_s, resolution (the figure),
+    // seconds and more. --resolution-png: the cells are written to a scratch file and `draw`
+    // (cells file, picture) makes the picture; its exit status is the run's when not 0.
+    // Refused (too few electrodes, a budget that allows nothing): exit 1 with the message.
+    using DrawResolution = std::function<int(const std::string&, const std::string&)>;
+    static int RunDesign(const TDesignJob& job, std::ostream& out, std::ostream& err,
+                         const DrawResolution& draw);
+    // The resolution image of a session as the cells file RunDesign hands to `draw`.
+    static std::string ResolutionCells(const struct TResolutionImage& image);
+    // Reads it back; false when the text is not such a file.
+    static bool ParseResolutionCells(const std::string& text, struct TResolutionImage& image);
     static int RunPositions(const TPositionsJob& job, std::ostream& out, std::ostream& err);
 
     // Writes a verb's whole output to the descriptor (standard output), every byte or a message

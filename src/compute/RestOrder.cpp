@@ -317,6 +317,61 @@ class Problem {
         return rank;
     }
 
+    // Sweeps by electrode number (along a line, the numbers follow the position): groups that
+    // measure beyond their current electrodes ascending by their highest current electrode, so
+    // that the sweep measures ahead of the current; the others descending by their lowest one.
+    // The descending sweep is cut in two around the ascending one, at the cut that scores best
+    // (and the same with the roles swapped), since both sweeps meet at an end.
+    std::vector<int32_t> Sweeps() const {
+        std::vector<int32_t> ahead, behind;
+        for (size_t h = 0; h < groups_.size(); ++h) {
+            const Group& g = groups_[h];
+            double current = 0.0, potential = 0.0;
+            for (const int32_t e : g.current) current += e;
+            for (const int32_t e : g.potential) potential += e;
+            if (!g.current.empty()) current /= static_cast<double>(g.current.size());
+            if (!g.potential.empty()) potential /= static_cast<double>(g.potential.size());
+            (potential >= current ? ahead : behind).push_back(static_cast<int32_t>(h));
+        }
+        const auto high = [&](int32_t h) {
+            const Group& g = groups_[static_cast<size_t>(h)];
+            return g.current.empty() ? 0 : *std::max_element(g.current.begin(), g.current.end());
+        };
+        const auto low = [&](int32_t h) {
+            const Group& g = groups_[static_cast<size_t>(h)];
+            return g.current.empty() ? 0 : *std::min_element(g.current.begin(), g.current.end());
+        };
+        std::stable_sort(ahead.begin(), ahead.end(), [&](int32_t x, int32_t y) {
+            return std::pair{high(x), low(x)} < std::pair{high(y), low(y)};
+        });
+        std::stable_sort(behind.begin(), behind.end(), [&](int32_t x, int32_t y) {
+            return std::pair{low(x), high(x)} > std::pair{low(y), high(y)};
+        });
+        std::vector<int32_t> best;
+        Score bestScore{-1, 0};
+        const auto tryCuts = [&](const std::vector<int32_t>& split,
+                                 const std::vector<int32_t>& whole) {
+            const size_t steps = std::min<size_t>(split.size(), 32);
+            for (size_t k = 0; k <= steps; ++k) {
+                const size_t cut = steps == 0 ? 0 : split.size() * k / steps;
+                std::vector<int32_t> order(split.begin(),
+                                           split.begin() + static_cast<std::ptrdiff_t>(cut));
+                order.insert(order.end(), whole.begin(), whole.end());
+                order.insert(order.end(), split.begin() + static_cast<std::ptrdiff_t>(cut),
+                             split.end());
+                if (!Valid(order)) continue;
+                const Score score = Evaluate(order);
+                if (best.empty() || bestScore < score) {
+                    bestScore = score;
+                    best = std::move(order);
+                }
+            }
+        };
+        tryCuts(behind, ahead);
+        tryCuts(ahead, behind);
+        return best;
+    }
+
     bool Valid(const std::vector<int32_t>& order) const {
         for (size_t p = 1; p < order.size(); ++p)
             if (Joins(groups_[static_cast<size_t>(order[p - 1])],
@@ -416,7 +471,7 @@ class Repair {
         int64_t total = 0;
         for (const int64_t c : cost_) total += c;
         int64_t lowest = total;
-        const double hot = static_cast<double>(rest_) * 20.0;
+        const double hot = static_cast<double>(rest_) * 60.0;
         const auto reach = static_cast<size_t>(std::max(2 * rest_, 2));
         for (int64_t step = 0; step < steps && !bad_.empty(); ++step) {
             const double temperature =
@@ -678,6 +733,7 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
     consider(problem.Greedy(pressure, false));
     consider(problem.Greedy(reversedGiven, true));
     consider(problem.Greedy(reversedPressure, true));
+    if (std::vector<int32_t> swept = problem.Sweeps(); !swept.empty()) consider(std::move(swept));
     if (const std::vector<int64_t> rank = problem.ArcOrder(); !rank.empty()) {
         std::vector<int32_t> ranked(n);
         for (size_t h = 0; h < n; ++h) ranked[static_cast<size_t>(rank[h])] = static_cast<int32_t>(h);

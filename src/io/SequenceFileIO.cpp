@@ -1,12 +1,6 @@
 #include "io/SequenceFileIO.h"
 
-#include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
-#include <sys/file.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +18,7 @@
 #include "io/TextFile.h"
 #include "model/CoordinateReader.h"
 #include "model/NumberFormat.h"
+#include "platform/OperatingSystem.h"
 
 namespace {
 
@@ -67,47 +62,15 @@ std::string NonFiniteCoordinate(const TSequence& seq, int32_t sections) {
     return {};
 }
 
-// Follows symbolic links from `name` to the name that is really written (which may not exist
-// yet: a dangling link's target). False with the error number on a loop or an unreadable link.
-bool ResolveLinks(const std::string& name, std::string& target, int& error) {
-    std::string current = name;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0) {
-            if (errno != ENOENT) {
-                error = errno;
-                return false;
-            }
-            target = current;
-            return true;
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            target = current;
-            return true;
-        }
-        std::vector<char> buffer(PATH_MAX + 1);
-        const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size());
-        if (n < 0 || static_cast<size_t>(n) >= buffer.size()) {
-            error = n < 0 ? errno : ENAMETOOLONG;
-            return false;
-        }
-        const fs::path link(std::string(buffer.data(), static_cast<size_t>(n)));
-        current =
-            link.is_absolute() ? link.string() : (fs::path(current).parent_path() / link).string();
-    }
-    error = ELOOP;
-    return false;
-}
-
 // This computer's name as it goes into temporary file names: letters, digits, '.' and '_'
 // kept, anything else '_', at most 64 characters; "host" when the system gives none.
 const std::string& HostTag() {
     static const std::string tag = [] {
-        char name[256] = {};
         std::string out;
-        if (::gethostname(name, sizeof name - 1) == 0)
-            for (const char* c = name; *c != 0 && out.size() < 64; ++c)
-                out.push_back(std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' ? *c : '_');
+        for (const char c : os::HostName()) {
+            if (out.size() == 64) break;
+            out.push_back(std::isalnum(static_cast<unsigned char>(c)) || c == '.' ? c : '_');
+        }
         return out.empty() ? std::string("host") : out;
     }();
     return tag;
@@ -116,7 +79,7 @@ const std::string& HostTag() {
 // Process id of a temporary file name ".rovorad-save-<host>-<pid>-<n>.tmp" made on this
 // computer; 0 for any other name, and for one made elsewhere (a network folder is shared by
 // computers whose process ids mean nothing here).
-pid_t TempFileOwner(std::string_view name) {
+long TempFileOwner(std::string_view name) {
     if (name.size() <= kTempPrefix.size() + kTempSuffix.size() || !name.starts_with(kTempPrefix) ||
         !name.ends_with(kTempSuffix))
         return 0;
@@ -133,15 +96,15 @@ pid_t TempFileOwner(std::string_view name) {
     if (dash == std::string_view::npos) return 0;
     const std::string_view pid = rest.substr(dash + 1);
     if (!digits(pid) || pid.size() > 9 || rest.substr(0, dash) != HostTag()) return 0;
-    return static_cast<pid_t>(std::stol(std::string(pid)));
+    return std::stol(std::string(pid));
 }
 
 // The temporary file name number `attempt` of this process in `folder`.
 std::string TempName(const std::string& folder, int attempt) {
     const std::string name = std::string(kTempPrefix) + HostTag() + "-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(attempt) +
+                             std::to_string(os::ProcessId()) + "-" + std::to_string(attempt) +
                              std::string(kTempSuffix);
-    return (fs::path(folder) / name).string();
+    return os::NameOf(os::PathOf(folder) / name);
 }
 
 // Removes the temporary files that saves killed part-way left in `folder`: those this computer
@@ -149,17 +112,17 @@ std::string TempName(const std::string& folder, int attempt) {
 void RemoveStaleTempFiles(const fs::path& folder) {
     std::error_code ec;
     fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-    const pid_t self = ::getpid();
-    const uid_t user = ::geteuid();
+    const long self = os::ProcessId();
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const pid_t owner = TempFileOwner(name);
+        const std::string name = os::NameOf(it->path().filename());
+        const long owner = TempFileOwner(name);
         if (owner <= 0 || owner == self) continue;
-        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        if (!os::ProcessEnded(owner)) continue;
+        const std::string path = os::NameOf(it->path());
         struct stat info {};
-        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (user != 0 && info.st_uid != user) continue;
-        ::unlink(it->path().c_str());
+        if (os::LinkStatus(path, info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (!os::OwnedByThisUser(info)) continue;
+        os::Remove(path);
     }
 }
 
@@ -171,65 +134,6 @@ struct SaveFailure {
 
 SaveFailure SystemFailure(const char* what, int error) {
     return {what, Reason(error), error != 0 ? error : EIO};
-}
-
-// A user's or group's name for messages, the number when the system knows no name.
-std::string UserName(uid_t uid) {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
-        return found->pw_name;
-    return std::to_string(uid);
-}
-
-std::string GroupName(gid_t gid) {
-    struct group entry {};
-    struct group* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
-        return found->gr_name;
-    return std::to_string(gid);
-}
-
-// Gives the new file the owner, group and mode of the one it replaces, as far as the system
-// allows; says what could not be kept (empty when all was).
-std::string KeepOwnership(int fd, const struct stat& previous) {
-    // Owner and group first: a change of owner may clear the set-id bits the mode restores.
-    struct stat now {};
-    if (::fstat(fd, &now) == 0 && (now.st_uid != previous.st_uid || now.st_gid != previous.st_gid))
-        if (::fchown(fd, previous.st_uid, previous.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), previous.st_gid);
-    ::fchmod(fd, previous.st_mode & 07777);
-    if (::fstat(fd, &now) != 0) return {};
-    std::string lost;
-    if (now.st_uid != previous.st_uid)
-        lost = "its owner " + UserName(previous.st_uid) + " could not be kept; it now belongs to " +
-               UserName(now.st_uid);
-    if (now.st_gid != previous.st_gid)
-        lost += std::string(lost.empty() ? "its" : ", and its") + " group " +
-                GroupName(previous.st_gid) + " could not be kept; it is now " +
-                GroupName(now.st_gid);
-    return lost;
-}
-
-// True when the rename over `previous` in `folder` would be refused because the folder is
-// sticky (a shared folder such as /tmp) and the file belongs to another user.
-bool StickyRefusesRename(const std::string& folder, const struct stat& previous) {
-    struct stat info {};
-    if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0) return false;
-    const uid_t user = ::geteuid();
-    return (info.st_mode & S_ISVTX) != 0 && user != 0 && previous.st_uid != user &&
-           info.st_uid != user;
-}
-
-void SyncFolder(const std::string& folder) {
-    const int folderFd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
 }
 
 // Writes all of `text` to fd through the system-call table; false with the failure set.
@@ -268,7 +172,7 @@ struct Prepared {
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;
     ~Prepared() {
-        if (!temp.empty()) ::unlink(temp.c_str());
+        if (!temp.empty()) os::Remove(temp);
     }
 };
 
@@ -277,33 +181,33 @@ SaveFailure Prepare(const std::string& fileName, std::string_view text, Prepared
     const TSystemCalls& sys = TSystemCalls::Current();
     p.text = text;
     int error = 0;
-    if (!ResolveLinks(fileName, p.target, error)) return SystemFailure("Cannot create file", error);
-    p.replacing = ::stat(p.target.c_str(), &p.previous) == 0;
+    if (!os::FollowLinks(fileName, p.target, error)) return SystemFailure("Cannot create file", error);
+    p.replacing = os::Status(p.target, p.previous) == 0;
     if (p.replacing && S_ISDIR(p.previous.st_mode)) return SystemFailure("Cannot create file", EISDIR);
     if (p.replacing && !S_ISREG(p.previous.st_mode))
         return {"Cannot create file", "Not a regular file", EINVAL};
     // The rename would replace a file the user may not write to; refuse it as creating the file
     // in place would.
-    if (p.replacing && ::access(p.target.c_str(), W_OK) != 0)
+    if (p.replacing && os::MayWrite(p.target) != 0)
         return SystemFailure("Cannot create file", errno);
 
     // The temporary file lives in the target's folder, so that the rename stays on one file
     // system.
-    p.folder = fs::path(p.target).parent_path().string();
-    p.inPlace = p.replacing && StickyRefusesRename(p.folder, p.previous);
+    p.folder = os::NameOf(os::PathOf(p.target).parent_path());
+    p.inPlace = p.replacing && os::StickyRefusesRename(p.folder, p.previous);
     RemoveStaleTempFiles(p.folder);
     int fd = -1;
     std::string temp;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = TempName(p.folder, attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        fd = os::CreateExclusive(temp);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
         const int cause = errno;
         struct stat folderInfo {};
         // A pseudo file system (/proc, /sys) says "no such file" for a name it will not make.
-        if (cause == ENOENT && ::stat(p.folder.empty() ? "." : p.folder.c_str(), &folderInfo) == 0)
+        if (cause == ENOENT && os::Status(p.folder.empty() ? "." : p.folder, folderInfo) == 0)
             return {"Cannot create file",
                     "the folder \"" + (p.folder.empty() ? std::string(".") : p.folder) +
                         "\" does not let new files be made in it",
@@ -311,7 +215,7 @@ SaveFailure Prepare(const std::string& fileName, std::string_view text, Prepared
         return SystemFailure("Cannot create file", cause);
     }
     p.temp = temp;
-    if (p.replacing && !p.inPlace) p.warning = KeepOwnership(fd, p.previous);
+    if (p.replacing && !p.inPlace) p.warning = os::KeepOwnerAndMode(fd, p.previous);
 
     SaveFailure failure;
     if (WriteAll(fd, text, failure)) {
@@ -327,33 +231,33 @@ SaveFailure Prepare(const std::string& fileName, std::string_view text, Prepared
 // Writes the text into the existing file itself, for a folder that refuses the rename; the old
 // bytes are put back when the write fails. The file keeps its owner, group and other links.
 SaveFailure RewriteInPlace(Prepared& p) {
-    const int fd = ::open(p.target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = os::OpenForRewriting(p.target);
     if (fd < 0) return SystemFailure("Cannot replace file", errno);
     // The old bytes, as they are, to put back should the write fail.
     std::string old;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = os::Read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const SaveFailure failure = SystemFailure("Cannot replace file", errno);
-            ::close(fd);
+            os::Close(fd);
             return failure;
         }
         if (n == 0) break;
         old.append(buffer, static_cast<size_t>(n));
     }
     // The temporary copy has shown that the text fits; its room goes to the file now.
-    ::unlink(p.temp.c_str());
+    os::Remove(p.temp);
     p.temp.clear();
     const auto put = [&](std::string_view text, SaveFailure& failure) {
-        if (::lseek(fd, 0, SEEK_SET) != 0) {
+        if (os::Rewind(fd) != 0) {
             failure = SystemFailure("Cannot write file", errno);
             return false;
         }
         if (!WriteAll(fd, text, failure)) return false;
         errno = 0;
-        if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0 ||
+        if (os::Truncate(fd, static_cast<long long>(text.size())) != 0 ||
             TSystemCalls::Current().fsync(fd) != 0) {
             failure = SystemFailure("Cannot write file", errno);
             return false;
@@ -365,7 +269,7 @@ SaveFailure RewriteInPlace(Prepared& p) {
         SaveFailure ignored;
         put(old, ignored);
     }
-    ::close(fd);
+    os::Close(fd);
     return failure;
 }
 
@@ -377,7 +281,7 @@ SaveFailure Commit(Prepared& p) {
         return SystemFailure("Cannot replace file", errno);
     p.temp.clear();
     // The new name on disk too; a failure here leaves a saved file, so it is not reported.
-    SyncFolder(p.folder);
+    os::SyncFolder(p.folder);
     return {};
 }
 
@@ -387,35 +291,16 @@ SaveFailure Commit(Prepared& p) {
 class NameLock {
   public:
     ~NameLock() {
-        if (fd_ < 0) return;
-        ::unlink(name_.c_str());  // refused in a shared folder for another user's: kept then
-        ::close(fd_);             // ends the lock
+        if (fd_ >= 0) os::Unlock(fd_, name_);
     }
 
     SaveFailure Take(const std::string& target) {
-        const fs::path path(target);
-        name_ = (path.parent_path() / ("." + path.filename().string() + ".rovorad-lock")).string();
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            // Read-only is enough for the lock, and opens another user's lock file too.
-            fd_ = ::open(name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd_ < 0 && errno == ENOENT) {
-                fd_ = ::open(name_.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             0644);
-                if (fd_ < 0 && errno == EEXIST) continue;  // another program made it meanwhile
-            }
-            if (fd_ < 0) return SystemFailure("Cannot create file", errno);
-            int locked = -1;
-            do locked = ::flock(fd_, LOCK_EX);
-            while (locked != 0 && errno == EINTR);
-            if (locked != 0) return SystemFailure("Cannot create file", errno);
-            struct stat held {}, named {};
-            if (::fstat(fd_, &held) == 0 && ::lstat(name_.c_str(), &named) == 0 &&
-                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-                return {};
-            ::close(fd_);
-            fd_ = -1;
-        }
-        return SystemFailure("Cannot create file", EBUSY);
+        const fs::path path = os::PathOf(target);
+        name_ = os::NameOf(path.parent_path() /
+                           os::PathOf("." + os::NameOf(path.filename()) + ".rovorad-lock"));
+        fd_ = os::LockName(name_);
+        if (fd_ < 0) return SystemFailure("Cannot create file", errno);
+        return {};
     }
 
   private:
@@ -509,7 +394,7 @@ TFileStatus TSequenceFileIO::WritePair(const std::string& mainName, std::string_
     try {
         std::string target;
         int error = 0;
-        if (!ResolveLinks(mainName, target, error))
+        if (!os::FollowLinks(mainName, target, error))
             return StatusOf(SystemFailure("Cannot create file", error), mainName);
         NameLock lock;
         if (const SaveFailure f = lock.Take(target); f.what != nullptr)
@@ -526,7 +411,7 @@ TFileStatus TSequenceFileIO::WritePair(const std::string& mainName, std::string_
         if (companion.replacing && !companion.inPlace) {
             for (int attempt = 100; attempt < 200 && kept.empty(); ++attempt) {
                 kept = TempName(companion.folder, attempt);
-                if (::link(companion.target.c_str(), kept.c_str()) != 0) {
+                if (os::HardLink(companion.target, kept) != 0) {
                     const bool taken = errno == EEXIST;
                     kept.clear();
                     if (!taken) break;
@@ -534,19 +419,19 @@ TFileStatus TSequenceFileIO::WritePair(const std::string& mainName, std::string_
             }
         }
         if (const SaveFailure f = Commit(companion); f.what != nullptr) {
-            if (!kept.empty()) ::unlink(kept.c_str());
+            if (!kept.empty()) os::Remove(kept);
             return StatusOf(f, companionName);
         }
         // A program killed here leaves the new companion beside the old main file: the mark in
         // the companion (see TSurveyExport) tells a reader that they do not belong together.
         if (const SaveFailure f = Commit(main); f.what != nullptr) {
             if (!kept.empty())
-                ::rename(kept.c_str(), companion.target.c_str());
+                os::ReplaceName(kept.c_str(), companion.target.c_str());
             else if (!companion.replacing)
-                ::unlink(companion.target.c_str());
+                os::Remove(companion.target);
             return StatusOf(f, mainName);
         }
-        if (!kept.empty()) ::unlink(kept.c_str());
+        if (!kept.empty()) os::Remove(kept);
         TFileStatus status = TFileStatus::Success(mainName);
         const std::string warnings[2] = {Warning(main, mainName),
                                          Warning(companion, companionName)};

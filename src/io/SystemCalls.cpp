@@ -1,8 +1,6 @@
 #include "io/SystemCalls.h"
 
-#include <unistd.h>
-
-#include <cstdio>
+#include "platform/OperatingSystem.h"
 
 namespace {
 
@@ -24,5 +22,5 @@ TSystemCalls TSystemCalls::Replace(const TSystemCalls& calls) {
 }
 
 TSystemCalls TSystemCalls::System() {
-    return TSystemCalls{&::write, &::fsync, &::close, &std::rename};
+    return TSystemCalls{&os::Write, &os::Sync, &os::Close, &os::ReplaceName};
 }

@@ -1,14 +1,14 @@
 #include "io/TextFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <new>
 #include <string_view>
 #include <system_error>
+
+#include "platform/OperatingSystem.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class FileDescriptor {
   public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) os::Close(fd_);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -72,7 +72,7 @@ TTextFile::Result TTextFile::Read(const std::string& fileName, const std::string
 
     // Look before opening: opening a FIFO waits for a writer, and opening a device may act on it.
     struct stat info {};
-    if (::stat(fileName.c_str(), &info) != 0) {
+    if (os::Status(fileName, info) != 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) {
             result.missing = true;
@@ -84,13 +84,13 @@ TTextFile::Result TTextFile::Read(const std::string& fileName, const std::string
     if (info.st_size > limit) return tooLarge();
 
     // O_NONBLOCK: should the name have been swapped for a FIFO since, the open does not wait.
-    const FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor fd(os::OpenForReading(fileName));
     if (fd.get() < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) result.missing = true;
         return fail("the file cannot be read: " + Reason(error), error);
     }
-    if (::fstat(fd.get(), &info) != 0) {
+    if (os::FileStatus(fd.get(), info) != 0) {
         const int error = errno;
         return fail("the file cannot be read: " + Reason(error), error);
     }
@@ -108,7 +108,7 @@ TTextFile::Result TTextFile::Read(const std::string& fileName, const std::string
                     filled + std::min<size_t>(64 * 1024, static_cast<size_t>(limit) + 1 - filled));
             }
             const ssize_t n =
-                ::read(fd.get(), result.text.data() + filled, result.text.size() - filled);
+                os::Read(fd.get(), result.text.data() + filled, result.text.size() - filled);
             if (n < 0) {
                 const int error = errno;
                 if (error == EINTR) continue;

@@ -24,6 +24,8 @@ bool ColorByFromName(const QString& name, ColorBy* colorBy) {
         *colorBy = ColorBy::K;
     else if (key == "injection")
         *colorBy = ColorBy::Injection;
+    else if (key == "time")
+        *colorBy = ColorBy::Time;
     else
         return false;
     return true;

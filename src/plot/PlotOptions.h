@@ -18,13 +18,15 @@ enum class ColorBy {
     Level,      // the depth level (surface) or the separation (borehole) of each quadripole
     K,          // |k| on a log scale
     Injection,  // one colour per current injection
+    Time,       // the injection's place in the list, first to last: the order of measurement
 };
 
 // Borehole when asked; otherwise a line when every electrode of the table has the same Y (or
 // there is none), a grid when they spread over several Y.
 PlotKind PlotKindFor(const TSequence& sequence, bool borehole);
 
-// "level", "k" or "injection" (case-insensitive); false, and *colorBy unchanged, for others.
+// "level", "k", "injection" or "time" (case-insensitive); false, and *colorBy unchanged, for
+// others.
 bool ColorByFromName(const QString& name, ColorBy* colorBy);
 
 // A guess of the measurement type from the electrode table alone, for callers that do not know

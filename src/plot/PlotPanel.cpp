@@ -27,10 +27,14 @@ TPlotPanel::TPlotPanel(QWidget* parent) : QWidget(parent) {
     colorByCB_->addItem(tr("Spacing and level"), static_cast<int>(ColorBy::Level));
     colorByCB_->addItem(tr("|k|, log scale"), static_cast<int>(ColorBy::K));
     colorByCB_->addItem(tr("Injection"), static_cast<int>(ColorBy::Injection));
+    colorByCB_->addItem(tr("Time (injection order)"), static_cast<int>(ColorBy::Time));
     auto* resetBtn = new QPushButton(tr("Reset view"));
     resetBtn->setObjectName("ResetViewBtn");
     auto* exportBtn = new QPushButton(tr("Export..."));
     exportBtn->setObjectName("ExportBtn");
+    exportBtn->setToolTip(SvgExportAvailable() ? tr("Write the plot to a PNG or SVG file")
+                                               : tr("Write the plot to a PNG file (%1)")
+                                                     .arg(SvgExportMissingReason()));
     view_ = new TPlotView;
     auto* hint =
         new QLabel(tr("Wheel: zoom   Drag: pan   Click: the quadripole and its injection"));
@@ -86,9 +90,14 @@ bool TPlotPanel::ExportTo(const QString& path, QString* error) const {
 
 void TPlotPanel::ExportClicked() {
     QString selected;
-    QString path =
-        QFileDialog::getSaveFileName(this, tr("Export the plot"), QString(),
-                                     tr("PNG image (*.png);;SVG drawing (*.svg)"), &selected);
+    // Without Qt Svg the SVG entry stays in the list and says why it cannot be chosen.
+    const QString svgFilter = SvgExportAvailable()
+                                  ? tr("SVG drawing (*.svg)")
+                                  : tr("SVG drawing, not available: %1 (*.svg)")
+                                        .arg(SvgExportMissingReason());
+    QString path = QFileDialog::getSaveFileName(this, tr("Export the plot"), QString(),
+                                                tr("PNG image (*.png)") + ";;" + svgFilter,
+                                                &selected);
     if (path.isEmpty()) return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != "png" && suffix != "svg") path += selected.contains("svg") ? ".svg" : ".png";

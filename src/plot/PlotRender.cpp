@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#ifdef ROVORAD_HAS_SVG
 #include <QSvgGenerator>
+#endif
 
 #include <string_view>
 
@@ -33,6 +35,19 @@ void Paint(QGraphicsScene& scene, QPainter& painter, QSize size) {
 
 }  // namespace
 
+bool SvgExportAvailable() {
+#ifdef ROVORAD_HAS_SVG
+    return true;
+#else
+    return false;
+#endif
+}
+
+QString SvgExportMissingReason() {
+    return QCoreApplication::translate(
+        "TPlotPanel", "SVG export needs the Qt Svg module, which this build was made without");
+}
+
 bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString* error) {
     if (QGuiApplication::instance() == nullptr) {
         Fail(error, QCoreApplication::translate(
@@ -52,6 +67,11 @@ bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString
         Fail(error, QCoreApplication::translate(
                         "TPlotPanel", "Cannot write %1: the file name must end in .png or .svg")
                         .arg(path));
+        return false;
+    }
+    if (suffix == "svg" && !SvgExportAvailable()) {
+        Fail(error, QCoreApplication::translate("TPlotPanel", "Cannot write %1: %2")
+                        .arg(path, SvgExportMissingReason()));
         return false;
     }
     // Drawn into memory, then written by the program's one file writer: whole and renamed over
@@ -81,6 +101,7 @@ bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString
             return false;
         }
     } else {
+#ifdef ROVORAD_HAS_SVG
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
@@ -95,6 +116,7 @@ bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString
         }
         Paint(scene, painter, size);
         painter.end();
+#endif
     }
     buffer.close();
     const TFileStatus written = TSequenceFileIO::WriteText(

@@ -22,3 +22,7 @@ bool RenderPlot(const TSequence& sequence, bool borehole, ColorBy colorBy, QSize
 
 // The same for a scene already built (the window's export).
 bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString* error);
+
+// Whether this build writes SVG (it needs Qt Svg); if not, the reason to show the user.
+bool SvgExportAvailable();
+QString SvgExportMissingReason();

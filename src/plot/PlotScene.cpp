@@ -321,6 +321,15 @@ std::vector<QColor> TPlotScene::Colors() const {
         for (int i = 0; i < count; ++i) colors[i] = Categorical(injection_[i]);
         return colors;
     }
+    if (colorBy_ == ColorBy::Time) {
+        // First injection at the low end of the scale, last at the high end: the sweep shows.
+        const int injections = injection_.empty() ? 0 : injection_.back() + 1;
+        for (int i = 0; i < count; ++i)
+            colors[i] = Sequential(injections > 1 ? static_cast<double>(injection_[i]) /
+                                                        (injections - 1)
+                                                  : 0.5);
+        return colors;
+    }
     if (colorBy_ == ColorBy::K) {
         double lo = kNaN, hi = kNaN;
         for (const double k : k_) {
@@ -375,7 +384,9 @@ void TPlotScene::AddLegend() {
     std::map<long long, double> levels;
     for (int i = 0; i < count; ++i) {
         double v;
-        if (colorBy_ == ColorBy::K) {
+        if (colorBy_ == ColorBy::Time) {
+            v = injection_[i] + 1;
+        } else if (colorBy_ == ColorBy::K) {
             v = std::abs(k_[i]);
             if (!(v > 0.0)) continue;
         } else {
@@ -388,8 +399,10 @@ void TPlotScene::AddLegend() {
     }
     const QString levelTitle =
         kind_ == PlotKind::Borehole ? tr("Level (separation, m)") : tr("Level (depth, m)");
-    AddText(this, colorBy_ == ColorBy::K ? tr("|k| (m), log scale") : levelTitle, QPointF(x, y),
-            Qt::AlignLeft);
+    const QString title = colorBy_ == ColorBy::K      ? tr("|k| (m), log scale")
+                          : colorBy_ == ColorBy::Time ? tr("Time: injection number")
+                                                      : levelTitle;
+    AddText(this, title, QPointF(x, y), Qt::AlignLeft);
     y += 22;
     if (std::isnan(lo)) {
         AddText(this, tr("no value"), QPointF(x, y), Qt::AlignLeft);

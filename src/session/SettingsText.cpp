@@ -203,6 +203,17 @@ TRecord ResultRecord(int32_t electrodes, const TComputeResult& result) {
     return record;
 }
 
+TRecord RestRecord(const TRestFigures& rest) {
+    TRecord record;
+    record.AddReal("asked_s", rest.askedSeconds);
+    if (rest.shortestSeconds)
+        record.AddReal("shortest_s", *rest.shortestSeconds);
+    else
+        record.AddNull("shortest_s");
+    record.Add("short_measurements", rest.shortMeasurements);
+    return record;
+}
+
 TRecord CountsRecord(const TListCounts& counts) {
     TRecord record;
     record.Add("appended", counts.appended);

@@ -71,6 +71,9 @@ TRecord ResultRecord(int32_t electrodes, const TComputeResult& result);
 // appended, duplicates, dropped_max_k, reciprocals_added, reciprocals_skipped, bridges, left_out,
 // scheduled.
 TRecord CountsRecord(const TListCounts& counts);
+// asked_s, shortest_s (null when no electrode measures after carrying current),
+// short_measurements.
+TRecord RestRecord(const TRestFigures& rest);
 
 // One JSON object, numbers in their shortest exact form (a real that is not finite is null).
 std::string ToJson(const TRecord& record);

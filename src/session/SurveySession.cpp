@@ -59,6 +59,8 @@ TSurveySession::~TSurveySession() = default;
 
 void TSurveySession::TableChanged() {
     ++tableVersion_;
+    // A resolution image belongs to the electrodes it was designed for.
+    resolution_ = {};
 }
 
 void TSurveySession::SetBorehole(bool borehole) {
@@ -86,6 +88,7 @@ TSurveySettings TSurveySession::Settings() const {
     }
     settings.channels = seq.NbChannels;
     settings.timePerInjection = timePerInjection_;
+    settings.rest = restTime_;
     settings.list = listOptions_;
     return settings;
 }
@@ -106,6 +109,7 @@ TSessionStatus TSurveySession::Apply(const TSurveySettings& settings) {
     }
     seq.NbChannels = settings.channels;
     timePerInjection_ = settings.timePerInjection;
+    restTime_ = settings.rest;
     listOptions_ = settings.list;
     return TSessionStatus::Success();
 }
@@ -549,11 +553,9 @@ TSessionStatus TSurveySession::SetTimePerInjection(double seconds) {
 }
 
 TSessionStatus TSurveySession::SetRestTime(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > kLongestRest)
-        return TSessionStatus::Failure(
-            "Rest error", "the rest is a number of seconds from 0 (no rest) up to 3600");
-    restTime_ = seconds;
-    return TSessionStatus::Success();
+    TSurveySettings settings = Settings();
+    settings.rest = seconds;
+    return Apply(settings);
 }
 
 TRestFigures TSurveySession::RestFigures() const {

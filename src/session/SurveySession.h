@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "compute/RestOrder.h"
+#include "design/SurveyDesigner.h"
 #include "io/FileStatus.h"
 #include "io/InteropFormat.h"
 #include "io/SurveyExport.h"
@@ -82,7 +83,7 @@ struct TComputeResult {
 
 // Where the quadripole list on hand comes from. A computed list goes through the multi-channel
 // optimization; an imported or appended one (or one that gained reciprocals) is scheduled.
-enum class TListOrigin { kComputed, kImported, kAppended };
+enum class TListOrigin { kComputed, kImported, kAppended, kDesigned };
 
 struct TListCounts {
     int32_t appended = 0;            // quadripoles of the group that joined the list
@@ -101,6 +102,33 @@ struct TListCounts {
 struct TListResult {
     TComputeResult statistics;  // original: the list before its optimization step
     TListCounts counts;
+};
+
+// What Design gives back.
+struct TSurveyDesignResult {
+    // Failure: the budget, the channel count or the layout is refused (nothing changes); the
+    // message says why. cancelled: the progress callback asked to stop (nothing changes).
+    TSessionStatus status;
+    bool cancelled = false;
+    TListStatistics statistics;   // of the scheduled list, for the channel count
+    int32_t electrodes = 0;
+    int64_t comprehensive = 0;    // n(n-1)(n-2)(n-3)/8 quadripoles
+    int64_t candidates = 0;       // of those, the ones that passed the filters
+    int32_t budget = 0;           // in injections, or in quadripoles for such a budget
+    int32_t bridges = 0;          // added by the schedule
+    double figure = 0.0;          // mean relative resolution, see TResolutionModel
+    double seconds = 0.0;         // the design's computing time
+    TRestFigures rest;            // the electrode rest of the list after its ordering
+};
+
+// The relative resolution R_jj(design) / R_jj(comprehensive) of every cell of the last design,
+// with the cells' centres and sizes in the layout's coordinates (X, Y and the depth). A
+// section's cells are infinite across it: sizeY is 0 there.
+struct TResolutionImage {
+    bool threeD = false;
+    std::vector<double> x, y, depth;
+    std::vector<double> sizeX, sizeY, sizeDepth;
+    std::vector<double> value;
 };
 
 // What RollAlong is asked: the spread S (the session's electrodes 1..S), the move R between
@@ -288,9 +316,9 @@ class TSurveySession {
     // reordering whole injection groups for it, keeping the measurements and the injection
     // count. 0, the default, leaves the order alone.
     double RestTime() const { return restTime_; }
-    // Accepts a finite time from 0 up to one hour; otherwise fails and keeps the old one.
+    // The settings' rest (TSurveySettings::rest) alone: a finite time from 0 up to one hour;
+    // otherwise fails with the settings' sentence and keeps the old one.
     TSessionStatus SetRestTime(double seconds);
-    static constexpr double kLongestRest = 3600.0;
     // Reorders the list on hand for the rest time, the channel count and the time per injection
     // in force, and returns its figures (with a rest of 0 the list stays and is only measured).
     // Every ordering road ends here; a list made elsewhere (the optimized design) passes through
@@ -399,7 +427,22 @@ class TSurveySession {
                                 TInteropFormat format, const TExportOptions& options,
                                 int32_t* remoteNumber = nullptr) const;
 
+    // ---- Optimized design ----
+
+    // Designs the most informative list for the electrodes on hand within the budget (see
+    // DesignSurvey): options.channels becomes the channel count, the time per injection turns
+    // minutes into injections. The chosen quadripoles are scheduled for the channels and
+    // become the list on hand (origin kDesigned). Refused or cancelled: nothing changes.
+    TSurveyDesignResult Design(const TDesignBudget& budget, const TDesignOptions& options,
+                               const TDesignProgress& progress = {});
+    // The resolution image of the last design (empty before one, or after the electrodes
+    // changed).
+    const TResolutionImage& Resolution() const { return resolution_; }
+
   private:
+    // The one place where a designed list is put in measuring order for the channels.
+    std::vector<Quadripole> ScheduleDesign(const std::vector<Quadripole>& chosen,
+                                           int32_t channels, int32_t& bridges) const;
     // Writes `survey` in `format` with its companion where the format has one, atomically.
     static TFileStatus ExportSurvey(const TSurvey& survey, const std::string& fileName,
                                     TInteropFormat format, const TExportOptions& options,
@@ -426,6 +469,8 @@ class TSurveySession {
     TSurveySettings computedSettings_;
     TListOrigin origin_ = TListOrigin::kComputed;
     double timePerInjection_ = kDefaultTimePerInjection;
+    TResolutionImage resolution_;
+    uint64_t resolutionVersion_ = 0;
     double restTime_ = 0.0;
     std::optional<TRollAlongResult> rollAlong_;
     uint64_t rollAlongVersion_ = 0;

@@ -65,6 +65,12 @@ TSessionStatus TSurveySession::RollAlong(const TRollAlongRequest& request,
     result.full = computed.statistics.full;
     result.first = TRollAlong::Scheduled(spread, channels);
     result.following = TRollAlong::Scheduled(TRollAlong::Following(spread, plan), channels);
+    // Each station is a run of its own: its list rests on its own.
+    if (restTime_ > 0.0) {
+        result.first = TRestOrder::Order(result.first, channels, restTime_, timePerInjection_).List;
+        result.following =
+            TRestOrder::Order(result.following, channels, restTime_, timePerInjection_).List;
+    }
 
     const TListStatistics first = Figures(result.first, channels, timePerInjection_);
     const TListStatistics following = Figures(result.following, channels, timePerInjection_);

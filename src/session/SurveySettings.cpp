@@ -70,6 +70,8 @@ std::string TSurveySettings::Check() const {
     if (!std::isfinite(timePerInjection) || timePerInjection <= 0.0 ||
         timePerInjection > kLongestInjection)
         return "Time per injection: a number of seconds above 0 and up to 3600";
+    if (!std::isfinite(rest) || rest < 0.0 || rest > kLongestRest)
+        return "Rest: a number of seconds from 0 (no rest) up to 3600";
     if (!std::isfinite(list.maxK) || list.maxK < 0.0)
         return "Max |k|: must be a positive number (0: no limit)";
     return {};

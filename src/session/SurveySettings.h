@@ -27,6 +27,7 @@
 inline constexpr int32_t kMaxMultiple = 12;           // second and third spacing: 2 x .. 12 x
 inline constexpr double kLongestInjection = 3600.0;   // seconds per injection, at most
 inline constexpr double kDefaultTimePerInjection = 2.0;
+inline constexpr double kLongestRest = 3600.0;        // seconds of electrode rest, at most
 inline constexpr int32_t kMaxElectrodes = kLastScannedSlot;  // numbers 1..1999
 
 // What Compute does beyond generating the list.
@@ -64,6 +65,9 @@ struct TSurveySettings {
     // Seconds one current injection takes in the field (on-time x stacks + switching); only the
     // estimated durations depend on it.
     double timePerInjection = kDefaultTimePerInjection;
+    // Seconds an electrode rests after carrying current before it measures potential; every
+    // road that orders a list keeps it by reordering whole injections. 0: no rest.
+    double rest = 0.0;
     TListOptions list;
 
     bool operator==(const TSurveySettings&) const = default;
@@ -81,7 +85,7 @@ struct TSurveySettings {
 
     // Empty when the value can be applied; otherwise one sentence that begins with the name of
     // the offending field ("Array type", "First spacing", "Second spacing", "Third spacing",
-    // "Channel count", "Time per injection", "Max |k|"), e.g.
+    // "Channel count", "Time per injection", "Rest", "Max |k|"), e.g.
     // "Channel count: goes from 1 to 10".
     std::string Check() const;
 

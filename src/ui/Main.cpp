@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeySequence>
+#include <QProgressDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -52,6 +53,7 @@
 #include "ui/NodeGridView.h"
 #include "ui/Saveas.h"
 #include "ui/UpDown.h"
+#include "ui/Designdlg.h"
 #include "ui/Viewcomputed.h"
 
 namespace {
@@ -337,6 +339,10 @@ void TMainFrm::BuildMenu() {
     sequence->setObjectName("Sequence1");
     sequence->addAction(tr("Plot..."), this, Command(this, &TMainFrm::Plot1Click))
         ->setObjectName("Plot1");
+    sequence
+        ->addAction(tr("Optimized design..."), this,
+                    Command(this, &TMainFrm::OptimizedDesign1Click))
+        ->setObjectName("OptimizedDesign1");
 
     QMenu* help = menuBar()->addMenu(tr("Help"));
     help->setObjectName("Voir1");
@@ -602,6 +608,19 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
            "instrument's switching overhead"));
     InjectionTimeEdt->installEventFilter(this);
     timing->addWidget(InjectionTimeEdt);
+    // How long an electrode rests after carrying current before it measures potential; the
+    // ordering step keeps it by reordering whole injections. Beside the time per injection, the
+    // time it is counted in, so that the window keeps its height.
+    timing->addSpacing(8);
+    timing->addWidget(Label("RestLbl", tr("Rest (s) :"), GroupBox1));
+    RestEdit = Edit("RestEdit", "0", GroupBox1);
+    RestEdit->setMaxLength(8);
+    RestEdit->setFixedWidth(56);
+    RestEdit->setToolTip(
+        tr("Seconds an electrode rests after carrying current before it measures potential "
+           "(0: no rest); the injections are reordered for it, never added"));
+    RestEdit->installEventFilter(this);
+    timing->addWidget(RestEdit);
     timing->addStretch(1);
     panel->addWidget(GroupBox1);
     ListOptionsGb = new TListOptionsBox(QuadripolePanel1);
@@ -664,6 +683,8 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
         ui::RunGuarded([this] { ChannelEdnExit(); });
     if (watched == InjectionTimeEdt && event->type() == QEvent::FocusOut)
         ui::RunGuarded([this] { InjectionTimeEdtExit(); });
+    if (watched == RestEdit && event->type() == QEvent::FocusOut)
+        ui::RunGuarded([this] { RestEditExit(); });
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -1095,6 +1116,17 @@ void TMainFrm::InjectionTimeEdtExit() {
         numfmt::FormatGeneral(Session->TimePerInjection(), 15, platform::DecimalSeparator())));
 }
 
+void TMainFrm::RestEditExit() {
+    double seconds = 0.0;
+    const std::string typed = RestEdit->text().toStdString();
+    if (numfmt::ParseReal(numfmt::Trim(typed), platform::DecimalSeparator(), seconds) &&
+        Session->SetRestTime(seconds).ok)
+        return;
+    platform::Beep();
+    RestEdit->setText(QString::fromStdString(
+        numfmt::FormatGeneral(Session->RestTime(), 15, platform::DecimalSeparator())));
+}
+
 void TMainFrm::CommitChannelEdit() {
     if (ChannelEdn->text() != QString::number(Session->Settings().channels)) ChannelEdnExit();
 }
@@ -1112,6 +1144,7 @@ void TMainFrm::DepthLevelBtnClick(QToolButton* sender) {
 void TMainFrm::ComputeBtnClick() {
     CommitChannelEdit();
     InjectionTimeEdtExit();
+    RestEditExit();
     ListOptionsGb->Commit();
     TSurveySettings settings = Session->Settings();
     settings.list = ListOptionsGb->Options();
@@ -1143,6 +1176,7 @@ bool TMainFrm::ShowStatistics(const TListResult& listed, const TListOptions& opt
     dialog.SetOptimizedStatistics(result.optimized.quadripoles, result.optimized.injections,
                                   result.optimized.channelsUsed, result.original.injections);
     if (result.full) dialog.SetFullReport(QString::fromStdString(result.FullReport()));
+    dialog.SetRest(result.rest);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -1157,6 +1191,42 @@ void TMainFrm::Plot1Click() {
     dialog.SetBorehole(BoreholeRb->isChecked());
     dialog.ShowPlotPage();
     dialog.exec();
+}
+
+void TMainFrm::OptimizedDesign1Click() {
+    CommitChannelEdit();
+    InjectionTimeEdtExit();
+    // The electrodes the grid shows, as Save as takes them.
+    if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
+    Session->SetBorehole(BoreholeRb->isChecked());
+    TDesignBudgetFrm ask(this, Sequence->NbChannels, Session->TimePerInjection());
+    if (ask.exec() != QDialog::Accepted) return;
+
+    QProgressDialog progress(tr("Designing the sequence..."), tr("Cancel"), 0, 1000, this);
+    progress.setObjectName("DesignProgress");
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    progress.show();
+    TDesignOptions options;
+    options.channels = Sequence->NbChannels;
+    const TSurveyDesignResult result =
+        Session->Design(ask.Budget(), options, [&progress](double fraction) {
+            progress.setValue(static_cast<int>(fraction * 1000));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    progress.close();
+    if (result.cancelled) return;
+    if (!result.status.ok) {
+        platform::ShowMessage(result.status.Text());
+        return;
+    }
+    TDesignStatisticsFrm dialog(this, result, Session->Resolution(), *Sequence,
+                                Session->Borehole());
+    if (dialog.exec() == QDialog::Accepted) Saveas1Click();
 }
 
 void TMainFrm::Saveas1Click() {
@@ -1274,6 +1344,7 @@ void TMainFrm::Import1Click() {
     New3BtnClick();
     if (!QuadripolePanel1->isVisible()) return;
 
+    RestEditExit();
     TListResult scheduled;
     {
         const platform::BusyCursor busy;

@@ -123,6 +123,8 @@ class TMainFrm : public QMainWindow {
     // 3600, a point or the regional decimal separator. Anything else beeps and puts back the
     // last accepted time.
     void InjectionTimeEdtExit();
+    // Validates the rest edit the same way: seconds from 0 (no rest) up to 3600.
+    void RestEditExit();
     // Seconds one injection takes (on-time x stacks + switching), for the estimated durations.
     double TimePerInjection() const { return Session->TimePerInjection(); }
     // Compute and Optimize (borehole when BoreholeRb is checked) under the wait cursor, then the
@@ -135,6 +137,9 @@ class TMainFrm : public QMainWindow {
     void ViewBtnClick();
     // Sequence > Plot...: the sequence view opened on its plot of the list on hand.
     void Plot1Click();
+    // Sequence > Optimized design...: the budget, the design with a progress bar that can
+    // cancel it (nothing changes then), then its statistics and pictures; OK goes on to Save as.
+    void OptimizedDesign1Click();
     // Refreshes the grid (stops on a duplicate); when the list was computed for other electrodes,
     // asks whether to compute again (the statistics road, whose OK comes back here), to save the
     // electrodes alone, or to cancel. Then asks for a file name, then the save options, and
@@ -277,6 +282,7 @@ class TMainFrm : public QMainWindow {
     QLineEdit* ChannelEdn = nullptr;
     TUpDown* ChannelEdnUpDown = nullptr;
     QLineEdit* InjectionTimeEdt = nullptr;
+    QLineEdit* RestEdit = nullptr;
     TListOptionsBox* ListOptionsGb = nullptr;
     QPushButton* ComputeBtn = nullptr;
     QCheckBox* AppendCb = nullptr;

@@ -78,6 +78,10 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     listCountsLbl_->setObjectName("ListCountsLbl");
     listCountsLbl_->setWordWrap(true);
     listCountsLbl_->setVisible(false);
+    restLbl_ = new QLabel;
+    restLbl_->setObjectName("RestLbl");
+    restLbl_->setWordWrap(true);
+    restLbl_->setVisible(false);
 
     auto* okBtn = new QPushButton(tr("OK"));
     okBtn->setObjectName("OkBtn");
@@ -92,6 +96,7 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     groups->addWidget(fullReportLbl_);
     groups->addWidget(optimized);
     groups->addWidget(listCountsLbl_);
+    groups->addWidget(restLbl_);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(okBtn);
     buttons->addWidget(cancelBtn);
@@ -166,4 +171,17 @@ void TViewComputedFRm::SetListCounts(const TListCounts& counts, const TListOptio
     if (!text.isEmpty()) text[0] = text[0].toUpper();
     listCountsLbl_->setText(text);
     listCountsLbl_->setVisible(!text.isEmpty());
+}
+
+void TViewComputedFRm::SetRest(const TRestFigures& rest) {
+    const char separator = platform::DecimalSeparator();
+    const auto seconds = [separator](double value) {
+        return QString::fromStdString(numfmt::FormatGeneral(value, 15, separator));
+    };
+    const QString shortest =
+        rest.shortestSeconds ? tr("%1 s").arg(seconds(*rest.shortestSeconds)) : tr("none");
+    restLbl_->setText(tr("Electrode rest: asked %1 s, shortest %2, %3 measurements short")
+                          .arg(seconds(rest.askedSeconds), shortest)
+                          .arg(rest.shortMeasurements));
+    restLbl_->setVisible(rest.askedSeconds > 0.0);
 }

@@ -33,6 +33,11 @@ class TViewComputedFRm : public QDialog {
     // A line of its own under the original statistics saying that the list is full and which
     // electrodes it leaves out; hidden while empty.
     void SetFullReport(const QString& text);
+    // A line of its own under the optimized statistics with the electrode rest reached, shown
+    // when a rest was asked. Example: "Electrode rest: asked 60 s, shortest 62 s, 0
+    // measurements short"; the shortest reads "none" when no electrode measures after carrying
+    // current.
+    void SetRest(const TRestFigures& rest);
 
   private:
     void ShowDurations();
@@ -48,6 +53,7 @@ class TViewComputedFRm : public QDialog {
     QLabel* originalDurationLblx_;
     QLabel* optimizedDurationLblx_;
     QLabel* listCountsLbl_;
+    QLabel* restLbl_;
     double secondsPerInjection_ = 2.0;
     int32_t originalInjections_ = -1;  // -1 until the statistics are set
     int32_t optimizedInjections_ = -1;

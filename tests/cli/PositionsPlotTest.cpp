@@ -235,7 +235,7 @@ TEST_F(PositionsPlot, PlotWritesPicturesWithoutADisplay) {
 #endif
     const fs::path file = folder_ / "line.txt";
     const Outcome computed =
-        Run({"compute", "--line", "24", "--spacing", "1:1-4", "--channels", "4", "-o", file});
+        Run({"compute", "--line", "24", "--spacing", "1:1-4", "--channels", "4", "-o", file.string()});
     ASSERT_EQ(computed.status, 0) << computed.err;
     const struct {
         const char* name;
@@ -253,7 +253,18 @@ TEST_F(PositionsPlot, PlotWritesPicturesWithoutADisplay) {
         const fs::path out = folder_ / c.name;
         std::vector<std::string> args = {"plot", file.string(), "-o", out.string()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
-        const Outcome run = Run(args, "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; ");
+        const Outcome run =
+            Run(args, kShellPrefixes ? "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; " : "");
+#ifndef ROVORAD_HAS_SVG
+        // A build without Qt Svg says why and writes nothing.
+        if (c.width == 0) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("SVG export needs the Qt Svg module"), std::string::npos)
+                << run.err;
+            EXPECT_FALSE(fs::exists(out));
+            continue;
+        }
+#endif
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string bytes = ReadBytes(out);
         if (c.width > 0) {

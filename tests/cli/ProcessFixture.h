@@ -9,8 +9,12 @@
 //   }
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/OperatingSystem.h"
 
 struct TProcessOutcome {
     int status = -1;  // the exit status; -1 when the program did not exit normally
@@ -36,6 +42,17 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+#ifdef _WIN32
+// Windows runs the program without a shell: no shell text may come before it.
+constexpr bool kShellPrefixes = false;
+// Folder permissions do not keep a user from creating files there.
+inline bool FolderPermissionsBind() { return false; }
+#else
+constexpr bool kShellPrefixes = true;
+// Root writes into read-only folders.
+inline bool FolderPermissionsBind() { return ::geteuid() != 0; }
+#endif
+
 // The text as one single-quoted shell word.
 inline std::string Quote(const std::string& text) {
     std::string quoted = "'";
@@ -49,7 +66,7 @@ class TProcessTest : public ::testing::Test {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = std::filesystem::temp_directory_path() /
                   ("rovorad-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
-                   std::to_string(::getpid()));
+                   std::to_string(os::ProcessId()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
@@ -61,15 +78,48 @@ class TProcessTest : public ::testing::Test {
         std::filesystem::remove_all(folder_, ec);
     }
 
-    // Runs rovorad with the arguments; `prefix` is shell text put before it (limits).
+    // Runs rovorad with the arguments; `prefix` is shell text put before it (limits), POSIX only.
     TProcessOutcome Run(const std::vector<std::string>& args,
                         const std::string& prefix = "") const {
+        const std::filesystem::path out = folder_ / "stdout", err = folder_ / "stderr";
+#ifdef _WIN32
+        EXPECT_TRUE(prefix.empty()) << "no shell runs the program on Windows";
+        std::vector<std::string> words = {ROVORAD_BINARY};
+        words.insert(words.end(), args.begin(), args.end());
+        std::wstring line = os::PathOf(os::QuoteWindowsArguments(words)).native();
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        const auto open = [&](const std::filesystem::path& path, bool write) {
+            return ::CreateFileW(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
+        };
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = open(L"NUL", false);
+        startup.hStdOutput = open(out, true);
+        startup.hStdError = open(err, true);
+        PROCESS_INFORMATION child{};
+        int status = -1;
+        if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                             &startup, &child)) {
+            ::WaitForSingleObject(child.hProcess, INFINITE);
+            DWORD code = 0;
+            if (::GetExitCodeProcess(child.hProcess, &code)) status = static_cast<int>(code);
+            ::CloseHandle(child.hThread);
+            ::CloseHandle(child.hProcess);
+        }
+        for (const HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
+            ::CloseHandle(h);
+        return {status, ReadBytes(out), ReadBytes(err)};
+#else
         std::string command = prefix + "exec " + Quote(ROVORAD_BINARY);
         for (const std::string& a : args) command += " " + Quote(a);
-        const std::filesystem::path out = folder_ / "stdout", err = folder_ / "stderr";
         command += " >" + Quote(out) + " 2>" + Quote(err);
         const int raw = std::system(("sh -c " + Quote(command)).c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(out), ReadBytes(err)};
+#endif
     }
     // A file of the test's scratch folder.
     std::string File(const std::string& name) const { return (folder_ / name).string(); }

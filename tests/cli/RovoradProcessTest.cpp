@@ -227,7 +227,7 @@ TEST_F(RovoradProcess, FailedSaveLeavesTheOldFile) {
     WriteBytes(readOnly / "out.txt", old);
     WriteBytes(folder_ / "out.txt", old);
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
-    const bool permissionsBind = ::geteuid() != 0;  // root writes into read-only folders
+    const bool permissionsBind = FolderPermissionsBind();
     const struct {
         fs::path file;
         std::string prefix;
@@ -235,7 +235,7 @@ TEST_F(RovoradProcess, FailedSaveLeavesTheOldFile) {
     } cases[] = {
         {readOnly / "out.txt", "", permissionsBind},
         // A file size limit makes the write itself fail part way.
-        {folder_ / "out.txt", "ulimit -f 1; trap '' XFSZ; ", true},
+        {folder_ / "out.txt", "ulimit -f 1; trap '' XFSZ; ", kShellPrefixes},
         {folder_ / "no-such-folder" / "out.txt", "", true},
     };
     for (const auto& c : cases) {

@@ -7,7 +7,6 @@
 //   EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.txt"});
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/OperatingSystem.h"
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -33,7 +34,7 @@ class TempFolder {
     TempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("rovorad-") + info->test_suite_name() + "-" + info->name() +
-                           "-" + std::to_string(::getpid());
+                           "-" + std::to_string(os::ProcessId());
         for (char& c : name)
             if (c == '/') c = '_';
         path_ = std::filesystem::temp_directory_path() / name;

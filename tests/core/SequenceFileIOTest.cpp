@@ -3,11 +3,15 @@
 // system-call failures.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <signal.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -17,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "FileTestSupport.h"
@@ -24,6 +29,7 @@
 #include "io/SystemCalls.h"
 #include "io/TextFile.h"
 #include "model/Sequence.h"
+#include "platform/OperatingSystem.h"
 
 namespace {
 
@@ -127,75 +133,83 @@ TEST_P(FileCaseTest, ReadsOrSaysWhy) {
 
 const std::string kFiveElectrode = "#,X,Y,Z\r\n5,1,1,1\r\n";
 
+// FIFOs, devices and symbolic links are POSIX cases.
+const FileCase kFileCases[] = {
+FileCase{"Regular", [](const TempFolder& f) { return MakeFile(f, kFiveElectrode); }, true,
+             false, 1, ""},
+#ifndef _WIN32
+    FileCase{"LinkToRegular",
+             [](const TempFolder& f) {
+                 MakeFile(f, kFiveElectrode);
+                 fs::create_symlink("f.txt", f / "link.txt");
+                 return (f / "link.txt").string();
+             },
+             true, false, 1, ""},
+#endif
+    FileCase{"Missing", [](const TempFolder& f) { return (f / "none.txt").string(); }, false,
+             true, 0, "the file does not exist"},
+    FileCase{"MissingFolder",
+             [](const TempFolder& f) { return (f / "none" / "x.txt").string(); }, false, true,
+             0, "the file does not exist"},
+#ifndef _WIN32
+    FileCase{"DanglingLink",
+             [](const TempFolder& f) {
+                 fs::create_symlink("gone.txt", f / "link.txt");
+                 return (f / "link.txt").string();
+             },
+             false, true, 0, "the file does not exist"},
+#endif
+    FileCase{"Folder", [](const TempFolder& f) { return f.path().string(); }, false, false, 0,
+             "it is a folder, not a regular file"},
+#ifndef _WIN32
+    // Opening a FIFO would wait for a writer forever: refused without opening.
+    FileCase{"Fifo",
+             [](const TempFolder& f) {
+                 const fs::path p = f / "pipe";
+                 EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
+                 return p.string();
+             },
+             false, false, 0, "it is a FIFO (named pipe), not a regular file"},
+    // /dev/zero would be read until memory runs out.
+    FileCase{"Device", [](const TempFolder&) { return std::string("/dev/zero"); }, false, false,
+             0, "it is a device, not a regular file"},
+#endif
+    FileCase{"AtTheBound",
+             [](const TempFolder& f) { return MakeSized(f, TTextFile::kDefaultLimit); }, false,
+             false, 0, "not a text file"},
+    FileCase{"BeyondTheBound",
+             [](const TempFolder& f) { return MakeSized(f, TTextFile::kDefaultLimit + 1); },
+             false, false, 0, "the file is larger than the 16 MB bound"},
+    FileCase{"BinaryContent",
+             [](const TempFolder& f) {
+                 return MakeFile(f, std::string("\x7f"
+                                                "ELF\x02\x01\x01\0\0\0#\0X\0\0",
+                                                15));
+             },
+             false, false, 0, "not a text file"},
+    FileCase{"BadCoordinate",
+             [](const TempFolder& f) {
+                 return MakeFile(f,
+                                 "#,X,Y,Z\r\n5,1,1,1\r\n\r\n# A B M N\r\n6 1 \"1,2,3\" 1\r\n");
+             },
+             false, false, 1, "line 5: the Y coordinate \"1,2,3\" is not a number"},
+    FileCase{"LongBinaryField",
+             [](const TempFolder& f) {
+                 return MakeFile(
+                     f, "#,X,Y,Z\r\n7,\"\x01\xe9" + std::string(50, 'x') + "\",1,1\r\n");
+             },
+             false, false, 0,
+             "line 2: the X coordinate \"??" + std::string(38, 'x') + "...\" is not a number"},
+    FileCase{
+        "NoElectrodeLine",
+        [](const TempFolder& f) { return MakeFile(f, "#,X,Y,Z\r\n2002,1,1,1\r\n1,2\r\n"); },
+        false, false, 0, "no electrode line was found"},
+    FileCase{"NoHeader",
+             [](const TempFolder& f) { return MakeFile(f, "1,1,1,1\r\n2,2,2,2\r\n"); }, false,
+             false, 0, "no electrode section header"}};
+
 INSTANTIATE_TEST_SUITE_P(
-    Files, FileCaseTest,
-    ::testing::Values(
-        FileCase{"Regular", [](const TempFolder& f) { return MakeFile(f, kFiveElectrode); }, true,
-                 false, 1, ""},
-        FileCase{"LinkToRegular",
-                 [](const TempFolder& f) {
-                     MakeFile(f, kFiveElectrode);
-                     fs::create_symlink("f.txt", f / "link.txt");
-                     return (f / "link.txt").string();
-                 },
-                 true, false, 1, ""},
-        FileCase{"Missing", [](const TempFolder& f) { return (f / "none.txt").string(); }, false,
-                 true, 0, "the file does not exist"},
-        FileCase{"MissingFolder",
-                 [](const TempFolder& f) { return (f / "none" / "x.txt").string(); }, false, true,
-                 0, "the file does not exist"},
-        FileCase{"DanglingLink",
-                 [](const TempFolder& f) {
-                     fs::create_symlink("gone.txt", f / "link.txt");
-                     return (f / "link.txt").string();
-                 },
-                 false, true, 0, "the file does not exist"},
-        FileCase{"Folder", [](const TempFolder& f) { return f.path().string(); }, false, false, 0,
-                 "it is a folder, not a regular file"},
-        // Opening a FIFO would wait for a writer forever: refused without opening.
-        FileCase{"Fifo",
-                 [](const TempFolder& f) {
-                     const fs::path p = f / "pipe";
-                     EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
-                     return p.string();
-                 },
-                 false, false, 0, "it is a FIFO (named pipe), not a regular file"},
-        // /dev/zero would be read until memory runs out.
-        FileCase{"Device", [](const TempFolder&) { return std::string("/dev/zero"); }, false, false,
-                 0, "it is a device, not a regular file"},
-        FileCase{"AtTheBound",
-                 [](const TempFolder& f) { return MakeSized(f, TTextFile::kDefaultLimit); }, false,
-                 false, 0, "not a text file"},
-        FileCase{"BeyondTheBound",
-                 [](const TempFolder& f) { return MakeSized(f, TTextFile::kDefaultLimit + 1); },
-                 false, false, 0, "the file is larger than the 16 MB bound"},
-        FileCase{"BinaryContent",
-                 [](const TempFolder& f) {
-                     return MakeFile(f, std::string("\x7f"
-                                                    "ELF\x02\x01\x01\0\0\0#\0X\0\0",
-                                                    15));
-                 },
-                 false, false, 0, "not a text file"},
-        FileCase{"BadCoordinate",
-                 [](const TempFolder& f) {
-                     return MakeFile(f,
-                                     "#,X,Y,Z\r\n5,1,1,1\r\n\r\n# A B M N\r\n6 1 \"1,2,3\" 1\r\n");
-                 },
-                 false, false, 1, "line 5: the Y coordinate \"1,2,3\" is not a number"},
-        FileCase{"LongBinaryField",
-                 [](const TempFolder& f) {
-                     return MakeFile(
-                         f, "#,X,Y,Z\r\n7,\"\x01\xe9" + std::string(50, 'x') + "\",1,1\r\n");
-                 },
-                 false, false, 0,
-                 "line 2: the X coordinate \"??" + std::string(38, 'x') + "...\" is not a number"},
-        FileCase{
-            "NoElectrodeLine",
-            [](const TempFolder& f) { return MakeFile(f, "#,X,Y,Z\r\n2002,1,1,1\r\n1,2\r\n"); },
-            false, false, 0, "no electrode line was found"},
-        FileCase{"NoHeader",
-                 [](const TempFolder& f) { return MakeFile(f, "1,1,1,1\r\n2,2,2,2\r\n"); }, false,
-                 false, 0, "no electrode section header"}),
+    Files, FileCaseTest, ::testing::ValuesIn(kFileCases),
     [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
 
 TEST(SequenceFileIOTest, TextFileBoundIsCheckedBeforeAndWhileReading) {
@@ -216,10 +230,12 @@ TEST(SequenceFileIOTest, TextFileBoundIsCheckedBeforeAndWhileReading) {
         EXPECT_EQ(r.status.detail, c.detail) << c.limit;
         EXPECT_EQ(r.text, c.ok ? "0123456789" : "") << c.limit;
     }
+#ifndef _WIN32
     // A file that reports no size (as /proc files do) is still held to the bound.
     const TTextFile::Result proc = TTextFile::Read("/proc/self/maps", "E", 16);
     EXPECT_FALSE(proc.status.ok);
     EXPECT_EQ(proc.status.detail, "the file is larger than the 16 bytes bound");
+#endif
 
     EXPECT_EQ(TTextFile::SizeText(TTextFile::kDefaultLimit), "16 MB");
     EXPECT_EQ(TTextFile::SizeText(2048), "2 KB");
@@ -276,6 +292,8 @@ TEST_F(SaveTest, NonFiniteCoordinatesRefuseTheSave) {
     EXPECT_TRUE(Save(file).ok);
 }
 
+// FIFOs, devices, symbolic links, owners and modes: POSIX cases.
+#ifndef _WIN32
 TEST_F(SaveTest, OnlyRegularFilesAreReplaced) {
     const fs::path fifo = folder / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -337,6 +355,7 @@ TEST_F(SaveTest, LinksAreFollowed) {
     EXPECT_EQ(folder.Names(),
               (std::vector<std::string>{"chain", "dangling", "data", "loop", "lost", "relative"}));
 }
+#endif
 
 // A rename cannot keep a hard link: the saved name gets the new text, the other name keeps the
 // old one, so that a failed save never harms either.
@@ -350,6 +369,7 @@ TEST_F(SaveTest, HardLinkIsSplit) {
     EXPECT_EQ(fs::hard_link_count(folder / "other.txt"), 1u);
 }
 
+#ifndef _WIN32
 TEST_F(SaveTest, ReplacedFileKeepsOwnerGroupAndMode) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
     WriteBytes(file, previous);
@@ -418,7 +438,7 @@ TEST_F(SaveTest, AnotherUsersSaveKeepsOrReportsTheOwner) {
 }
 
 // The id of a process that has ended.
-pid_t DeadProcess() {
+long EndedProcess() {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     int status = 0;
@@ -426,13 +446,49 @@ pid_t DeadProcess() {
     return child;
 }
 
+// A process that runs while the object lives.
+class RunningProcess {
+  public:
+    long id() const { return static_cast<long>(::getppid()); }
+};
+#else
+// A process that has not ended while the object lives: a command interpreter started suspended.
+class RunningProcess {
+  public:
+    RunningProcess() {
+        wchar_t command[] = L"cmd.exe /c exit";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        EXPECT_TRUE(::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                     nullptr, nullptr, &startup, &child_));
+    }
+    ~RunningProcess() {
+        ::TerminateProcess(child_.hProcess, 0);
+        ::WaitForSingleObject(child_.hProcess, INFINITE);
+        ::CloseHandle(child_.hThread);
+        ::CloseHandle(child_.hProcess);
+    }
+    long id() const { return static_cast<long>(child_.dwProcessId); }
+
+  private:
+    PROCESS_INFORMATION child_{};
+};
+
+long EndedProcess() {
+    RunningProcess process;
+    return process.id();
+}
+#endif
+
 // This computer's name as the writer puts it in temporary names.
 std::string HostTag() {
-    char name[256] = {};
-    EXPECT_EQ(::gethostname(name, sizeof name - 1), 0);
+    const std::string name = os::HostName();
+    EXPECT_FALSE(name.empty());
     std::string tag;
-    for (const char* c = name; *c != 0 && tag.size() < 64; ++c)
-        tag.push_back(std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' ? *c : '_');
+    for (const char c : name) {
+        if (tag.size() == 64) break;
+        tag.push_back(std::isalnum(static_cast<unsigned char>(c)) || c == '.' ? c : '_');
+    }
     return tag.empty() ? "host" : tag;
 }
 
@@ -440,9 +496,10 @@ std::string HostTag() {
 // computers' saves, whose process ids mean nothing here, and names of earlier versions, which
 // tell no computer.
 TEST_F(SaveTest, StaleTemporaryFilesOfEndedSavesAreRemoved) {
-    const std::string deadPid = std::to_string(DeadProcess());
+    const RunningProcess running;
+    const std::string deadPid = std::to_string(EndedProcess());
     const std::string dead = ".rovorad-save-" + HostTag() + "-" + deadPid + "-3.tmp";
-    const std::string alive = ".rovorad-save-" + HostTag() + "-" + std::to_string(::getppid()) +
+    const std::string alive = ".rovorad-save-" + HostTag() + "-" + std::to_string(running.id()) +
                               "-0.tmp";
     const std::vector<std::string> kept = {".rovorad-save-x-1.tmp",
                                            ".rovorad-save-12.tmp",
@@ -481,6 +538,13 @@ class InjectedCalls {
     TSystemCalls previous_{};
 };
 
+// A full quota; Windows has no such error number, and a full disk stands in for it.
+#ifdef EDQUOT
+constexpr int kQuotaError = EDQUOT;
+#else
+constexpr int kQuotaError = ENOSPC;
+#endif
+
 // State the fake calls share (they are plain function pointers).
 int gCalls = 0;
 
@@ -488,8 +552,18 @@ struct FaultCase {
     const char* name;
     std::function<void(TSystemCalls&)> change;
     std::string message;  // "" for success
-    std::string detail;
+    std::string detail;   // the reason in the GNU C library's words
+    int error;            // its error number
 };
+
+// The reason the writer gives: the system's words, which differ between C runtimes.
+std::string ExpectedReason(const FaultCase& c) {
+#ifdef __GLIBC__
+    return c.detail;
+#else
+    return c.error == 0 ? std::string() : std::generic_category().message(c.error);
+#endif
+}
 
 class WriterFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
@@ -507,7 +581,7 @@ TEST_P(WriterFaultTest, OldFileSurvivesAndTheReasonIsTold) {
     }
     EXPECT_EQ(status.ok, c.message.empty());
     EXPECT_EQ(status.message, c.message.empty() ? "" : c.message + " \"" + file.string() + "\".");
-    EXPECT_EQ(status.detail, c.detail);
+    EXPECT_EQ(status.detail, ExpectedReason(c));
     EXPECT_EQ(ReadBytes(file),
               c.message.empty() ? TSequenceFileIO::Format(*seq, 3, '\t', ',') : "previous");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"kept.txt"});
@@ -527,7 +601,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return gCalls > 1000 ? -1 : 0;
                       };
                   },
-                  "Cannot write file", "Input/output error"},
+                  "Cannot write file", "Input/output error", EIO},
         FaultCase{"WriteReturnsZeroWithReason",
                   [](TSystemCalls& s) {
                       s.write = [](int, const void*, size_t) -> ssize_t {
@@ -535,16 +609,16 @@ INSTANTIATE_TEST_SUITE_P(
                           return 0;
                       };
                   },
-                  "Cannot write file", "No space left on device"},
+                  "Cannot write file", "No space left on device", ENOSPC},
         FaultCase{"DiskFullPartWay",
                   [](TSystemCalls& s) {
                       s.write = [](int fd, const void* data, size_t size) -> ssize_t {
-                          if (++gCalls == 1) return ::write(fd, data, size / 2);
+                          if (++gCalls == 1) return os::Write(fd, data, size / 2);
                           errno = ENOSPC;
                           return -1;
                       };
                   },
-                  "Cannot write file", "No space left on device"},
+                  "Cannot write file", "No space left on device", ENOSPC},
         // Short writes and interruptions are carried on, not failures.
         FaultCase{"ShortWritesAndInterruptions",
                   [](TSystemCalls& s) {
@@ -553,10 +627,10 @@ INSTANTIATE_TEST_SUITE_P(
                               errno = EINTR;
                               return -1;
                           }
-                          return ::write(fd, data, size > 7 ? 7 : size);
+                          return os::Write(fd, data, size > 7 ? 7 : size);
                       };
                   },
-                  "", ""},
+                  "", "", 0},
         FaultCase{"FsyncFails",
                   [](TSystemCalls& s) {
                       s.fsync = [](int) {
@@ -564,16 +638,16 @@ INSTANTIATE_TEST_SUITE_P(
                           return -1;
                       };
                   },
-                  "Cannot write file", "Input/output error"},
+                  "Cannot write file", "Input/output error", EIO},
         FaultCase{"CloseFails",
                   [](TSystemCalls& s) {
                       s.close = [](int fd) {
-                          ::close(fd);
-                          errno = EDQUOT;
+                          os::Close(fd);
+                          errno = kQuotaError;
                           return -1;
                       };
                   },
-                  "Cannot write file", "Disk quota exceeded"},
+                  "Cannot write file", "Disk quota exceeded", kQuotaError},
         FaultCase{"RenameFails",
                   [](TSystemCalls& s) {
                       s.rename = [](const char*, const char*) {
@@ -581,7 +655,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return -1;
                       };
                   },
-                  "Cannot replace file", "Invalid cross-device link"}),
+                  "Cannot replace file", "Invalid cross-device link", EXDEV}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -2,9 +2,9 @@
 // and saves that fail without harming the file already there.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -435,6 +435,8 @@ TEST_F(FailedSaveTest, MissingFolder) {
     ExpectOneMessageWith("No such file or directory");
 }
 
+// POSIX only: Windows has no file size limit of a process.
+#ifndef _WIN32
 TEST_F(FailedSaveTest, WriteFailsPartWay) {
     WriteBytes(file, previous);
     // A file size limit makes the write stop part-way, as a full disk would.
@@ -451,11 +453,12 @@ TEST_F(FailedSaveTest, WriteFailsPartWay) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"kept.txt"});
     ExpectOneMessageWith("File too large");
 }
+#endif
 
 TEST_F(FailedSaveTest, ReadOnlyFolder) {
     WriteBytes(file, previous);
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access(folder.path().c_str(), W_OK) == 0)
+    if (os::MayWrite(folder.path().string()) == 0)
         GTEST_SKIP() << "running with rights that ignore folder permissions";
     EXPECT_FALSE(seq->SaveToFile(file.string(), 3, ','));
     EXPECT_EQ(ReadBytes(file), previous);
@@ -465,7 +468,7 @@ TEST_F(FailedSaveTest, ReadOnlyFolder) {
 TEST_F(FailedSaveTest, ReadOnlyFile) {
     WriteBytes(file, previous);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
-    if (::access(file.c_str(), W_OK) == 0)
+    if (os::MayWrite(file.string()) == 0)
         GTEST_SKIP() << "running with rights that ignore file permissions";
     EXPECT_FALSE(seq->SaveToFile(file.string(), 3, ','));
     EXPECT_EQ(ReadBytes(file), previous);
@@ -481,6 +484,8 @@ TEST_F(FailedSaveTest, TargetIsAFolder) {
     ExpectOneMessageWith("Is a directory");
 }
 
+// POSIX only: permission bits and symbolic links that every user may make.
+#ifndef _WIN32
 TEST(SequenceFileTest, ReplacingKeepsPermissionsAndFollowsLinks) {
     TempFolder folder;
     PlatformRecorder recorder;
@@ -497,5 +502,6 @@ TEST(SequenceFileTest, ReplacingKeepsPermissionsAndFollowsLinks) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(recorder.messages, kNoMessage);
 }
+#endif
 
 }  // namespace

@@ -3,8 +3,10 @@
 // byte-order mark and the empty r2 file.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "io/SystemCalls.h"
+#include "platform/OperatingSystem.h"
 #include "session/SurveySession.h"
 
 namespace {
@@ -27,7 +30,7 @@ class PairFolder {
     PairFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path_ = fs::temp_directory_path() / ("rovorad-pair-" + std::string(info->name()) + "-" +
-                                             std::to_string(::getpid()));
+                                             std::to_string(os::ProcessId()));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -35,7 +38,8 @@ class PairFolder {
     std::string File(const std::string& name) const { return (path_ / name).string(); }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(path_))
+            names.push_back(os::NameOf(e.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -142,6 +146,8 @@ TEST(ExportPairTest, TornPairIsRefused) {
     EXPECT_TRUE(s.Import(main, std::nullopt).ok);
 }
 
+// Processes killed part-way and run side by side (fork: POSIX only).
+#ifndef _WIN32
 // A program killed between the two renames: the child's second rename ends it, as a kill would.
 TEST(ExportPairTest, KillBetweenTheRenamesLeavesARefusedPair) {
     const PairFolder folder;
@@ -218,6 +224,8 @@ TEST(ExportPairTest, ConcurrentExportsNeverMixAPair) {
     }
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"c.dat", "c.r2.electrodes.csv"}));
 }
+
+#endif
 
 // An r2 export of an empty list reads back as r2 (not as a pygimli file), and a UTF-8
 // byte-order mark in front of a file is no part of it.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <set>
 #include <sstream>
 #include <string>
@@ -173,7 +174,7 @@ TEST(ExportTest, FactorsAreDoublePrecisionWithTheSignOfTheArray) {
     const auto k = s.ExportFactors();
     ASSERT_EQ(k.size(), 2u);
     ASSERT_TRUE(k[0] && k[1]);
-    EXPECT_NEAR(*k[0], 4.0 * M_PI, 4.0 * M_PI * 1e-12);
+    EXPECT_NEAR(*k[0], 4.0 * std::numbers::pi, 4.0 * std::numbers::pi * 1e-12);
     EXPECT_EQ(*k[1], -*k[0]);
 }
 

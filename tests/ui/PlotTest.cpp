@@ -2,7 +2,9 @@
 // the quadripole page, and the export to PNG and SVG.
 
 #include <QImage>
+#ifdef ROVORAD_HAS_SVG
 #include <QSvgRenderer>
+#endif
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -76,7 +78,7 @@ class PlotTest : public QObject {
         QFETCH(int, markers);
         auto s = Layout(8, grid, borehole);
         Add(*s, {{1, 4, 2, 3}, {1, 2, 3, 4}, {1, 2, 4, 5}, {0, 5, 6, 7}, {1, 4, 2, 2}});
-        for (const ColorBy c : {ColorBy::Level, ColorBy::K, ColorBy::Injection}) {
+        for (const ColorBy c : {ColorBy::Level, ColorBy::K, ColorBy::Injection, ColorBy::Time}) {
             TPlotScene scene(*s, borehole, c);
             QCOMPARE(int(scene.Kind()), kind);
             QCOMPARE(scene.QuadripoleCount(), 5);
@@ -100,6 +102,21 @@ class PlotTest : public QObject {
         QCOMPARE(scene.MarkerColor(0), scene.MarkerColor(2));
         QVERIFY(scene.MarkerColor(0) != scene.MarkerColor(1));
         QCOMPARE(scene.MarkerCount(), 3);
+        // Time: one colour per injection, along the scale from the first to the last.
+        ColorBy time = ColorBy::Level;
+        QVERIFY(ColorByFromName(" Time ", &time));
+        QCOMPARE(int(time), int(ColorBy::Time));
+        scene.SetColorBy(ColorBy::Time);
+        QCOMPARE(scene.MarkerColor(0), scene.MarkerColor(1));
+        QVERIFY(scene.MarkerColor(1) != scene.MarkerColor(2));
+        auto three = Layout(8, false, false);
+        Add(*three, {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}});
+        TPlotScene sweep(*three, false, ColorBy::Time);
+        // The middle injection sits between the first and the last on the scale.
+        const auto light = [](const QColor& c) { return c.lightnessF(); };
+        const double a = light(sweep.MarkerColor(0)), b = light(sweep.MarkerColor(1)),
+                     c = light(sweep.MarkerColor(2));
+        QVERIFY((a < b && b < c) || (a > b && b > c));
     }
 
     void hoverShowsTheQuadripole() {
@@ -169,12 +186,19 @@ class PlotTest : public QObject {
         QVERIFY(colours.size() > 20);
 
         const QString svg = dir.filePath("plot.svg");
+#ifdef ROVORAD_HAS_SVG
         QVERIFY2(panel.ExportTo(svg, &error), qPrintable(error));
         QSvgRenderer renderer(svg);
         QVERIFY(renderer.isValid());
         QFile svgFile(svg);
         QVERIFY(svgFile.open(QIODevice::ReadOnly));
         QVERIFY(svgFile.readAll().contains("<svg"));
+#else
+        // Without Qt Svg the export says why and writes nothing.
+        QVERIFY(!panel.ExportTo(svg, &error));
+        QVERIFY2(error.contains("SVG export needs the Qt Svg module"), qPrintable(error));
+        QVERIFY(!QFile::exists(svg));
+#endif
 
         QVERIFY(RenderPlot(*s, true, ColorBy::K, QSize(640, 480), png, &error));
         QCOMPARE(QImage(png).size(), QSize(640, 480));

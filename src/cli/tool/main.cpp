@@ -1,10 +1,7 @@
 // rovorad: the command line over the survey session, for scripts and batch work.
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -12,22 +9,34 @@
 
 #include "cli/CommandLine.h"
 #include "cli/JobRunner.h"
+#include "platform/OperatingSystem.h"
 
 namespace {
 
 // The plot needs Qt, which the other verbs do without: `rovorad plot` hands its arguments to the
 // plot program installed beside this one, so that rovorad itself starts without loading Qt.
+std::string PlotProgram() {
+    const std::string folder = os::ProgramFolder();
+    const std::string name = os::ProgramFileName("rovorad-plot");
+    return folder.empty() ? name : os::NameOf(os::PathOf(folder) / os::PathOf(name));
+}
+
 int RunPlotProgram(const std::vector<std::string>& arguments) {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::string program =
-        (error ? std::filesystem::path("rovorad-plot") : self.parent_path() / "rovorad-plot")
-            .string();
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>("rovorad-plot"));
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
+    const std::string program = PlotProgram();
+    const int status = os::RunProgram(program, arguments);
+    if (status >= 0) return status;
+    std::cerr << "rovorad: cannot run the plot program " << program << ": " << std::strerror(errno)
+              << "\n";
+    return 1;
+}
+
+// `rovorad design --resolution-png`: the plot program draws the cells file, and rovorad goes on
+// to print its statistics once it is done.
+int DrawResolution(const std::string& cells, const std::string& picture) {
+    const std::string program = PlotProgram();
+    const int status =
+        os::RunProgramAndWait(program, {"--resolution", cells, "-o", picture});
+    if (status >= 0) return status;
     std::cerr << "rovorad: cannot run the plot program " << program << ": " << std::strerror(errno)
               << "\n";
     return 1;
@@ -53,6 +62,9 @@ int Run(const TCommandLine::Request& request) {
         case TCommandLine::kPositions:
             code = TJobRunner::RunPositions(request.positions, out, std::cerr);
             break;
+        case TCommandLine::kDesign:
+            code = TJobRunner::RunDesign(request.design, out, std::cerr, DrawResolution);
+            break;
         case TCommandLine::kShowText:
             out << request.text;
             code = request.exitCode;
@@ -68,6 +80,8 @@ int Run(const TCommandLine::Request& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The files written to standard output are the same bytes as those written to a file.
+    os::BinaryStandardOutput();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const TCommandLine::Request request = TCommandLine::Parse(arguments);
     if (request.verb == TCommandLine::kPlot) return RunPlotProgram(arguments);

@@ -15,7 +15,11 @@
 #include "cli/JobRunner.h"
 #include "cli/SequenceLoader.h"
 #include "plot/PlotOptions.h"
+#include "platform/OperatingSystem.h"
 #include "plot/PlotRender.h"
+#include "plot/ResolutionPicture.h"
+#include "io/TextFile.h"
+#include "session/SurveySession.h"
 
 namespace {
 
@@ -29,7 +33,11 @@ int RunPlot(const TPlotJob& job, int& argc, char** argv) {
     }
     // A picture file needs no display: Qt's offscreen platform draws it, also where DISPLAY is
     // unset or names a server that is gone. A platform the caller chose is kept.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    os::SetEnvironmentDefault("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, Qt looks for fonts in its own folder unless told; on Windows the system's fonts
+    // are the ones to draw the labels with.
+    if (const std::string fonts = os::SystemFontFolder(); !fonts.empty())
+        os::SetEnvironmentDefault("QT_QPA_FONTDIR", fonts);
     // Qt's notes about the environment (no runtime folder, fonts) are no business of a script
     // reading standard error; failures of the drawing come back through RenderPlot's message.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -48,11 +56,52 @@ int RunPlot(const TPlotJob& job, int& argc, char** argv) {
     return 0;
 }
 
+// rovorad-plot --resolution CELLS -o OUT.png: the cells file rovorad design writes (a comment
+// line naming 2d or 3d, a header, then x,y,depth,size_x,size_y,size_depth,value rows).
+int RunResolution(const std::vector<std::string>& arguments, int& argc, char** argv) {
+    std::string cells, output;
+    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "--resolution") cells = arguments[i + 1];
+        if (arguments[i] == "-o" || arguments[i] == "--output") output = arguments[i + 1];
+    }
+    if (cells.empty() || output.empty()) {
+        std::cerr << "rovorad-plot: --resolution CELLS -o PICTURE\n";
+        return TCommandLine::kUsageExit;
+    }
+    const TTextFile::Result read = TTextFile::Read(cells, "Cannot read the file");
+    if (!read.status.ok) {
+        std::cerr << "rovorad: " << cells << ": " << read.status.message << "\n";
+        return TJobRunner::kInputOutputExit;
+    }
+    TResolutionImage image;
+    if (!TJobRunner::ParseResolutionCells(read.text, image)) {
+        std::cerr << "rovorad: " << cells << ": not a resolution cells file\n";
+        return TJobRunner::kInputOutputExit;
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::cerr << "rovorad-plot: " << text.toStdString() << "\n";
+    });
+    const QApplication application(argc, argv);
+    QString error;
+    if (!RenderResolution(image, QSize(1200, 600), QString::fromStdString(output), &error)) {
+        std::cerr << "rovorad: " << error.toStdString() << "\n";
+        return TJobRunner::kInputOutputExit;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    os::BinaryStandardOutput();
     // The same options as `rovorad plot`, with or without the verb in front.
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments.front() == "--resolution") {
+        int qtArgc = 1;
+        return RunResolution(arguments, qtArgc, argv);
+    }
     if (arguments.empty() || arguments.front() != "plot")
         arguments.insert(arguments.begin(), "plot");
     const TCommandLine::Request request = TCommandLine::Parse(arguments);

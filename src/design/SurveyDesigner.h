@@ -1,0 +1,98 @@
+#pragma once
+// Optimized survey design: the quadripoles that add most to the resolution of the ground,
+// chosen one by one (greedy "Compare-R") within a budget of injections, field minutes or
+// quadripoles.
+//
+// Each step adds the candidate that most increases sum_j dR_jj / R_jj(comprehensive). For a
+// row g, with M = J'J + lambda I and z = M^-1 g, that increase is
+// sum_j lambda z_j^2 / (1 + g.z) / R_jj(comprehensive), and M^-1 follows by Sherman-Morrison.
+// Every row is a combination of four pole-pole columns, so the state keeps W = M^-1 P (one
+// column per electrode pair) and diag(M^-1): scoring a candidate costs O(cells), adding one
+// O(cells x pairs).
+//
+// With a budget of injections the design knows how an instrument of K channels fills one: a
+// step picks the best quadripole, its current dipole is injected, and the chain of potential
+// dipoles (each sharing an electrode with the one before) grows at either end by the best
+// dipole until it holds K. Every injection of the result is thus one current pair with a chain
+// of at most K dipoles, which the scheduler never counts as more than one injection.
+//
+// Example: 20 electrodes 1 m apart, 73 injections for 8 channels:
+//   TDesignResult r = DesignSurvey(survey, {TDesignBudget::kInjections, 73}, options, {});
+//   r.list holds at most 73 x 8 quadripoles, r.figure about 0.7.
+
+#include <Eigen/Dense>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "design/ResolutionModel.h"
+#include "model/Tquadripole.h"
+
+struct TDesignBudget {
+    enum Kind { kInjections, kMinutes, kQuadripoles };
+    Kind kind = kInjections;
+    double value = 0.0;
+};
+
+struct TDesignOptions {
+    int32_t channels = 8;              // receiver channels, 1..10
+    double secondsPerInjection = 2.0;  // turns a budget in minutes into injections
+    double maxK = 0.0;                 // candidates with |k| above this are left out; 0: none
+    // Leave out quadripoles whose dipoles interleave along a line (exactly one potential
+    // electrode between the current electrodes). Other layouts have no such order.
+    bool nonStraddling = false;
+    int32_t threads = 0;  // 0: every core
+    // Lazy evaluation when scoring every candidate at every step would cost more than a billion
+    // cell operations (a 20-electrode line at 73 injections is still scored fully): only the
+    // best few by their last score are scored again. A score mostly shrinks as rows are added,
+    // but can grow, so lazy picks may differ from the full greedy's (about 1 % lower figures
+    // on a 20-electrode line). Off: every candidate is scored at every step whatever the cost.
+    bool lazy = true;
+    TMeshOptions mesh;
+};
+
+struct TDesignResult {
+    bool ok = false;
+    bool cancelled = false;
+    std::string message;  // why it was refused
+
+    // In the order chosen: each injection's quadripoles together, chained (M of each the N of
+    // the one before).
+    std::vector<Quadripole> list;
+    int32_t injections = 0;   // injections as built (the scheduler may need fewer)
+    int32_t budget = 0;       // the budget in injections or quadripoles
+    int32_t electrodes = 0;
+    int64_t comprehensive = 0;  // n(n-1)(n-2)(n-3)/8
+    int64_t candidates = 0;     // of those, the ones that pass the filters
+    double figure = 0.0;        // mean over cells of R_jj(list) / R_jj(comprehensive)
+    TDesignMesh mesh;
+    std::vector<double> resolution;  // per cell, R_jj(list) / R_jj(comprehensive)
+};
+
+// The budget in whole injections or quadripoles; 0 with `why` set when it is unusable.
+int32_t DesignBudgetUnits(const TDesignBudget& budget, double secondsPerInjection,
+                          std::string& why);
+
+TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
+                           const TDesignOptions& options, const TDesignProgress& progress);
+
+// The greedy's state over a model: W = M^-1 P and diag(M^-1), starting from M = lambda I.
+class TDesignState {
+  public:
+    explicit TDesignState(const TResolutionModel& model);
+    // The increase of sum_j R_jj / R_jj(comprehensive) that adding the candidate's row gives.
+    double Gain(const TDesignCandidate& c) const;
+    // Adds the row (Sherman-Morrison on W and the diagonal).
+    void Add(const TDesignCandidate& c, int32_t threads);
+    const Eigen::MatrixXd& W() const { return W_; }
+    const Eigen::VectorXd& InverseDiagonal() const { return d_; }
+    // The figure of the rows added so far, and per cell.
+    double Figure(std::vector<double>* perCell = nullptr) const;
+
+  private:
+    const TResolutionModel& model_;
+    Eigen::MatrixXd W_;
+    Eigen::VectorXd d_;
+    Eigen::VectorXd weight_;  // lambda / R_jj(comprehensive)
+};

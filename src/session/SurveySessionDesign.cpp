@@ -1,0 +1,74 @@
+// The survey session's optimized design: the greedy selection over the electrodes on hand, its
+// schedule for the channels, and the resolution image it leaves.
+
+#include <chrono>
+
+#include "compute/Scheduler.h"
+#include "compute/SurveyDuration.h"
+#include "model/Survey.h"
+#include "session/SurveySession.h"
+
+std::vector<Quadripole> TSurveySession::ScheduleDesign(const std::vector<Quadripole>& chosen,
+                                                       int32_t channels,
+                                                       int32_t& bridges) const {
+    // Injections come out of the design as a current pair with its chain; the scheduler merges
+    // what shares a current pair and bridges where that costs nothing, never needing more
+    // injections than the design counted. The electrode rest then reorders whole injection
+    // groups (Design calls OrderForRest once the list is on hand), as on every ordering road.
+    const TScheduleResult scheduled = TScheduler::Schedule(chosen, channels);
+    bridges = static_cast<int32_t>(scheduled.Bridges.size());
+    return scheduled.List;
+}
+
+TSurveyDesignResult TSurveySession::Design(const TDesignBudget& budget,
+                                           const TDesignOptions& options,
+                                           const TDesignProgress& progress) {
+    TSurveyDesignResult result;
+    const auto start = std::chrono::steady_clock::now();
+    TDesignOptions used = options;
+    used.secondsPerInjection = timePerInjection_;
+    const TSurvey survey = CurrentSurvey();
+    const TDesignResult designed = DesignSurvey(survey, budget, used, progress);
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!designed.ok) {
+        result.cancelled = designed.cancelled;
+        result.status = TSessionStatus::Failure(
+            designed.cancelled ? "The design was cancelled" : "Design error",
+            designed.cancelled ? std::string() : designed.message);
+        return result;
+    }
+    // Accepted: the channel count and the list on hand change together.
+    SetChannels(options.channels);
+    int32_t bridges = 0;
+    SetList(ScheduleDesign(designed.list, options.channels, bridges));
+    origin_ = TListOrigin::kDesigned;
+    ListMatches();
+    result.rest = OrderForRest();
+
+    result.statistics = Statistics();
+    result.electrodes = designed.electrodes;
+    result.comprehensive = designed.comprehensive;
+    result.candidates = designed.candidates;
+    result.budget = designed.budget;
+    result.bridges = bridges;
+    result.figure = designed.figure;
+
+    TResolutionImage image;
+    const TDesignMesh& mesh = designed.mesh;
+    image.threeD = mesh.threeD;
+    for (size_t i = 0; i < mesh.cells.size(); ++i) {
+        const TDesignCell& c = mesh.cells[i];
+        image.x.push_back(mesh.originX + c.u * mesh.axisUX + c.v * mesh.axisVX);
+        image.y.push_back(mesh.originY + c.u * mesh.axisUY + c.v * mesh.axisVY);
+        image.depth.push_back(c.depth);
+        image.sizeX.push_back(c.du);
+        image.sizeY.push_back(c.dv);
+        image.sizeDepth.push_back(c.ddepth);
+        image.value.push_back(designed.resolution[i]);
+    }
+    resolution_ = std::move(image);
+    resolutionVersion_ = tableVersion_;
+    result.status = TSessionStatus::Success();
+    return result;
+}

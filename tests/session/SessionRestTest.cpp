@@ -1,0 +1,144 @@
+// The rest time on every road of the session that orders a list: the figures it reports are
+// those of the list it leaves, the injection count is the one the road gives without a rest,
+// and the list holds the same measurements.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "compute/InjectionCount.h"
+#include "compute/RestOrder.h"
+#include "session/SurveySession.h"
+
+namespace {
+
+std::vector<Quadripole> ListOf(const TSurveySession& s) {
+    const TSequence& q = s.Sequence();
+    return {q.Quadripoles, q.Quadripoles + q.NbQuadripoles};
+}
+
+std::vector<std::tuple<int, int, int, int>> Sorted(const std::vector<Quadripole>& list) {
+    std::vector<std::tuple<int, int, int, int>> out;
+    for (const Quadripole& q : list) out.emplace_back(q.A, q.B, q.M, q.N);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void Line(TSurveySession& s, double rest) {
+    s.SetLine(32, 1.0);
+    s.SetArrayType("dd");
+    s.SetSpacing(0, 1, {1, 2, 3, 4, 5, 6});
+    s.SetChannels(8);
+    ASSERT_TRUE(s.SetRestTime(rest).ok);
+}
+
+struct Road {
+    const char* name;
+    std::function<TComputeResult(TSurveySession&)> run;
+};
+
+TEST(SessionRest, EveryOrderingRoadReportsTheListItLeaves) {
+    const std::string csv = (std::filesystem::temp_directory_path() / "session_rest.csv").string();
+    const Road roads[] = {
+        {"compute", [](TSurveySession& s) { return s.Compute(); }},
+        {"reciprocals",
+         [](TSurveySession& s) {
+             TListOptions o;
+             o.reciprocals = true;
+             return s.ComputeList(o).statistics;
+         }},
+        {"appended",
+         [](TSurveySession& s) {
+             s.ComputeList({}, false);
+             s.SetArrayType("ws");
+             TListOptions o;
+             o.append = true;
+             return s.ComputeList(o).statistics;
+         }},
+        {"imported and scheduled",
+         [csv](TSurveySession& s) {
+             TListOptions o;
+             o.reciprocals = true;
+             s.ComputeList(o, false);
+             std::vector<Quadripole> list = ListOf(s);
+             std::reverse(list.begin(), list.end());
+             std::ofstream out(csv);
+             out << "a,b,m,n\n";
+             for (const Quadripole& q : list) out << q.A << ',' << q.B << ',' << q.M << ',' << q.N << '\n';
+             out.close();
+             EXPECT_TRUE(s.Import(csv, TInteropFormat::Csv).ok);
+             TListResult r;
+             EXPECT_TRUE(s.Schedule(8, r).ok);
+             return r.statistics;
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        TSurveySession plain, rested;
+        Line(plain, 0.0);
+        Line(rested, 20.0);
+        const TComputeResult without = road.run(plain);
+        const TComputeResult with = road.run(rested);
+        const std::vector<Quadripole> list = ListOf(rested);
+        EXPECT_EQ(with.optimized.injections, without.optimized.injections);
+        EXPECT_EQ(TInjectionCount::Count(list, 8).injections, without.optimized.injections);
+        EXPECT_EQ(Sorted(list), Sorted(ListOf(plain)));
+        const TRestFigures measured = TRestOrder::Measure(list, 8, 20.0, 2.0);
+        EXPECT_EQ(with.rest.askedSeconds, 20.0);
+        EXPECT_EQ(with.rest.shortestSeconds, measured.shortestSeconds);
+        EXPECT_EQ(with.rest.shortMeasurements, measured.shortMeasurements);
+        // The rest never makes the list rest less than the road without it.
+        const TRestFigures before = TRestOrder::Measure(ListOf(plain), 8, 20.0, 2.0);
+        EXPECT_GE(std::min(measured.shortestSeconds.value_or(20.0), 20.0),
+                  std::min(before.shortestSeconds.value_or(20.0), 20.0));
+        EXPECT_EQ(without.rest.askedSeconds, 0.0);
+        EXPECT_EQ(without.rest.shortMeasurements, 0);
+    }
+    std::filesystem::remove(csv);
+}
+
+TEST(SessionRest, RollAlongStationsRestEachOnTheirOwn) {
+    TSurveySession s;
+    Line(s, 20.0);
+    TRollAlongResult rolled;
+    TListOptions o;
+    o.reciprocals = true;
+    ASSERT_TRUE(s.RollAlong({32, 8, 3, 0}, o, rolled).ok);
+    TSurveySession plain;
+    Line(plain, 0.0);
+    TRollAlongResult unrested;
+    ASSERT_TRUE(plain.RollAlong({32, 8, 3, 0}, o, unrested).ok);
+    EXPECT_EQ(rolled.total.injections, unrested.total.injections);
+    for (const auto& [list, base] : {std::pair{rolled.first, unrested.first},
+                                     std::pair{rolled.following, unrested.following}}) {
+        EXPECT_EQ(Sorted(list), Sorted(base));
+        const TRestFigures after = TRestOrder::Measure(list, 8, 20.0, 2.0);
+        const TRestFigures before = TRestOrder::Measure(base, 8, 20.0, 2.0);
+        EXPECT_LE(after.shortMeasurements, before.shortMeasurements);
+    }
+}
+
+TEST(SessionRest, RefusedRestKeepsTheOldOne) {
+    TSurveySession s;
+    EXPECT_EQ(s.RestTime(), 0.0);
+    ASSERT_TRUE(s.SetRestTime(60.0).ok);
+    for (const double bad : {-0.5, 3600.5, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        const TSessionStatus status = s.SetRestTime(bad);
+        EXPECT_FALSE(status.ok);
+        EXPECT_EQ(status.message, "Rest: a number of seconds from 0 (no rest) up to 3600");
+    }
+    EXPECT_EQ(s.RestTime(), 60.0);
+    EXPECT_EQ(s.Settings().rest, 60.0);
+    EXPECT_TRUE(s.SetRestTime(0.0).ok);
+    EXPECT_TRUE(s.SetRestTime(3600.0).ok);
+}
+
+}  // namespace

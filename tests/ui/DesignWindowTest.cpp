@@ -1,0 +1,142 @@
+// Sequence > Optimized design... driven as a user does: a small design shows its statistics and
+// pictures and is saved; a large one cancelled from the progress bar changes nothing.
+
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <vector>
+
+#include "MainWindowDriver.h"
+#include "plot/PlotPanel.h"
+#include "plot/ResolutionPicture.h"
+#include "session/SurveySession.h"
+#include "support/UiTestSupport.h"
+
+using uitest::MainWindowDriver;
+
+namespace {
+
+// Runs `act` on the modal widget of that object name once it is the active modal one.
+void OnModalNamed(const QString& name, std::function<void(QWidget*)> act) {
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [name, act, clock, poll] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->objectName() == name && modal->isVisible()) {
+            act(modal);
+            return;
+        }
+        if (clock->elapsed() > 20000) {
+            qWarning("no modal %s appeared", qPrintable(name));
+            return;
+        }
+        QTimer::singleShot(5, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+std::vector<Quadripole> List(const TSequence& s) {
+    return {s.Quadripoles, s.Quadripoles + s.NbQuadripoles};
+}
+
+}  // namespace
+
+class DesignWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void SmallDesignShowsItsStatisticsAndIsSaved() {
+        QTemporaryDir folder;
+        uitest::MessageRecorder recorder;
+        MainWindowDriver d;
+        QVERIFY(d.frm->Session->SetLine(12, 1.0).ok);
+        d.W<QLineEdit>("ChannelEdn")->setText("4");
+        const QString saved = folder.filePath("designed.txt");
+        d.frm->ChooseSaveFile = [saved](const QString&) { return saved; };
+
+        QString injections, figure, channels;
+        bool pictures = false;
+        OnModalNamed("DesignBudgetDlg", [&](QWidget* ask) {
+            channels = uitest::LabelText(ask, "ChannelsLbl");
+            uitest::Find<QSpinBox>(ask, "InjectionsSpin")->setValue(10);
+            OnModalNamed("DesignStatisticsDlg", [&](QWidget* stats) {
+                injections = uitest::LabelText(stats, "InjectionsLblx");
+                figure = uitest::LabelText(stats, "ResolutionLblx");
+                auto* view = uitest::Find<TResolutionView>(stats, "ResolutionView");
+                pictures = view != nullptr && !view->Image().value.empty() &&
+                           uitest::Find<TPlotPanel>(stats, "PseudosectionPanel") != nullptr;
+                uitest::OnNextModal([](QWidget* options) {
+                    QTest::mouseClick(uitest::Find<QPushButton>(options, "BitBtn1"),
+                                      Qt::LeftButton);
+                });
+                QTest::mouseClick(uitest::Find<QPushButton>(stats, "SaveBtn"), Qt::LeftButton);
+            });
+            QTest::mouseClick(uitest::Find<QPushButton>(ask, "OkBtn"), Qt::LeftButton);
+        });
+        d.W<QAction>("OptimizedDesign1")->trigger();
+        QCOMPARE(recorder.messages, QStringList());
+
+        TSurveySession expected;
+        QVERIFY(expected.SetLine(12, 1.0).ok);
+        TDesignOptions options;
+        options.channels = 4;
+        const TSurveyDesignResult want = expected.Design({TDesignBudget::kInjections, 10}, options);
+        QVERIFY(want.status.ok);
+        QCOMPARE(channels, QString("Channels: 4"));
+        QCOMPARE(injections, QString::number(want.statistics.injections));
+        QCOMPARE(figure, QString::number(want.figure, 'f', 3));
+        QVERIFY(pictures);
+        QVERIFY(List(d.frm->Session->Sequence()) == List(expected.Sequence()));
+        QCOMPARE(d.frm->Session->ListOrigin(), TListOrigin::kDesigned);
+
+        // The file holds the designed list, as the session saves it.
+        const QString reference = folder.filePath("reference.txt");
+        QVERIFY(expected.Save(reference.toStdString(), 3, '\t', '.').ok);  // the dialog's defaults
+        QFile a(saved), b(reference);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), b.readAll());
+    }
+
+    void CancelledDesignChangesNothing() {
+        uitest::MessageRecorder recorder;
+        MainWindowDriver d;
+        QVERIFY(d.frm->Session->SetLine(10, 1.0).ok);
+        d.W<QLineEdit>("ChannelEdn")->setText("3");
+        TDesignOptions options;
+        options.channels = 3;
+        QVERIFY(d.frm->Session->Design({TDesignBudget::kInjections, 5}, options).status.ok);
+        const std::vector<Quadripole> before = List(d.frm->Session->Sequence());
+
+        // A line of 10 is redrawn as 40 electrodes; the design of 2000 injections is cancelled.
+        QVERIFY(d.frm->Session->SetLine(40, 1.0).ok);
+        bool cancelled = false;
+        OnModalNamed("DesignBudgetDlg", [&](QWidget* ask) {
+            uitest::Find<QSpinBox>(ask, "InjectionsSpin")->setValue(2000);
+            OnModalNamed("DesignProgress", [&](QWidget* progress) {
+                cancelled = true;
+                static_cast<QProgressDialog*>(progress)->cancel();
+            });
+            QTest::mouseClick(uitest::Find<QPushButton>(ask, "OkBtn"), Qt::LeftButton);
+        });
+        d.W<QAction>("OptimizedDesign1")->trigger();
+        QVERIFY(cancelled);
+        QCOMPARE(recorder.messages, QStringList());
+        QVERIFY(List(d.frm->Session->Sequence()) == before);
+        QCOMPARE(d.frm->Session->Sequence().NbChannels, 3);
+        QVERIFY(d.frm->Session->Resolution().value.empty());  // the electrodes changed
+        QVERIFY(!uitest::VisibleTopLevels().contains("DesignStatisticsDlg"));
+    }
+};
+
+QTEST_MAIN(DesignWindowTest)
+#include "DesignWindowTest.moc"
