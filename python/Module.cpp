@@ -95,19 +95,36 @@ X = i*dx, Y = j*dy, numbered along X first, then the next row (surface type).)do
 each at Z = 0, dz, 2*dz, ..., numbered down the first borehole, then the next,
 and chooses the borehole measurement type.)doc")
         .def("set_electrodes", &TPySession::SetElectrodes, py::arg("numbers"), py::arg("xyz"),
-             py::arg("borehole") = py::none(),
+             py::arg("borehole") = py::none(), py::arg("position_tolerance") = py::none(),
              R"doc(Replaces the electrodes. numbers: integer array of shape (n,), each 1..1999 and
 used once; xyz: real array of shape (n, 3), one row X, Y, Z per electrode (a
-surface layout uses X and Y, a borehole layout X and Z). borehole, when given,
-sets the measurement type first. The grid definition is derived from the
-electrodes; the electrodes must stand on a regular grid of nodes (within 0.001)
-to be found by the array generators. ValueError for bad shapes or numbers.)doc")
+surface layout uses X and Y with Z the elevation, a borehole layout X and the
+depth Z), kept in double precision. borehole, when given, sets the measurement
+type first. Measured positions may stand off a regular grid: the grid they were
+laid out on is fitted (a line in any direction, a grid along its two axes,
+boreholes by horizontal distance and depth) and each electrode placed on its
+nearest node, so the sequences are the nominal layout's, while k, positions
+and files use the measured positions (see layout). position_tolerance (percent
+of the spacing, default 30) sets how far an electrode may stand from its node
+first. ValueError for bad shapes, numbers or coordinates, two electrodes
+nearest to one node, or an electrode beyond the tolerance.)doc")
         .def("load", &TPySession::Load, py::arg("path"),
+             py::arg("position_tolerance") = py::none(),
              R"doc(Reads the electrodes of a sequence text file (its electrode section, as the
 desktop program's Open reads it; point decimals) and returns how many were
-read. The quadripole list is kept until the next compute(). OSError with the
-file name when the file is missing, unreadable or not a sequence file; the
-electrodes are then unchanged.)doc")
+read, placing them on their grid as set_electrodes() does (the measurement
+type becomes the one the electrodes suggest). The quadripole list is kept
+until the next compute(). OSError with the file name when the file is
+missing, unreadable, not a sequence file, lists an electrode twice or outside
+1..1999, or does not fit a grid; the electrodes are then unchanged.)doc")
+        .def_property("position_tolerance", &TPySession::PositionTolerance,
+                      &TPySession::SetPositionTolerance,
+                      "How far an electrode may stand from its node when a layout is placed, in "
+                      "percent of the spacing: above 0, up to 50 (default 30).")
+        .def_property_readonly("layout", &TPySession::Layout,
+                               "What the last placement of a layout found: fitted (the layout "
+                               "stood off its grid), max_deviation (m), max_deviation_fraction "
+                               "(of the spacing) and the electrode concerned.")
         .def("compute", &TPySession::Compute, py::arg("array") = py::none(),
              py::arg("spacings") = py::none(), py::arg("channels") = py::none(),
              py::arg("borehole") = py::none(), py::arg("optimize") = true,
@@ -151,6 +168,36 @@ reciprocals, is scheduled (see schedule()) instead of optimized.
 With a rest (the argument, or the attribute above 0) the dict also holds
 "rest": {"asked_s", "shortest_s" (None when no electrode measures after
 carrying current), "short_measurements"}.)doc")
+        .def("roll_along", &TPySession::RollAlong, py::arg("spread"), py::arg("step"),
+             py::arg("stations") = py::none(), py::arg("length") = py::none(),
+             py::arg("path") = py::none(), py::arg("whole_line") = py::none(),
+             py::arg("format") = "native", py::arg("reciprocals") = false,
+             py::arg("max_k") = py::none(),
+             R"doc(Plans a roll-along line: the session's electrodes are the spread (1..spread in
+order along X at equal gaps), moved by step positions between stations, for
+the given number of stations or a line of length positions (one of them).
+The spread's list is computed with the session's array settings (as
+compute() with optimize=False, reciprocals and max_k as there); the first
+station measures it whole, every later station only the quadripoles that use
+one of the step new positions, numbered 1..spread. Both lists are scheduled
+for the channel count without bridges; over the stations the line holds each
+measurement of the spread at every station once. The session's list becomes
+the first station's.
+
+path        writes the first station's file there and the following
+            stations' beside it with "-next" before the suffix
+whole_line  writes the whole line in global numbers 1..length there
+format      of the files: native, pygimli, r2, r3t, csv or ohmpi
+
+Returns {"spread", "step", "stations", "length",
+         "first", "following", "total": {"quadripoles", "injections",
+                                        "channels_used", "duration_s"},
+         "per_station": [{"station", "first_position", ...figures}],
+         "first_quadripoles", "following_quadripoles" (local numbers),
+         "line_quadripoles" (global numbers): int32 arrays of shape (n, 4),
+         "full", "files"}
+ValueError for a refused plan or layout ("Roll-along error: ..."); OSError
+for a file that cannot be written.)doc")
         .def("statistics", &TPySession::Statistics,
              R"doc({"quadripoles", "injections", "channels_used", "duration_s"} of the list as it
 stands, the injections counted with the session's channel count and the
@@ -178,9 +225,11 @@ numpy int32 array (n,) in increasing number and a float64 array (n, 3) of
 X, Y, Z.)doc")
         .def("geometric_factors", &TPySession::GeometricFactors,
              R"doc(The geometric factor of every quadripole as the desktop program's sequence view
-shows it, float64 of shape (n,): 2*pi / (1/AM - 1/AN - 1/BM + 1/BN) from the
-electrode coordinates, a term with an absent electrode left out; 1 where the
-denominator is 0.)doc")
+and the exports give it, float64 of shape (n,), from the measured positions in
+double precision: 2*pi / (1/AM - 1/AN - 1/BM + 1/BN) on a flat half-space for
+a surface layout (elevation left out), the buried half-space with image
+sources for a borehole layout; a term with an absent electrode left out; NaN
+where a quadripole has no finite factor.)doc")
         .def("save", &TPySession::Save, py::arg("path"), py::arg("separator") = ",",
              py::arg("electrodes") = true, py::arg("quadripoles") = true,
              R"doc(Writes the sequence text file byte for byte as the desktop program's Save as
@@ -220,27 +269,39 @@ when it cannot be written; ValueError for another separator.)doc")
         .def("__repr__", &TPySession::Repr)
         .def("export", &TPySession::Export, py::arg("path"), py::arg("format") = "native",
              py::arg("remote") = py::none(), py::arg("separator") = ",",
+             py::arg("remote_potential") = py::none(),
              R"doc(Writes the electrodes and quadripoles for another program; returns the number
-the remote electrode got when it was written as one, else None.
+the current remote electrode got when it was written as one, else None; when a
+potential remote was written too (pole-pole), the pair (current, potential).
 
 format  "native"  the sequence text file, as save() writes it (separator)
         "pygimli" pyGIMLi/BERT unified data format: positions, then
                   "# a b m n k" rows, indices 1-based, 0 for the remote
         "r2"      R2 protocol.dat "j a b m n"; "r3t" the 3-D form with a
                   string number before each electrode
-        "csv"     "a,b,m,n,k" rows, with the electrodes "n,x,y,z" in
+        "csv"     "a,b,m,n" rows, with the electrodes "n,x,y,z" in
                   <stem>.csv.electrodes.csv beside it (r2 and r3t get
-                  <stem>.r2.electrodes.csv, <stem>.r3t.electrodes.csv); its
-                  first line, "# rovorad pair: ...", ties it to the main file
+                  <stem>.r2.electrodes.csv, <stem>.r3t.electrodes.csv, r3t
+                  with its "line,number" columns); its first line,
+                  "# rovorad pair: ...", ties it to the main file
+        "ohmpi"   OhmPi's sequence file: "A B M N" per line, one space
+                  apart, numbers from 1, no header (numpy.loadtxt with
+                  delimiter=" " reads it); no remote electrode, so a pole
+                  quadripole raises ValueError
 Electrodes are renumbered 1..n in the order of their numbers where the
-format needs consecutive indices. k is computed in double precision (see
-export_factors()). r2 and r3t have no remote electrode: a pole quadripole
-raises ValueError unless remote=(x, z) places it as an extra electrode.
+format needs consecutive indices. Positions are the measured ones in full
+precision; pygimli and the electrode files give elevations (z up, a
+borehole's depths negative). k is computed in double precision (see
+export_factors()). r2 and r3t have no remote electrode: a quadripole with the
+current remote raises ValueError unless remote=(x, z) places it as an extra
+electrode, and one with the potential remote (pole-pole) unless
+remote_potential=(x, z) places that one.
 Both files are replaced together, only once fully written; OSError (with the
 system's errno, e.g. ENOSPC) for a file that cannot be written, ValueError for a
 path holding a NUL. Paths are taken as open() takes them (str, bytes,
 os.PathLike).)doc")
         .def("read", &TPySession::Read, py::arg("path"), py::arg("format") = py::none(),
+             py::arg("position_tolerance") = py::none(),
              R"doc(Replaces electrodes and quadripoles by those of a file in any format export()
 writes (format None: detected from the content). For csv, r2 and r3t the
 positions come from the format's companion (see export()) when it exists, or
@@ -303,12 +364,13 @@ Empty arrays before a design or after the electrodes changed.)doc");
 
     m.def(
         "read",
-        [](const py::object& path, const std::optional<std::string>& format) {
+        [](const py::object& path, const std::optional<std::string>& format,
+           std::optional<double> positionTolerance) {
             auto session = std::make_unique<TPySession>();
-            session->Read(path, format);
+            session->Read(path, format, positionTolerance);
             return session;
         },
-        py::arg("path"), py::arg("format") = py::none(),
+        py::arg("path"), py::arg("format") = py::none(), py::arg("position_tolerance") = py::none(),
         R"doc(A new Session holding the electrodes and quadripoles of a file in any format
 Session.export() writes (detected from the content unless format is given).
 

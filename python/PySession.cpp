@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 #include <cstring>
+#include <optional>
 #include <limits>
 #include <vector>
 
@@ -101,8 +102,24 @@ void TPySession::Boreholes(int64_t nb, int64_t nz, double dx, double dz) {
     pyerr::ThrowIfFailed(session_.SetBoreholes(Narrow(nb, "nb"), Narrow(nz, "nz"), dx, dz));
 }
 
+void TPySession::SetPositionTolerance(double percent) {
+    pyerr::ThrowIfFailed(session_.SetPositionTolerance(percent));
+}
+
+py::dict TPySession::Layout() const {
+    const TLayoutReport& r = session_.LayoutReport();
+    py::dict d;
+    d["fitted"] = r.fitted;
+    d["max_deviation"] = r.maxDeviation;
+    d["max_deviation_fraction"] = r.maxRelativeDeviation;
+    d["electrode"] = r.worst;
+    return d;
+}
+
 void TPySession::SetElectrodes(const py::object& numbersArgument, const py::object& xyzArgument,
-                               std::optional<bool> borehole) {
+                               std::optional<bool> borehole,
+                               std::optional<double> positionTolerance) {
+    if (positionTolerance) SetPositionTolerance(*positionTolerance);
     // Lists and other sequences go through NumPy as numpy.asarray takes them.
     const py::object asarray = py::module_::import("numpy").attr("asarray");
     const py::array numbers = asarray(numbersArgument);
@@ -146,7 +163,8 @@ void TPySession::SetElectrodes(const py::object& numbersArgument, const py::obje
     pyerr::ThrowIfFailed(status);
 }
 
-int32_t TPySession::Load(const py::object& path) {
+int32_t TPySession::Load(const py::object& path, std::optional<double> positionTolerance) {
+    if (positionTolerance) SetPositionTolerance(*positionTolerance);
     const std::string fileName = PathText(path);
     pyerr::ThrowIfFailed(session_.Open(fileName, '.'), fileName, false);
     return session_.ElectrodeCount();
@@ -205,18 +223,22 @@ py::tuple TPySession::Electrodes() const {
     for (py::ssize_t i = 0; i < n; ++i) {
         const Electrode& e = cable.Electrodes[found[i]];
         number[i] = e.Defined;
-        c[3 * i] = e.X;
-        c[3 * i + 1] = e.Y;
-        c[3 * i + 2] = e.Z;
+        const TPoint3 p = session_.Sequence().Position(found[i]);
+        c[3 * i] = p.X;
+        c[3 * i + 1] = p.Y;
+        c[3 * i + 2] = p.Z;
     }
     return py::make_tuple(numbers, xyz);
 }
 
 py::array_t<double> TPySession::GeometricFactors() const {
-    const TSequence& s = session_.Sequence();
-    py::array_t<double> out(static_cast<py::ssize_t>(s.NbQuadripoles));
+    // One k everywhere: the layout's formula on the measured positions, as the exports and the
+    // View give it; NaN where a quadripole has none.
+    const std::vector<std::optional<double>> factors = session_.ExportFactors();
+    py::array_t<double> out(static_cast<py::ssize_t>(factors.size()));
     double* k = out.mutable_data();
-    for (int32_t i = 0; i < s.NbQuadripoles; ++i) k[i] = static_cast<double>(s.KFactor(i));
+    for (size_t i = 0; i < factors.size(); ++i)
+        k[i] = factors[i].value_or(std::numeric_limits<double>::quiet_NaN());
     return out;
 }
 

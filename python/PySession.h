@@ -34,9 +34,15 @@ class TPySession {
     void Grid(int64_t nx, int64_t ny, double dx, double dy);
     void Boreholes(int64_t nb, int64_t nz, double dx, double dz);
     void SetElectrodes(const pybind11::object& numbers, const pybind11::object& xyz,
-                       std::optional<bool> borehole);
+                       std::optional<bool> borehole, std::optional<double> positionTolerance);
     // The electrodes of a sequence text file; returns how many were read.
-    int32_t Load(const pybind11::object& path);
+    int32_t Load(const pybind11::object& path, std::optional<double> positionTolerance);
+    // The position tolerance in percent of the spacing (see TSurveySession).
+    double PositionTolerance() const { return session_.PositionTolerance(); }
+    void SetPositionTolerance(double percent);
+    // What the last placement found: {"fitted", "max_deviation", "max_deviation_fraction",
+    // "electrode"}.
+    pybind11::dict Layout() const;
 
     // Sets what is given (array type name or index, spacings, channel count, measurement type),
     // computes, optimizes when asked and returns the statistics. A refused argument changes none
@@ -74,9 +80,11 @@ class TPySession {
     // Writes the survey in a format; returns the remote electrode's number when it was written
     // as an electrode (r2, r3t with remote), None otherwise.
     pybind11::object Export(const pybind11::object& path, const std::string& format,
-                            const pybind11::object& remote, const std::string& separator);
+                            const pybind11::object& remote, const std::string& separator,
+                            const pybind11::object& remotePotential);
     // Replaces electrodes and list by a file's (format None: detected).
-    void Read(const pybind11::object& path, const std::optional<std::string>& format);
+    void Read(const pybind11::object& path, const std::optional<std::string>& format,
+              std::optional<double> positionTolerance);
     pybind11::dict Schedule(std::optional<int64_t> channels, std::optional<double> rest);
     pybind11::dict AddReciprocals();
     int32_t DropLargeK(double maxK);
@@ -103,6 +111,16 @@ class TPySession {
     // Seconds an electrode rests after carrying current before it measures (0: no rest).
     double Rest() const { return session_.RestTime(); }
     void SetRest(double seconds);
+
+    // ---- Roll-along (PySessionRollAlong.cpp) ----
+
+    // Plans a roll-along line over the session's electrodes (the spread) with its array
+    // settings; writes the station files (path, and path with -next) and the whole line when
+    // asked; returns the summary and the lists as a dict.
+    pybind11::dict RollAlong(int64_t spread, int64_t step, std::optional<int64_t> stations,
+                             std::optional<int64_t> length, const pybind11::object& path,
+                             const pybind11::object& wholeLine, const std::string& format,
+                             bool reciprocals, std::optional<double> maxK);
 
   private:
     // Applies the value; a refused one raises ValueError with the settings' sentence.

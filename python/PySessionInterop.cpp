@@ -21,31 +21,41 @@ TInteropFormat FormatNamed(const std::string& name) {
     const std::optional<TInteropFormat> format = TInteropFormats::FromName(name);
     if (!format)
         pyerr::RaiseValueError("format: \"" + name +
-                               "\" is not one of native, pygimli, r2, r3t, csv");
+                               "\" is not one of native, pygimli, r2, r3t, csv, ohmpi");
     return *format;
 }
 
 }  // namespace
 
+namespace {
+
+// An (x, z) pair of a remote electrode's place.
+TSurveyElectrode RemotePlace(const py::object& argument, const char* name) {
+    std::vector<double> place;
+    try {
+        place = argument.cast<std::vector<double>>();
+    } catch (const py::cast_error&) {
+        pyerr::RaiseValueError(std::string(name) + ": an (x, z) pair of numbers expected");
+    }
+    if (place.size() != 2 || !std::isfinite(place[0]) || !std::isfinite(place[1]))
+        pyerr::RaiseValueError(std::string(name) + ": an (x, z) pair of numbers expected");
+    return TSurveyElectrode{0, place[0], 0.0, place[1]};
+}
+
+}  // namespace
+
 py::object TPySession::Export(const py::object& path, const std::string& format,
-                              const py::object& remote, const std::string& separator) {
+                              const py::object& remote, const std::string& separator,
+                              const py::object& remotePotential) {
     TExportOptions options;
     options.nativeSeparator = SeparatorNamed(separator);
     const TInteropFormat chosen = FormatNamed(format);
-    if (!remote.is_none()) {
-        std::vector<double> place;
-        try {
-            place = remote.cast<std::vector<double>>();
-        } catch (const py::cast_error&) {
-            pyerr::RaiseValueError("remote: an (x, z) pair of numbers expected");
-        }
-        if (place.size() != 2 || !std::isfinite(place[0]) || !std::isfinite(place[1]))
-            pyerr::RaiseValueError("remote: an (x, z) pair of numbers expected");
-        options.remote = TSurveyElectrode{0, place[0], 0.0, place[1]};
-    }
+    if (!remote.is_none()) options.remote = RemotePlace(remote, "remote");
+    if (!remotePotential.is_none())
+        options.remotePotential = RemotePlace(remotePotential, "remote_potential");
     const std::string fileName = FileName(path);
-    int32_t number = 0;
-    const TFileStatus status = session_.Export(fileName, chosen, options, &number);
+    int32_t number = 0, potential = 0;
+    const TFileStatus status = session_.Export(fileName, chosen, options, &number, &potential);
     // A refusal by the format is about the survey, not the file system.
     if (!status.ok && status.message.rfind("Cannot export", 0) == 0) {
         std::string text = status.Text();
@@ -55,10 +65,15 @@ py::object TPySession::Export(const py::object& path, const std::string& format,
         pyerr::RaiseValueError(text);
     }
     pyerr::ThrowIfFailed(status, fileName, true);
+    if (potential != 0)
+        return py::make_tuple(number != 0 ? py::object(py::int_(number)) : py::object(py::none()),
+                              py::int_(potential));
     return number != 0 ? py::object(py::int_(number)) : py::object(py::none());
 }
 
-void TPySession::Read(const py::object& path, const std::optional<std::string>& format) {
+void TPySession::Read(const py::object& path, const std::optional<std::string>& format,
+                      std::optional<double> positionTolerance) {
+    if (positionTolerance) pyerr::ThrowIfFailed(session_.SetPositionTolerance(*positionTolerance));
     const std::string fileName = FileName(path);
     std::optional<TInteropFormat> chosen;
     if (format) chosen = FormatNamed(*format);

@@ -15,6 +15,7 @@ packages=(
     libcli11-dev                                       # the command line's options
     lintian desktop-file-utils                         # the Debian package's checks
     libeigen3-dev                                      # the survey design's dense algebra
+    python3-pandas python3-matplotlib                  # ResIPy's readers in the peer tests
 )
 
 missing=()

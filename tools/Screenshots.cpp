@@ -10,8 +10,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -217,6 +219,33 @@ int main(int argc, char** argv) {
     frm.findChild<QAbstractButton*>("AppendCb")->setChecked(false);
     frm.findChild<QAbstractButton*>("ReciprocalsCb")->setChecked(false);
     frm.findChild<QLineEdit*>("MaxKEdt")->clear();
+
+    // Multiple gradient rolled along: a spread of 24 electrodes on a line moved by 6 over 4
+    // stations; the statistics with the survey total, the panel, and the plot of the line.
+    frm.findChild<QComboBox*>("ArrayTypeList")->setCurrentIndex(kMultipleGradient);
+    frm.ArrayTypeListChange();
+    {
+        auto* roll = frm.findChild<QGroupBox*>("RollAlongGb");
+        roll->setChecked(true);
+        ok &= frm.Session->SetLine(24, 2.5).ok;
+        roll->findChild<QSpinBox*>("RollSpreadSpn")->setValue(24);
+        roll->findChild<QSpinBox*>("RollStepSpn")->setValue(6);
+        roll->findChild<QSpinBox*>("RollStationsSpn")->setValue(4);
+        ok &= WithModal([&] { Click(frm, "ComputeBtn"); },
+                        [&](QDialog& dialog) {
+                            ok &= Save(dialog, folder, "statistics-roll-along.png");
+                            dialog.reject();
+                        });
+        ok &= Save(frm, folder, "step4-roll-along.png");
+        ok &= WithModal([&] { frm.findChild<QAction*>("Plot1")->trigger(); },
+                        [&](QDialog& dialog) {
+                            ok &= Save(dialog, folder, "plot-roll-along.png");
+                            dialog.reject();
+                        });
+        roll->setChecked(false);
+    }
+    frm.findChild<QComboBox*>("ArrayTypeList")->setCurrentIndex(kWenner);
+    frm.ArrayTypeListChange();
 
     // The list on hand written for pyGIMLi and imported back: the statistics of the imported
     // list as scheduled, then the array step showing its electrodes.

@@ -35,10 +35,13 @@ struct TArrayGroup {
 
 // Where an exported file goes and how (compute --format, convert, schedule).
 struct TExportRequest {
-    std::string format;  // native, pygimli, r2, r3t or csv; empty: native
+    std::string format;  // native, pygimli, r2, r3t, csv or ohmpi; empty: native
     bool hasRemote = false;
     double remoteX = 0.0;  // --remote X,Z: the remote electrode's place for r2 and r3t
     double remoteZ = 0.0;
+    bool hasRemotePotential = false;  // --remote-potential X,Z: the potential remote (pole-pole)
+    double remotePotentialX = 0.0;
+    double remotePotentialZ = 0.0;
 };
 
 // rovorad compute ...
@@ -63,6 +66,13 @@ struct TComputeJob {
     // groups or reciprocals, settings.list, are asked for).
     std::vector<TArrayGroup> groups;  // the groups after the first, in the given order
     TExportRequest exportAs;
+    // --position-tolerance: percent of the spacing an electrode may stand from its node; 0: the
+    // session's default (30).
+    double positionTolerance = 0.0;
+    // Roll-along (--roll S:R with --stations K or --length L): settings.rollAlong. The output is
+    // the first station's file, with the following stations' beside it ("-next" before the
+    // suffix); wholeLine, when given, the whole line in global numbers.
+    std::string wholeLine;
 };
 
 // rovorad convert IN -o OUT --format F [--from F] [--remote X,Z]
@@ -72,6 +82,9 @@ struct TConvertJob {
     std::string output;
     char separator = ',';  // of the native format
     TExportRequest exportAs;
+    // --position-tolerance: percent of the spacing an electrode may stand from its node; 0: the
+    // session's default (30).
+    double positionTolerance = 0.0;
 };
 
 // rovorad schedule IN --channels K [-o OUT] [--format F] [--injection-time S] [--rest S] [--json]
@@ -86,6 +99,9 @@ struct TScheduleJob {
     double injectionTime = kDefaultTimePerInjection;
     double rest = 0.0;
     bool restAsked = false;  // --rest was given: the output then holds the rest figures
+    // --position-tolerance: percent of the spacing an electrode may stand from its node; 0: the
+    // session's default (30).
+    double positionTolerance = 0.0;
 };
 
 // rovorad stats FILE ...
@@ -93,6 +109,9 @@ struct TStatsJob {
     std::string file;
     int32_t channels = 0;  // 0: the session's default
     bool json = false;
+    // --position-tolerance: percent of the spacing an electrode may stand from its node; 0: the
+    // session's default (30).
+    double positionTolerance = 0.0;
 };
 
 // rovorad positions FILE [--csv] [--borehole | --surface]
@@ -100,6 +119,9 @@ struct TPositionsJob {
     std::string file;
     bool csv = false;
     std::optional<bool> borehole;  // not given: derived from the file's electrodes
+    // --position-tolerance: percent of the spacing an electrode may stand from its node; 0: the
+    // session's default (30).
+    double positionTolerance = 0.0;
 };
 
 // rovorad plot FILE -o OUT.png|OUT.svg [--color level|k|injection|time] [--size WxH]
@@ -111,6 +133,9 @@ struct TPlotJob {
     int32_t width = 1600;
     int32_t height = 900;
     std::optional<bool> borehole;  // not given: derived from the file's electrodes
+    // --position-tolerance: percent of the spacing an electrode may stand from its node; 0: the
+    // session's default (30).
+    double positionTolerance = 0.0;
 };
 
 // rovorad design LAYOUT --channels K (--injections N | --minutes M | --quadripoles Q) ...

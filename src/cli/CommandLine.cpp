@@ -140,9 +140,26 @@ std::string ParseRemote(const std::string& value, TExportRequest& request) {
     return {};
 }
 
+// "X,Z": the potential remote electrode's place (--remote-potential).
+std::string ParseRemotePotential(const std::string& value, TExportRequest& request) {
+    TExportRequest scratch;
+    const std::string problem = ParseRemote(value, scratch);
+    if (!problem.empty()) return "--remote-potential" + problem.substr(std::string("--remote").size());
+    request.hasRemotePotential = true;
+    request.remotePotentialX = scratch.remoteX;
+    request.remotePotentialZ = scratch.remoteZ;
+    return {};
+}
+
+// 0 stands for the default.
+std::string CheckTolerance(double percent) {
+    if (percent == 0.0 || (std::isfinite(percent) && percent > 0.0 && percent <= 50.0)) return {};
+    return "--position-tolerance is a percentage of the spacing above 0 and up to 50";
+}
+
 std::string CheckFormat(const std::string& format, const char* option) {
     if (format.empty() || TInteropFormats::FromName(format)) return {};
-    return std::string(option) + " " + format + ": the formats are native, pygimli, r2, r3t, csv";
+    return std::string(option) + " " + format + ": the formats are native, pygimli, r2, r3t, csv, ohmpi";
 }
 
 std::string CheckSeparator(const std::string& separator, char& parsed) {
@@ -293,25 +310,57 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     std::string computeFormat, computeRemote;
     CLI::Option* maxK = nullptr;
     computeCmd->add_option("--format", computeFormat,
-                           "Output format: native, pygimli, r2, r3t or csv (default native)");
+                           "Output format: native, pygimli, r2, r3t, csv or ohmpi (default native)");
     computeCmd->add_flag("--reciprocals", compute.settings.list.reciprocals,
                          "Append the reciprocal of every quadripole, then schedule");
     maxK = computeCmd->add_option("--max-k", compute.settings.list.maxK,
                                   "Drop quadripoles whose |k| exceeds VALUE, before optimizing");
     computeCmd
-        ->add_option("--remote", computeRemote, "Where the remote electrode stands, for r2 and r3t")
+        ->add_option("--remote", computeRemote,
+                     "Where the current remote electrode stands, for r2 and r3t")
         ->type_name("X,Z");
+    std::string computeRemotePotential;
+    computeCmd
+        ->add_option("--remote-potential", computeRemotePotential,
+                     "Where the potential remote electrode of pole-pole stands, for r2 and r3t")
+        ->type_name("X,Z");
+    const auto tolerance = [](CLI::App* command, double& percent) {
+        command
+            ->add_option("--position-tolerance", percent,
+                         "How far an electrode may stand from its node, in percent of the "
+                         "spacing (above 0, up to 50; default 30)")
+            ->type_name("PERCENT");
+    };
+    tolerance(computeCmd, compute.positionTolerance);
+    std::string roll;
+    computeCmd
+        ->add_option("--roll", roll,
+                     "Roll-along: a spread of S electrodes moved by R between stations; writes "
+                     "OUT for the first station and OUT with -next before the suffix for the others")
+        ->type_name("S:R");
+    CLI::Option* rollStations = computeCmd->add_option(
+        "--stations", compute.settings.rollAlong.stations, "Roll-along: the number of stations");
+    CLI::Option* rollLength = computeCmd->add_option(
+        "--length", compute.settings.rollAlong.length, "Roll-along: the line's length in electrode positions");
+    computeCmd->add_option("--whole-line", compute.wholeLine,
+                           "Roll-along: the whole line in global numbers, in the --format given");
 
     TConvertJob convert;
     std::string convertSeparator = "comma", convertRemote;
     CLI::App* convertCmd = app.add_subcommand("convert", "Convert a sequence between file formats");
     convertCmd->add_option("IN", convert.input, "A file in any importable format")->required();
     convertCmd->add_option("-o,--output", convert.output, "The file to write")->required();
-    convertCmd->add_option("--format", convert.exportAs.format, "native, pygimli, r2, r3t or csv")
+    convertCmd->add_option("--format", convert.exportAs.format, "native, pygimli, r2, r3t, csv or ohmpi")
         ->required();
     convertCmd->add_option("--from", convert.from, "The input format (default: detected)");
-    convertCmd->add_option("--remote", convertRemote, "Where the remote electrode stands")
+    convertCmd->add_option("--remote", convertRemote, "Where the current remote electrode stands")
         ->type_name("X,Z");
+    std::string convertRemotePotential;
+    convertCmd
+        ->add_option("--remote-potential", convertRemotePotential,
+                     "Where the potential remote electrode stands (pole-pole)")
+        ->type_name("X,Z");
+    tolerance(convertCmd, convert.positionTolerance);
     convertCmd->add_option("--separator", convertSeparator, "native format: comma, space or tab");
 
     TScheduleJob schedule;
@@ -323,10 +372,16 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         scheduleCmd->add_option("--channels", schedule.channels, "Receiver channels, 1 to 10");
     scheduleCmd->add_option("-o,--output", schedule.output, "The scheduled list's file");
     scheduleCmd->add_option("--format", schedule.exportAs.format,
-                            "native, pygimli, r2, r3t or csv (default native)");
+                            "native, pygimli, r2, r3t, csv or ohmpi (default native)");
     scheduleCmd->add_option("--from", schedule.from, "The input format (default: detected)");
-    scheduleCmd->add_option("--remote", scheduleRemote, "Where the remote electrode stands")
+    scheduleCmd->add_option("--remote", scheduleRemote, "Where the current remote electrode stands")
         ->type_name("X,Z");
+    std::string scheduleRemotePotential;
+    scheduleCmd
+        ->add_option("--remote-potential", scheduleRemotePotential,
+                     "Where the potential remote electrode stands (pole-pole)")
+        ->type_name("X,Z");
+    tolerance(scheduleCmd, schedule.positionTolerance);
     scheduleCmd->add_option("--separator", scheduleSeparator, "native format: comma, space or tab");
     scheduleCmd->add_flag("--json", schedule.json, "The statistics as one JSON object");
 
@@ -358,6 +413,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     CLI::Option* statsChannels =
         statsCmd->add_option("--channels", stats.channels, "Receiver channels, 1 to 10");
     statsCmd->add_flag("--json", stats.json, "The statistics as one JSON object");
+    tolerance(statsCmd, stats.positionTolerance);
 
     TPositionsJob positions;
     bool positionsBorehole = false, positionsSurface = false;
@@ -367,6 +423,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     positionsCmd->add_flag("--csv", positions.csv, "Comma-separated values with a header line");
     positionsCmd->add_flag("--borehole", positionsBorehole, "The borehole measurement type");
     positionsCmd->add_flag("--surface", positionsSurface, "The surface measurement type");
+    tolerance(positionsCmd, positions.positionTolerance);
 
     TPlotJob plot;
     std::string plotSize;
@@ -380,6 +437,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         ->type_name("WxH");
     plotCmd->add_flag("--borehole", plotBorehole, "The borehole measurement type");
     plotCmd->add_flag("--surface", plotSurface, "The surface measurement type");
+    tolerance(plotCmd, plot.positionTolerance);
 
     TDesignJob design;
     std::string designElectrodes, designLine, designGrid, designBoreholes, designFormat,
@@ -504,6 +562,9 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         std::string p = CheckFormat(convert.exportAs.format, "--format");
         if (p.empty()) p = CheckFormat(convert.from, "--from");
         if (p.empty() && !convertRemote.empty()) p = ParseRemote(convertRemote, convert.exportAs);
+        if (p.empty() && !convertRemotePotential.empty())
+            p = ParseRemotePotential(convertRemotePotential, convert.exportAs);
+        if (p.empty()) p = CheckTolerance(convert.positionTolerance);
         if (p.empty()) p = CheckSeparator(convertSeparator, convert.separator);
         if (!p.empty()) return UsageError(p);
         Request request;
@@ -517,6 +578,9 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         if (p.empty()) p = CheckFormat(schedule.from, "--from");
         if (p.empty() && !scheduleRemote.empty())
             p = ParseRemote(scheduleRemote, schedule.exportAs);
+        if (p.empty() && !scheduleRemotePotential.empty())
+            p = ParseRemotePotential(scheduleRemotePotential, schedule.exportAs);
+        if (p.empty()) p = CheckTolerance(schedule.positionTolerance);
         if (p.empty()) p = CheckSeparator(scheduleSeparator, schedule.separator);
         if (p.empty() && scheduleChannels->count() > 0) p = checkChannels(schedule.channels);
         if (p.empty()) {
@@ -615,6 +679,14 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         if (const std::string p = ParseRemote(computeRemote, compute.exportAs); !p.empty())
             return UsageError(p);
     }
+    if (!computeRemotePotential.empty()) {
+        if (const std::string p = ParseRemotePotential(computeRemotePotential, compute.exportAs);
+            !p.empty())
+            return UsageError(p);
+    }
+    for (const double percent : {compute.positionTolerance, stats.positionTolerance,
+                                 positions.positionTolerance, plot.positionTolerance})
+        if (const std::string p = CheckTolerance(percent); !p.empty()) return UsageError(p);
     // Without --max-k there is no limit; given, it is a limit and 0 is none.
     if (maxK->count() > 0 && compute.settings.list.maxK == 0.0)
         return UsageError("--max-k takes a positive number");
@@ -676,6 +748,33 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         compute.layout.kind = TLayoutRequest::kBoreholes;
         if (const std::string p = ParsePair(boreholes, compute.layout); !p.empty())
             problem = "--boreholes " + boreholes + ": " + p;
+    }
+    if (!roll.empty() || rollStations->count() > 0 || rollLength->count() > 0 ||
+        !compute.wholeLine.empty()) {
+        if (roll.empty()) return UsageError("--stations, --length and --whole-line go with --roll S:R");
+        TRollAlongSetting& rolling = compute.settings.rollAlong;
+        const std::vector<std::string> parts = Split(roll, ':');
+        if (parts.size() != 2 || !ToInt(parts[0], rolling.spread) ||
+            !ToInt(parts[1], rolling.step) || rolling.spread < 2 ||
+            rolling.spread > kMaxElectrodes || rolling.step < 1 || rolling.step > rolling.spread)
+            return UsageError("--roll " + roll +
+                              ": expected S:R, a spread of 2 to 1999 electrodes moved by 1 to S");
+        if ((rollStations->count() > 0) == (rollLength->count() > 0))
+            return UsageError("--roll takes --stations N or --length L, one of them");
+        if (rollStations->count() > 0 && rolling.stations < 1)
+            return UsageError("--stations takes a whole number from 1");
+        if (rollLength->count() > 0 && rolling.length < rolling.spread)
+            return UsageError("--length takes the line's positions, at least the spread's");
+        if (!groups.empty()) return UsageError("--roll moves one array group along the line");
+        if (noOptimize)
+            return UsageError("--roll schedules the stations' lists; leave out --no-optimize");
+        rolling.active = true;
+        // Without a layout the spread is a line of S electrodes one unit apart.
+        if (layouts.empty()) {
+            layouts.push_back("--line");
+            compute.layout.kind = TLayoutRequest::kLine;
+            compute.layout.count1 = rolling.spread;
+        }
     }
     if (layouts.size() == 1 && !problem.empty()) return UsageError(problem);
     problem = CheckCompute(compute, layouts, arrayName, spacings, groups, separator, sections);

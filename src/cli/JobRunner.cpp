@@ -86,6 +86,32 @@ void PrintStatistics(std::ostream& out, int32_t electrodes, const TComputeResult
         << "\n";
 }
 
+// The largest deviation of a layout that had to be fitted to its grid; nothing for a regular one.
+void PrintLayout(std::ostream& out, const TSurveySession& session) {
+    if (session.LayoutReport().fitted) out << session.LayoutReport().Text() << "\n";
+}
+
+// The fitted layout's figures, when the electrodes had to be fitted to their grid.
+void AddLayout(settingstext::TRecord& record, const TSurveySession& session) {
+    const TLayoutReport& r = session.LayoutReport();
+    if (!r.fitted) return;
+    record.AddFlag("layout_fitted", true);
+    record.AddReal("max_deviation", r.maxDeviation);
+    record.AddReal("max_deviation_fraction", r.maxRelativeDeviation);
+    record.Add("max_deviation_electrode", r.worst);
+}
+
+void PrintRemotes(std::ostream& out, int32_t remote, int32_t remotePotential) {
+    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    if (remotePotential != 0)
+        out << "Potential remote electrode written as electrode " << remotePotential << "\n";
+}
+
+// The position tolerance of a job (0: the session's default).
+void ApplyTolerance(TSurveySession& session, double percent) {
+    if (percent != 0.0) session.SetPositionTolerance(percent);
+}
+
 TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySession& session,
                        TSessionStatus& placed) {
     session.SetBorehole(borehole);
@@ -104,7 +130,8 @@ TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySessi
             const TTextFile::Result read = TTextFile::Read(layout.file, kReadFailure);
             if (!read.status.ok) return read.status;
             const std::string& text = read.text;
-            if (TElectrodeTableReader::IsSequenceText(text)) return session.Open(layout.file, '.');
+            if (TElectrodeTableReader::IsSequenceText(text))
+                return session.Open(layout.file, '.', borehole);
             std::vector<TElectrodePoint> points;
             if (const TFileStatus parsed = TElectrodeTableReader::Parse(text, layout.file, points);
                 !parsed.ok)
@@ -118,6 +145,9 @@ TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySessi
                 z.push_back(p.z);
             }
             placed = session.SetElectrodes(numbers, x, y, z);
+            // A layout that fits no grid is a fault of the file: name it.
+            if (!placed.ok)
+                return TFileStatus::Failure(placed.message, layout.file, 0, placed.detail);
             break;
         }
         case TLayoutRequest::kNone:
@@ -173,8 +203,9 @@ TSessionStatus ComputeGroups(const TComputeJob& job, TSurveySession& session, TL
 // Writes the list on hand: the sequence text file as today, or an export format.
 TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
                         const TExportRequest& request, int32_t sections, char separator,
-                        int32_t& remote) {
+                        int32_t& remote, int32_t& remotePotential) {
     remote = 0;
+    remotePotential = 0;
     const std::optional<TInteropFormat> format =
         request.format.empty() ? TInteropFormat::Native : TInteropFormats::FromName(request.format);
     if (!format || *format == TInteropFormat::Native)
@@ -183,14 +214,17 @@ TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
     options.nativeSeparator = separator;
     if (request.hasRemote)
         options.remote = TSurveyElectrode{0, request.remoteX, 0.0, request.remoteZ};
-    return session.Export(fileName, *format, options, &remote);
+    if (request.hasRemotePotential)
+        options.remotePotential =
+            TSurveyElectrode{0, request.remotePotentialX, 0.0, request.remotePotentialZ};
+    return session.Export(fileName, *format, options, &remote, &remotePotential);
 }
 
 TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
                         const TExportRequest& request, int32_t sections, char separator,
-                        int32_t& remote, std::ostream& err) {
+                        int32_t& remote, int32_t& remotePotential, std::ostream& err) {
     const TFileStatus written =
-        WriteOutput(session, fileName, request, sections, separator, remote);
+        WriteOutput(session, fileName, request, sections, separator, remote, remotePotential);
     if (written.ok) Warn(written, err);
     return written;
 }
@@ -231,21 +265,24 @@ static void PrintRest(std::ostream& out, const TRestFigures& rest) {
 
 int TJobRunner::RunConvert(const TConvertJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
         return Report(read, err);
-    int32_t remote = 0;
-    if (const TFileStatus written =
-            WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote, err);
+    int32_t remote = 0, remotePotential = 0;
+    if (const TFileStatus written = WriteOutput(session, job.output, job.exportAs, 3,
+                                                job.separator, remote, remotePotential, err);
         !written.ok)
         return Report(written, err);
     out << "Electrodes: " << session.ElectrodeCount()
         << "\nQuadripoles: " << session.Sequence().NbQuadripoles << "\n";
-    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    PrintLayout(out, session);
+    PrintRemotes(out, remote, remotePotential);
     return 0;
 }
 
 int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     if (const TFileStatus read = session.Import(job.input, FormatNamed(job.from)); !read.ok)
         return Report(read, err);
     TSurveySettings timing = session.Settings();
@@ -256,10 +293,10 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
     const int32_t channels = job.channels != 0 ? job.channels : session.Sequence().NbChannels;
     if (const TSessionStatus scheduled = session.Schedule(channels, result); !scheduled.ok)
         return Report(scheduled, err);
-    int32_t remote = 0;
+    int32_t remote = 0, remotePotential = 0;
     if (!job.output.empty()) {
-        if (const TFileStatus written =
-                WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote, err);
+        if (const TFileStatus written = WriteOutput(session, job.output, job.exportAs, 3,
+                                                    job.separator, remote, remotePotential, err);
             !written.ok)
             return Report(written, err);
     }
@@ -270,18 +307,22 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
         record.Add("bridges", result.counts.bridges);
         if (job.restAsked) record.Add("rest", settingstext::RestRecord(s.rest));
         if (remote != 0) record.Add("remote_electrode", remote);
+        if (remotePotential != 0) record.Add("remote_potential_electrode", remotePotential);
+        AddLayout(record, session);
         out << settingstext::ToJson(record) << "\n";
         return 0;
     }
     PrintStatistics(out, electrodes, s, "scheduled");
     out << "Bridges added: " << result.counts.bridges << "\n";
     if (job.restAsked) PrintRest(out, s.rest);
-    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    PrintLayout(out, session);
+    PrintRemotes(out, remote, remotePotential);
     return 0;
 }
 
 int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     TSessionStatus status;
     if (const TFileStatus loaded = LoadLayout(job.layout, job.borehole, session, status);
         !loaded.ok)
@@ -293,6 +334,8 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     settings.SelectMeasurementType(session.Borehole());
     if (status = session.Apply(settings); !status.ok) return Report(status, err);
 
+    if (job.settings.rollAlong.active) return RunRollAlong(job, session, out, err);
+
     const TListOptions& options = job.settings.list;
     const bool listOptions = !job.groups.empty() || options.reciprocals || options.maxK > 0.0;
     TListResult listed;
@@ -303,11 +346,11 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
         listed.statistics = session.Compute(job.optimize);
     }
     const TComputeResult& result = listed.statistics;
-    int32_t remote = 0;
+    int32_t remote = 0, remotePotential = 0;
     if (!job.output.empty()) {
         const TFileStatus saved =
             WriteOutput(session, job.output, job.exportAs, job.sections, job.separator, remote,
-                        err);
+                        remotePotential, err);
         if (!saved.ok) return Report(saved, err);
     }
 
@@ -317,6 +360,8 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
         if (listOptions) record.Join(settingstext::CountsRecord(listed.counts));
         if (job.restAsked) record.Add("rest", settingstext::RestRecord(result.rest));
         if (remote != 0) record.Add("remote_electrode", remote);
+        if (remotePotential != 0) record.Add("remote_potential_electrode", remotePotential);
+        AddLayout(record, session);
         out << settingstext::ToJson(record) << "\n";
         return 0;
     }
@@ -324,7 +369,106 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     if (result.full) out << result.FullReport() << "\n";
     if (listOptions) PrintCounts(out, listed.counts);
     if (job.restAsked) PrintRest(out, result.rest);
-    if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
+    PrintLayout(out, session);
+    PrintRemotes(out, remote, remotePotential);
+    return 0;
+}
+
+// ---- roll-along ----
+
+namespace {
+
+std::string JsonStatistics(const TListStatistics& s) {
+    return settingstext::ToJson(settingstext::StatisticsRecord(s));
+}
+
+std::string JsonRollAlong(const TRollAlongResult& r) {
+    std::string text = "{\"spread\":" + std::to_string(r.plan.spread) +
+                       ",\"step\":" + std::to_string(r.plan.step) +
+                       ",\"stations\":" + std::to_string(r.plan.stations) +
+                       ",\"length\":" + std::to_string(r.plan.Length()) +
+                       ",\"first\":" + JsonStatistics(r.stations.front().statistics) +
+                       ",\"following\":" +
+                       (r.stations.size() > 1 ? JsonStatistics(r.stations[1].statistics)
+                                              : std::string("null")) +
+                       ",\"total\":" + JsonStatistics(r.total) + ",\"per_station\":[";
+    for (size_t i = 0; i < r.stations.size(); ++i) {
+        const TStationSummary& s = r.stations[i];
+        if (i > 0) text += ",";
+        text += "{\"station\":" + std::to_string(s.station) +
+                ",\"first_position\":" + std::to_string(s.firstPosition) +
+                ",\"statistics\":" + JsonStatistics(s.statistics) + "}";
+    }
+    return text + "]}";
+}
+
+}  // namespace
+
+int TJobRunner::RunRollAlong(const TComputeJob& job, TSurveySession& session, std::ostream& out,
+                             std::ostream& err) {
+    // The session holds the settings, roll-along included (applied by RunCompute).
+    TRollAlongResult rolled;
+    if (const TSessionStatus status = session.RollAlong(rolled); !status.ok)
+        return Report(status, err);
+
+    const std::optional<TInteropFormat> format = job.exportAs.format.empty()
+                                                     ? TInteropFormat::Native
+                                                     : TInteropFormats::FromName(job.exportAs.format);
+    TExportOptions exportOptions;
+    exportOptions.nativeSeparator = job.separator;
+    if (job.exportAs.hasRemote)
+        exportOptions.remote = TSurveyElectrode{0, job.exportAs.remoteX, 0.0, job.exportAs.remoteZ};
+    std::vector<std::string> written;
+    const auto write = [&](TSurveySession::TRollAlongPart part, const std::string& name) {
+        const TFileStatus status = session.ExportRollAlong(part, name, *format, exportOptions,
+                                                           nullptr, job.sections);
+        if (status.ok) {
+            Warn(status, err);
+            written.push_back(name);
+        }
+        return status;
+    };
+    using Part = TSurveySession::TRollAlongPart;
+    if (!job.output.empty()) {
+        if (const TFileStatus s = write(Part::kFirst, job.output); !s.ok) return Report(s, err);
+        if (rolled.plan.stations > 1) {
+            const TFileStatus s = write(Part::kFollowing, TSurveySession::FollowingName(job.output));
+            if (!s.ok) return Report(s, err);
+        }
+    }
+    if (!job.wholeLine.empty()) {
+        if (const TFileStatus s = write(Part::kLine, job.wholeLine); !s.ok) return Report(s, err);
+    }
+
+    if (job.json) {
+        out << "{\"electrodes\":" << session.ElectrodeCount()
+            << ",\"full\":" << (rolled.full ? "true" : "false")
+            << ",\"roll_along\":" << JsonRollAlong(rolled) << ",\"files\":[";
+        for (size_t i = 0; i < written.size(); ++i)
+            out << (i > 0 ? "," : "") << "\"" << written[i] << "\"";
+        out << "]}\n";
+        return 0;
+    }
+    out << "Roll-along: spread " << rolled.plan.spread << ", moved by " << rolled.plan.step
+        << ", " << rolled.plan.stations << " stations, line of " << rolled.plan.Length()
+        << " positions\n";
+    out << std::left << std::setw(11) << "station" << std::right << std::setw(12) << "positions"
+        << std::setw(12) << "quadripoles" << std::setw(12) << "injections"
+        << "  estimated duration\n";
+    const auto row = [&out](const std::string& name, const std::string& positions,
+                            const TListStatistics& s) {
+        out << std::left << std::setw(11) << name << std::right << std::setw(12) << positions
+            << std::setw(12) << s.quadripoles << std::setw(12) << s.injections << "  "
+            << FormatDuration(s.durationSeconds) << "\n";
+    };
+    for (const TStationSummary& s : rolled.stations)
+        row(std::to_string(s.station),
+            std::to_string(s.firstPosition) + "-" +
+                std::to_string(s.firstPosition + rolled.plan.spread - 1),
+            s.statistics);
+    row("total", "1-" + std::to_string(rolled.plan.Length()), rolled.total);
+    if (rolled.full) out << "The spread's list is full: " << kMaxQuadripoles << " quadripoles\n";
+    for (const std::string& name : written) out << "Written: " << name << "\n";
     return 0;
 }
 
@@ -337,13 +481,18 @@ int TJobRunner::RunStats(const TStatsJob& job, std::ostream& out, std::ostream& 
         return Report(parsed, err);
 
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     int32_t electrodes = 0;
+    // A sequence text file: its electrode section is read as every verb reads it, and a file
+    // that gives neither electrodes nor quadripoles is no sequence to count.
     if (text.find('X') != std::string::npos) {
         const TFileStatus opened = session.Open(job.file, '.');
-        if (opened.ok)
-            electrodes = session.ElectrodeCount();
-        else if (opened.line > 0)
-            return Report(opened, err);
+        if (!opened.ok) return Report(opened, err);
+        electrodes = session.ElectrodeCount();
+    } else if (list.empty()) {
+        return Report(TFileStatus::Failure(TQuadripoleListReader::kMessage, job.file, 0,
+                                           "the file holds no electrode or quadripole section"),
+                      err);
     }
     if (job.channels != 0) {
         if (const TSessionStatus set = session.SetChannels(job.channels); !set.ok)
@@ -380,6 +529,7 @@ std::string Fixed(double value, int decimals) {
 
 int TJobRunner::RunPositions(const TPositionsJob& job, std::ostream& out, std::ostream& err) {
     TSurveySession session;
+    ApplyTolerance(session, job.positionTolerance);
     if (const TFileStatus read = TSequenceLoader::Load(job.file, job.borehole, session); !read.ok)
         return Report(read, err);
     const TQuadripolePositions p = session.Positions();
@@ -474,10 +624,10 @@ int TJobRunner::RunDesign(const TDesignJob& job, std::ostream& out, std::ostream
     const TSurveyDesignResult result = session.Design(budget, options);
     if (!result.status.ok) return Report(result.status, err);
 
-    int32_t remote = 0;
+    int32_t remote = 0, remotePotential = 0;
     if (!job.output.empty()) {
-        const TFileStatus saved =
-            WriteOutput(session, job.output, job.exportAs, 3, job.separator, remote);
+        const TFileStatus saved = WriteOutput(session, job.output, job.exportAs, 3,
+                                              job.separator, remote, remotePotential, err);
         if (!saved.ok) return Report(saved, err);
     }
     if (!job.resolutionPng.empty()) {

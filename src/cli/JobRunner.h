@@ -14,6 +14,8 @@
 
 #include "cli/CliJob.h"
 
+class TSurveySession;
+
 class TJobRunner {
   public:
     static constexpr int kInputOutputExit = 1;
@@ -48,4 +50,11 @@ class TJobRunner {
     // device"); returns 0 or kInputOutputExit. The verbs print into memory and leave through
     // here, so that a full disk or a closed pipe is never taken for success.
     static int WriteStandardOutput(std::string_view text, std::ostream& err, int fd = 1);
+
+  private:
+    // The roll-along part of a compute job, on the session holding the spread and settings:
+    // the first station's file, the following stations' file ("-next"), the whole line, and a
+    // table per station with the total (or one JSON object with "roll_along").
+    static int RunRollAlong(const TComputeJob& job, TSurveySession& session, std::ostream& out,
+                            std::ostream& err);
 };

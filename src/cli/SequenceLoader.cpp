@@ -14,7 +14,8 @@ TFileStatus TSequenceLoader::Load(const std::string& fileName, std::optional<boo
     if (const TFileStatus parsed = TQuadripoleListReader::Parse(file.text, fileName, list, &lines);
         !parsed.ok)
         return parsed;
-    if (const TFileStatus opened = session.Open(fileName, '.'); !opened.ok) return opened;
+    if (const TFileStatus opened = session.Open(fileName, '.', borehole); !opened.ok)
+        return opened;
 
     const TCable& cable = session.Sequence().Cable;
     for (size_t i = 0; i < list.size(); ++i) {

@@ -18,8 +18,8 @@
 class TSequenceLoader {
   public:
     // borehole: the measurement type when the caller knows it; std::nullopt derives it from the
-    // electrodes (TSurveySession::ElectrodesLookBorehole: some Z other than 0 while every Y is
-    // 0). Fails, with the file named, when the file cannot be read, has no electrode section, a
+    // electrodes (some Z other than 0 while every Y is 0). The layout is placed on its node grid
+    // for that type with the session's position tolerance (TSurveySession::Open). Fails, with the file named, when the file cannot be read, has no electrode section, a
     // quadripole line is not five whole numbers, or a quadripole names an electrode that the
     // electrode section does not list ("Quadripole file error", the line and the electrode).
     static TFileStatus Load(const std::string& fileName, std::optional<bool> borehole,

@@ -6,12 +6,13 @@
 namespace {
 
 // 1 / distance from p to q, with q mirrored in Z = 0 when `image` is set; 0 when either is the
-// remote; nullopt when they coincide.
-std::optional<double> Inverse(const TSurveyElectrode* p, const TSurveyElectrode* q, bool image) {
+// remote; nullopt when they coincide. `flat` leaves Z out (surface layouts: a flat half-space).
+std::optional<double> Inverse(const TSurveyElectrode* p, const TSurveyElectrode* q, bool image,
+                              bool flat) {
     if (p == nullptr || q == nullptr) return 0.0;
     const double dx = p->X - q->X;
     const double dy = p->Y - q->Y;
-    const double dz = image ? p->Z + q->Z : p->Z - q->Z;
+    const double dz = flat ? 0.0 : image ? p->Z + q->Z : p->Z - q->Z;
     const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (r == 0.0) return std::nullopt;
     return 1.0 / r;
@@ -27,11 +28,11 @@ std::optional<double> Factor(const TSurveyElectrode* a, const TSurveyElectrode* 
     };
     for (const Pair& pair :
          {Pair{a, m, 1.0}, Pair{a, n, -1.0}, Pair{b, m, -1.0}, Pair{b, n, 1.0}}) {
-        const std::optional<double> direct = Inverse(pair.current, pair.potential, false);
+        const std::optional<double> direct = Inverse(pair.current, pair.potential, false, !images);
         if (!direct) return std::nullopt;
         g += pair.sign * *direct;
         if (images) {
-            const std::optional<double> mirrored = Inverse(pair.current, pair.potential, true);
+            const std::optional<double> mirrored = Inverse(pair.current, pair.potential, true, false);
             if (!mirrored) return std::nullopt;
             g += pair.sign * *mirrored;
         }

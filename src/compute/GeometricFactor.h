@@ -9,13 +9,14 @@
 
 // Geometric factors, k, such that the apparent resistivity is k * (potential / current).
 //
-// Surface layout (homogeneous half-space, every electrode on its surface):
+// Surface layout (homogeneous half-space with a flat surface, every electrode on it; X and Y
+// enter the distances, the elevation Z is left out):
 //   k = 2*pi / (1/AM - 1/AN - 1/BM + 1/BN)
 // Borehole layout (half-space with image sources mirrored in the surface Z = 0):
 //   k = 4*pi / (1/AM + 1/AM' - 1/AN - 1/AN' - 1/BM - 1/BM' + 1/BN + 1/BN')
 // where XY' is the distance from X to the image of Y, that is with Y's Z negated. Z is the depth
 // as the layout gives it, positive downwards; an electrode at Z = 0 is on the surface, where the
-// borehole formula gives the surface one. Distances use all three coordinates.
+// borehole formula gives the surface one. Borehole distances use all three coordinates.
 //
 // Sign convention: k takes the sign of the denominator, so a normal array (M nearer to A, N
 // nearer to B) has k > 0, and reversing M and N (or A and B) negates it. A term with the remote

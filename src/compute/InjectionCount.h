@@ -1,6 +1,7 @@
 #pragma once
 // The injection count of the sequence object, on any list of quadripoles.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -19,4 +20,6 @@ class TInjectionCount {
 
     // channels below 1 count as 1.
     static Result Count(std::span<const Quadripole> list, int32_t channels);
+    // How many quadripoles from `first` (below list.size()) the injection starting there holds.
+    static size_t RunLength(std::span<const Quadripole> list, size_t first, int32_t channels);
 };

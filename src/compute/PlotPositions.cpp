@@ -10,13 +10,14 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The electrode of number n, or nullptr when n is 0 (remote) or outside the table.
-const Electrode* Slot(const TCable& cable, int32_t n) {
+// The position of electrode n, or nullptr when n is 0 (remote) or outside the table.
+const TPoint3* Slot(const std::vector<TPoint3>& points, int32_t n) {
     if (n <= 0 || n >= kElectrodeSlots) return nullptr;
-    return &cable.Electrodes[n];
+    return &points[static_cast<size_t>(n)];
 }
 
-double Distance(const Electrode& p, const Electrode& q) {
+template <class P>
+double Distance(const P& p, const P& q) {
     const double dx = static_cast<double>(p.X) - q.X;
     const double dy = static_cast<double>(p.Y) - q.Y;
     const double dz = static_cast<double>(p.Z) - q.Z;
@@ -29,7 +30,8 @@ struct Pairs {
     double sign[4];
     int count = 0;
 
-    void Add(const Electrode* c, const Electrode* p, double s) {
+    template <class P>
+    void Add(const P* c, const P* p, double s) {
         if (c == nullptr || p == nullptr) return;
         const double d = Distance(*c, *p);
         if (d <= 0.0) return;  // coincident electrodes contribute nothing, as in the k factor
@@ -49,7 +51,7 @@ struct Pairs {
 };
 
 // Centre of the electrodes present among `e`, accumulated into sum; returns how many.
-int Accumulate(const Electrode* const* e, int size, double sum[3]) {
+int Accumulate(const TPoint3* const* e, int size, double sum[3]) {
     int present = 0;
     for (int i = 0; i < size; ++i) {
         if (e[i] == nullptr) continue;
@@ -61,10 +63,25 @@ int Accumulate(const Electrode* const* e, int size, double sum[3]) {
     return present;
 }
 
+template <class P>
+double Median(const P* a, const P* b, const P* m, const P* n);
+
 }  // namespace
 
 double TPlotPositions::MedianDepth(const Electrode* a, const Electrode* b, const Electrode* m,
                                    const Electrode* n) {
+    return Median(a, b, m, n);
+}
+
+double TPlotPositions::MedianDepth(const TPoint3* a, const TPoint3* b, const TPoint3* m,
+                                   const TPoint3* n) {
+    return Median(a, b, m, n);
+}
+
+namespace {
+
+template <class P>
+double Median(const P* a, const P* b, const P* m, const P* n) {
     Pairs pairs;
     pairs.Add(a, m, 1.0);
     pairs.Add(a, n, -1.0);
@@ -119,17 +136,25 @@ double TPlotPositions::MedianDepth(const Electrode* a, const Electrode* b, const
     return 0.5 * (lo + hi);
 }
 
+}  // namespace
+
 TPlotPositions TPlotPositions::Of(const TSequence& sequence, bool borehole) {
     TPlotPositions p;
     const int32_t count = std::clamp(sequence.NbQuadripoles, int32_t{0}, kMaxQuadripoles);
     p.X.assign(count, kNaN);
     p.Y.assign(count, kNaN);
     p.Depth.assign(count, kNaN);
-    const TCable& cable = sequence.Cable;
+    // The measured positions; a surface layout is a flat half-space, its elevations left out of
+    // the depth as they are of the geometric factor.
+    std::vector<TPoint3> points(kElectrodeSlots);
+    for (int32_t n = 1; n < kElectrodeSlots; ++n) {
+        points[static_cast<size_t>(n)] = sequence.Position(n);
+        if (!borehole) points[static_cast<size_t>(n)].Z = 0.0;
+    }
     for (int32_t i = 0; i < count; ++i) {
         const Quadripole& q = sequence.Quadripoles[i];
-        const Electrode* current[2] = {Slot(cable, q.A), Slot(cable, q.B)};
-        const Electrode* potential[2] = {Slot(cable, q.M), Slot(cable, q.N)};
+        const TPoint3* current[2] = {Slot(points, q.A), Slot(points, q.B)};
+        const TPoint3* potential[2] = {Slot(points, q.M), Slot(points, q.N)};
         if (borehole) {
             double sum[3] = {0.0, 0.0, 0.0};
             const int present = Accumulate(current, 2, sum) + Accumulate(potential, 2, sum);
@@ -150,7 +175,7 @@ TPlotPositions TPlotPositions::Of(const TSequence& sequence, bool borehole) {
             const double vv = nv > 0 ? v[axis] / nv : cc;
             (axis == 0 ? p.X : p.Y)[i] = 0.5 * (cc + vv);
         }
-        p.Depth[i] = MedianDepth(current[0], current[1], potential[0], potential[1]);
+        p.Depth[i] = Median(current[0], current[1], potential[0], potential[1]);
     }
     return p;
 }

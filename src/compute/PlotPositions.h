@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/Tcable.h"
+#include "model/Sequence.h"
 
 class TSequence;
 
@@ -40,4 +40,6 @@ class TPlotPositions {
     // gives 0.519 a.
     static double MedianDepth(const Electrode* a, const Electrode* b, const Electrode* m,
                               const Electrode* n);
+    static double MedianDepth(const TPoint3* a, const TPoint3* b, const TPoint3* m,
+                              const TPoint3* n);
 };

@@ -30,18 +30,12 @@ struct Group {
 // The groups of `list` by the injection count's rule.
 std::vector<Group> Cut(std::span<const Quadripole> list, int32_t channels,
                        int32_t& electrodeSlots) {
-    const size_t limit = static_cast<size_t>(std::max(channels, int32_t{1}));
     std::vector<Group> groups;
     int32_t highest = 0;
     size_t i = 0;
     while (i < list.size()) {
         const Quadripole& first = list[i];
-        size_t size = 1;
-        while (size < limit && i + size < list.size()) {
-            const Quadripole& q = list[i + size];
-            if (q.A != first.A || q.B != first.B || q.M != list[i + size - 1].N) break;
-            ++size;
-        }
+        const size_t size = TInjectionCount::RunLength(list, i, channels);
         Group g;
         g.begin = static_cast<int32_t>(i);
         g.end = static_cast<int32_t>(i + size);

@@ -66,7 +66,7 @@ std::optional<int64_t> ParseInteger(std::string_view text) {
     return value;
 }
 
-std::optional<float> ParseCoordinate(std::string_view text) {
+std::optional<double> ParseCoordinate(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double value = 0.0;
     const auto [end, error] =
@@ -75,7 +75,7 @@ std::optional<float> ParseCoordinate(std::string_view text) {
         return std::nullopt;
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
         return std::nullopt;
-    return static_cast<float>(value);
+    return value;
 }
 
 std::string Quoted(std::string_view text) {
@@ -96,9 +96,9 @@ std::string ReadPoint(const std::vector<std::string_view>& fields, TElectrodePoi
                std::to_string(TElectrodeTableReader::kLastNumber);
     point.number = static_cast<int32_t>(*number);
     static const char* const kAxes[] = {"X", "Y", "Z"};
-    float* const targets[] = {&point.x, &point.y, &point.z};
+    double* const targets[] = {&point.x, &point.y, &point.z};
     for (int i = 0; i < 3; ++i) {
-        const std::optional<float> value = ParseCoordinate(fields[i + 1]);
+        const std::optional<double> value = ParseCoordinate(fields[i + 1]);
         if (!value) {
             // A number all the same, but beyond what a coordinate holds (1e39, 1e400).
             std::string_view field = fields[i + 1];

@@ -12,9 +12,9 @@
 // One electrode of a table: its number and coordinates, and the line it came from.
 struct TElectrodePoint {
     int32_t number = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
     int64_t line = 0;
 };
 
@@ -25,7 +25,8 @@ struct TElectrodePoint {
 // Rules: lines end at CR LF, CR or LF; a UTF-8 byte order mark is skipped; blank lines are
 // passed over; the first non-blank line is a header when its first field is not a number.
 // Numbers are 1 to 1999 (the electrodes a layout can look up), each at most once; coordinates
-// are decimal numbers with a point, an optional sign and exponent, within the 32-bit float range.
+// are decimal numbers with a point, an optional sign and exponent, finite and within the
+// 32-bit float range, kept in double precision.
 // A table without any electrode is an error too.
 class TElectrodeTableReader {
   public:

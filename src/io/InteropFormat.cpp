@@ -1,5 +1,6 @@
 #include "io/InteropFormat.h"
 
+#include <algorithm>
 #include <string>
 
 #include "io/InteropText.h"
@@ -14,7 +15,8 @@ constexpr Named kNames[] = {{"native", TInteropFormat::Native},
                             {"pygimli", TInteropFormat::Pygimli},
                             {"r2", TInteropFormat::R2},
                             {"r3t", TInteropFormat::R3t},
-                            {"csv", TInteropFormat::Csv}};
+                            {"csv", TInteropFormat::Csv},
+                            {"ohmpi", TInteropFormat::Ohmpi}};
 
 bool IsNativeHeader(std::string_view line) {
     const auto fields = interop::Fields(line, ',');
@@ -60,6 +62,10 @@ std::optional<TInteropFormat> TInteropFormats::Detect(std::string_view text) {
 
     const auto count = interop::Fields(first);
     int32_t n = 0;
+    if (count.size() == 4 && std::all_of(count.begin(), count.end(), [&n](std::string_view f) {
+            return interop::ToInteger(f, n);
+        }))
+        return TInteropFormat::Ohmpi;
     if (count.size() != 1 || !interop::ToInteger(count[0], n)) return std::nullopt;
     const std::string_view second = nextFilled();
     // A count alone is an r2 file without measurements: a pygimli file always goes on (the

@@ -51,7 +51,8 @@ std::string NonFiniteCoordinate(const TSequence& seq, int32_t sections) {
     for (int32_t n = 1; n <= kLastScannedSlot; ++n) {
         const Electrode& e = seq.Cable.Electrodes[n];
         if (e.Defined == 0) continue;
-        const float values[3] = {e.X, e.Y, e.Z};
+        const TPoint3 p = seq.Position(n);
+        const double values[3] = {p.X, p.Y, p.Z};
         const char* const names[3] = {"X", "Y", "Z"};
         for (int k = 0; k < 3; ++k)
             if (!std::isfinite(values[k]))
@@ -332,7 +333,9 @@ std::string TSequenceFileIO::Format(const TSequence& seq, int32_t sections, char
                 const Electrode& e = seq.Cable.Electrodes[n];
                 if (e.Defined == 0) continue;
                 std::string line = std::to_string(e.Defined);
-                for (const float c : {e.X, e.Y, e.Z}) {
+                // Where the electrode stands (its measured position), with two decimals.
+                const TPoint3 p = seq.Position(n);
+                for (const double c : {p.X, p.Y, p.Z}) {
                     line.push_back(sep);
                     line += numfmt::FormatFixed2(c, decimal);
                 }
@@ -446,8 +449,9 @@ TFileStatus TSequenceFileIO::WritePair(const std::string& mainName, std::string_
     }
 }
 
-TSequenceFileIO::ReadResult TSequenceFileIO::ReadElectrodes(const std::string& fileName,
-                                                            char decimalSeparator, TCable& cable) {
+TSequenceFileIO::ReadResult TSequenceFileIO::ReadElectrodes(
+    const std::string& fileName, char decimalSeparator, TCable& cable,
+    std::vector<TCoordinateReader::Point>* points) {
     ReadResult result;
     TCoordinateReader::ClearSlots(cable);
     try {
@@ -458,7 +462,7 @@ TSequenceFileIO::ReadResult TSequenceFileIO::ReadElectrodes(const std::string& f
             return result;
         }
         const TCoordinateReader::Result read =
-            TCoordinateReader::Read(file.text, decimalSeparator, cable);
+            TCoordinateReader::Read(file.text, decimalSeparator, cable, points);
         result.accepted = read.accepted;
         result.status = read.error
                             ? TFileStatus::Failure(kReadError, fileName, read.line, read.detail)

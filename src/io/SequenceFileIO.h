@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "io/FileStatus.h"
+#include "model/CoordinateReader.h"
 #include "model/Sequence.h"
 #include "model/Tcable.h"
 
@@ -56,8 +57,11 @@ class TSequenceFileIO {
     // grid definition nor NbElectrodes is touched. The file must be a regular file of at most
     // TTextFile::kDefaultLimit bytes. On failure the status message is kReadError and the
     // status names the line and what was wrong there.
+    // `points`, when given, receives every electrode line in double precision (see
+    // TCoordinateReader::Read).
     static ReadResult ReadElectrodes(const std::string& fileName, char decimalSeparator,
-                                     TCable& cable);
+                                     TCable& cable,
+                                     std::vector<TCoordinateReader::Point>* points = nullptr);
 
     // Writes the sequence file: sections bit 1 = electrodes, bit 2 = quadripoles. Coordinates
     // use `decimalSeparator`, except a point where it would split fields (a comma under the ','

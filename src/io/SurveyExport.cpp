@@ -18,23 +18,34 @@ std::string QuadripoleText(const Quadripole& q) {
            ", " + std::to_string(q.N) + ")";
 }
 
-bool HasRemote(const Quadripole& q) {
-    return q.A == 0 || q.B == 0 || q.M == 0 || q.N == 0;
-}
-
 TFileStatus Refusal(TInteropFormat format, const std::string& fileName, std::string detail) {
     return TFileStatus::Failure("Cannot export to " + std::string(TInteropFormats::Name(format)),
                                 fileName, 0, std::move(detail));
 }
 
+// The elevation written for an electrode: a borehole layout holds depths.
+double Elevation(const TSurvey& survey, const TSurveyElectrode& e) {
+    return survey.Borehole && e.Z != 0.0 ? -e.Z : e.Z;
+}
+
+// The companion electrode file. `remotes` is how many electrodes at the end of the survey are
+// written remotes.
 std::string Companion(const TSurvey& survey, const std::vector<int32_t>* strings,
-                      const std::vector<int32_t>* ranks) {
-    std::string text = strings != nullptr ? "n,x,y,z,string,electrode\n" : "n,x,y,z\n";
+                      const std::vector<int32_t>* ranks, size_t remotes) {
+    std::string text = strings != nullptr ? "n,x,y,z,line,number" : "n,x,y,z";
+    if (survey.Borehole) text += ",buried";
+    if (remotes > 0) text += ",remote";
+    text += "\n";
+    const size_t firstRemote = survey.Electrodes.size() - remotes;
     for (size_t i = 0; i < survey.Electrodes.size(); ++i) {
         const TSurveyElectrode& e = survey.Electrodes[i];
-        text += std::to_string(e.Number) + "," + Real(e.X) + "," + Real(e.Y) + "," + Real(e.Z);
+        const bool remote = i >= firstRemote;
+        const double z = remote ? e.Z : Elevation(survey, e);
+        text += std::to_string(e.Number) + "," + Real(e.X) + "," + Real(e.Y) + "," + Real(z);
         if (strings != nullptr)
             text += "," + std::to_string((*strings)[i]) + "," + std::to_string((*ranks)[i]);
+        if (survey.Borehole) text += !remote && z < 0.0 ? ",1" : ",0";
+        if (remotes > 0) text += remote ? ",1" : ",0";
         text += "\n";
     }
     return text;
@@ -68,7 +79,7 @@ TExportResult Pygimli(const TSurvey& s, const std::vector<std::optional<double>>
     text += std::to_string(s.Electrodes.size()) + "\n";
     text += s.Borehole ? "# x z\n" : "# x y z\n";
     for (const TSurveyElectrode& e : s.Electrodes) {
-        text += s.Borehole ? Real(e.X) + "\t" + Real(e.Z) + "\n"
+        text += s.Borehole ? Real(e.X) + "\t" + Real(Elevation(s, e)) + "\n"
                            : Real(e.X) + "\t" + Real(e.Y) + "\t" + Real(e.Z) + "\n";
     }
     text += std::to_string(s.Quadripoles.size()) + "\n# a b m n k\n";
@@ -81,17 +92,14 @@ TExportResult Pygimli(const TSurvey& s, const std::vector<std::optional<double>>
     return result;
 }
 
-TExportResult Csv(const TSurvey& s, const std::vector<std::optional<double>>& k,
-                  const std::string& fileName) {
+TExportResult Csv(const TSurvey& s, const std::string& fileName) {
     TExportResult result;
     result.status = TFileStatus::Success(fileName);
-    result.text = "a,b,m,n,k\n";
-    for (size_t i = 0; i < s.Quadripoles.size(); ++i) {
-        const Quadripole& q = s.Quadripoles[i];
+    result.text = "a,b,m,n\n";
+    for (const Quadripole& q : s.Quadripoles)
         result.text += std::to_string(q.A) + "," + std::to_string(q.B) + "," + std::to_string(q.M) +
-                       "," + std::to_string(q.N) + "," + Real(*k[i]) + "\n";
-    }
-    result.companion = Companion(s, nullptr, nullptr);
+                       "," + std::to_string(q.N) + "\n";
+    result.companion = Companion(s, nullptr, nullptr, 0);
     return result;
 }
 
@@ -134,32 +142,61 @@ void Strings(const TSurvey& s, std::vector<int32_t>& strings, std::vector<int32_
     }
 }
 
+bool HasCurrentRemote(const Quadripole& q) {
+    return q.A == 0 || q.B == 0;
+}
+
+bool HasPotentialRemote(const Quadripole& q) {
+    return q.M == 0 || q.N == 0;
+}
+
 TExportResult Protocol(TInteropFormat format, TSurvey s, const TExportOptions& options,
                        const std::string& fileName) {
     TExportResult result;
-    const bool poles = std::any_of(s.Quadripoles.begin(), s.Quadripoles.end(), HasRemote);
-    if (poles) {
-        TSurveyElectrode remote = *options.remote;
+    const size_t layoutSize = s.Electrodes.size();
+    // Each remote in use becomes an electrode after the layout's: the current one first.
+    const bool current = std::any_of(s.Quadripoles.begin(), s.Quadripoles.end(), HasCurrentRemote);
+    const bool potential =
+        std::any_of(s.Quadripoles.begin(), s.Quadripoles.end(), HasPotentialRemote);
+    int32_t currentNumber = 0, potentialNumber = 0;
+    const auto append = [&s](const TSurveyElectrode& where) {
+        TSurveyElectrode remote = where;
         remote.Number = static_cast<int32_t>(s.Electrodes.size() + 1);
         s.Electrodes.push_back(remote);
-        for (Quadripole& q : s.Quadripoles)
-            for (int32_t* n : {&q.A, &q.B, &q.M, &q.N})
-                if (*n == 0) *n = remote.Number;
-        result.remoteNumber = remote.Number;
+        return remote.Number;
+    };
+    if (current) currentNumber = append(*options.remote);
+    if (potential) potentialNumber = append(*options.remotePotential);
+    for (Quadripole& q : s.Quadripoles) {
+        if (q.A == 0) q.A = currentNumber;
+        if (q.B == 0) q.B = currentNumber;
+        if (q.M == 0) q.M = potentialNumber;
+        if (q.N == 0) q.N = potentialNumber;
     }
+    const size_t remotes = s.Electrodes.size() - layoutSize;
+    result.remoteNumber = currentNumber;
+    result.remotePotentialNumber = potentialNumber;
     std::vector<int32_t> strings, ranks;
     if (format == TInteropFormat::R3t) {
-        // The remote is not part of a borehole: it gets a string of its own.
+        // The remotes are part of no borehole: in a borehole layout they get a string each,
+        // after the boreholes'; on a surface they follow the layout's electrodes on string 1.
         TSurvey layout = s;
-        if (poles) layout.Electrodes.pop_back();
+        layout.Electrodes.resize(layoutSize);
         Strings(layout, strings, ranks);
-        if (poles) {
-            const int32_t last =
-                strings.empty() ? 0 : *std::max_element(strings.begin(), strings.end());
-            strings.push_back(s.Borehole ? last + 1 : 1);
-            ranks.push_back(s.Borehole ? 1 : result.remoteNumber);
-            result.remoteString = strings.back();
-            result.remoteNumber = ranks.back();
+        const int32_t last = strings.empty() ? 0 : *std::max_element(strings.begin(), strings.end());
+        for (size_t i = layoutSize; i < s.Electrodes.size(); ++i) {
+            const auto k = static_cast<int32_t>(i - layoutSize);
+            strings.push_back(s.Borehole ? last + 1 + k : 1);
+            ranks.push_back(s.Borehole ? 1 : static_cast<int32_t>(i + 1));
+        }
+        if (current) {
+            result.remoteString = strings[layoutSize];
+            result.remoteNumber = ranks[layoutSize];
+        }
+        if (potential) {
+            const size_t at = layoutSize + (current ? 1 : 0);
+            result.remotePotentialString = strings[at];
+            result.remotePotentialNumber = ranks[at];
         }
     }
     result.status = TFileStatus::Success(fileName);
@@ -178,8 +215,19 @@ TExportResult Protocol(TInteropFormat format, TSurvey s, const TExportOptions& o
         }
         text += "\n";
     }
-    result.companion = format == TInteropFormat::R3t ? Companion(s, &strings, &ranks)
-                                                     : Companion(s, nullptr, nullptr);
+    result.companion = format == TInteropFormat::R3t ? Companion(s, &strings, &ranks, remotes)
+                                                     : Companion(s, nullptr, nullptr, remotes);
+    return result;
+}
+
+// One quadripole per line, "A B M N" with one space between the numbers and nothing else, as
+// the meter's reader splits on single spaces.
+TExportResult Ohmpi(const TSurvey& s, const std::string& fileName) {
+    TExportResult result;
+    result.status = TFileStatus::Success(fileName);
+    for (const Quadripole& q : s.Quadripoles)
+        result.text += std::to_string(q.A) + " " + std::to_string(q.B) + " " + std::to_string(q.M) +
+                       " " + std::to_string(q.N) + "\n";
     return result;
 }
 
@@ -199,7 +247,12 @@ TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
                                     QuadripoleText(survey.Quadripoles[*bad]) + ": " + why);
         return result;
     }
-    if (format == TInteropFormat::Pygimli || format == TInteropFormat::Csv) {
+    if (format == TInteropFormat::Csv) {
+        TExportResult result = Csv(s, fileName);
+        result.companion = PairMark(result.text) + result.companion;
+        return result;
+    }
+    if (format == TInteropFormat::Pygimli) {
         for (size_t i = 0; i < s.Quadripoles.size(); ++i) {
             if (i < factors.size() && factors[i] && std::isfinite(*factors[i])) continue;
             TExportResult result;
@@ -209,22 +262,42 @@ TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
                                         kNoFiniteFactor);
             return result;
         }
-        if (format == TInteropFormat::Pygimli) return Pygimli(s, factors, fileName);
-        TExportResult result = Csv(s, factors, fileName);
-        result.companion = PairMark(result.text) + result.companion;
+        return Pygimli(s, factors, fileName);
+    }
+    const auto pole =
+        std::find_if(survey.Quadripoles.begin(), survey.Quadripoles.end(), [](const Quadripole& q) {
+            return q.A == 0 || q.B == 0 || q.M == 0 || q.N == 0;
+        });
+    if (format == TInteropFormat::Ohmpi) {
+        if (pole == survey.Quadripoles.end()) return Ohmpi(s, fileName);
+        // Its multiplexer switches the electrodes of the line only: a remote pole cannot be wired,
+        // whatever position it would be given.
+        TExportResult result;
+        result.status = Refusal(
+            format, fileName,
+            "the ohmpi format has no remote electrode, and quadripole " +
+                std::to_string(pole - survey.Quadripoles.begin() + 1) + " " +
+                QuadripoleText(*pole) + " uses it; pole arrays cannot be measured with it");
         return result;
     }
-    const auto pole = std::find_if(survey.Quadripoles.begin(), survey.Quadripoles.end(), HasRemote);
-    if (pole != survey.Quadripoles.end() && !options.remote) {
+    // Each remote in use needs its position: the current one for pole-dipole and pole-pole,
+    // the potential one for pole-pole.
+    const auto refuse = [&](const Quadripole& q, size_t index, const char* which,
+                            const char* option) {
         TExportResult result;
         result.status = Refusal(
             format, fileName,
             "the " + std::string(TInteropFormats::Name(format)) +
-                " format has no remote electrode, and quadripole " +
-                std::to_string(pole - survey.Quadripoles.begin() + 1) + " " +
-                QuadripoleText(*pole) +
-                " uses it; give the remote electrode a position to write it as an electrode");
+                " format has no remote electrode, and quadripole " + std::to_string(index + 1) +
+                " " + QuadripoleText(q) + " uses the " + which + " remote; give its position (" +
+                option + ") to write it as an electrode");
         return result;
+    };
+    for (size_t i = 0; i < survey.Quadripoles.size(); ++i) {
+        const Quadripole& q = survey.Quadripoles[i];
+        if (HasCurrentRemote(q) && !options.remote) return refuse(q, i, "current", "--remote X,Z");
+        if (HasPotentialRemote(q) && !options.remotePotential)
+            return refuse(q, i, "potential", "--remote-potential X,Z");
     }
     TExportResult result = Protocol(format, s, options, fileName);
     if (result.status.ok) result.companion = PairMark(result.text) + result.companion;

@@ -11,36 +11,49 @@
 #include "io/InteropFormat.h"
 #include "model/Survey.h"
 
-// Where the remote pole goes in formats without a remote code (r2, r3t): written as an extra
-// electrode at this position.
+// Where the remote poles go in formats without a remote code (r2, r3t): each is written as an
+// extra electrode at its position. A pole-dipole quadripole has one remote, the current one (A
+// or B = 0); a pole-pole quadripole has two at two places, the current one and the potential
+// one (M or N = 0).
 struct TExportOptions {
     // Column separator of the native format: ',', ' ' or '\t'.
     char nativeSeparator = ',';
-    std::optional<TSurveyElectrode> remote;  // its Number is ignored
+    std::optional<TSurveyElectrode> remote;           // the current remote; its Number is ignored
+    std::optional<TSurveyElectrode> remotePotential;  // the potential remote; Number ignored
 };
 
 struct TExportResult {
     TFileStatus status;
     // The main file's text.
     std::string text;
-    // The electrode companion file (csv, r2, r3t): "n,x,y,z" rows (r3t adds string, electrode);
-    // empty for the other formats. Its name is CompanionName(main file name, format); its first
-    // line is PairMark(text).
+    // The electrode companion file (csv, r2, r3t): "n,x,y,z" rows (r3t adds line, number, the
+    // string and the electrode on it as the peers' electrode tables name them; a borehole
+    // layout adds buried, 1 below the surface; written remotes add remote, 1 for them); empty
+    // for the other formats. Its name is CompanionName(main file name, format); its first line
+    // is PairMark(text).
     std::string companion;
-    // When the remote was written as an electrode: its number (and its string for r3t); else 0.
+    // When a remote was written as an electrode: its number (its electrode on its string for
+    // r3t, and the string); else 0.
     int32_t remoteNumber = 0;
     int32_t remoteString = 0;
+    int32_t remotePotentialNumber = 0;
+    int32_t remotePotentialString = 0;
 };
 
 // Writes a survey as `format` (see InteropFormat.h). Formats that need consecutive indices
-// (pygimli, r2, r3t, csv) renumber the electrodes 1..n in the order of their numbers; 0 stays the
+// (pygimli, r2, r3t, csv, ohmpi) renumber the electrodes 1..n in the order of their numbers; 0 stays the
 // remote where the format has one (pygimli, csv, native). Numbers are written with a point and
 // the fewest digits that read back exactly, whatever the locale. Lines end in LF, except the
 // native format's CR LF.
 //
-// `factors` holds one geometric factor per quadripole (TGeometricFactor::All); pygimli and csv
-// write it in their k column, and refuse a quadripole without one. r2 and r3t refuse a pole
-// quadripole unless options.remote is given.
+// `factors` holds one geometric factor per quadripole (TGeometricFactor::All); pygimli writes it
+// in its k column and refuses a quadripole without one. csv writes exactly the columns a, b, m,
+// n (the peers' custom-sequence readers take no other). r2 and r3t refuse a quadripole with a
+// current remote unless options.remote is given, and one with a potential remote unless
+// options.remotePotential is given.
+//
+// Positions: pygimli and the companions write elevations (z up); a borehole layout's depths
+// come out negated (below the surface, z < 0). The native format keeps the depths.
 //
 // Example, a surface survey with electrodes 1 (0,0,0), 2 (1,0,0) ... 4 (3,0,0), quadripole
 // (1,4,2,3), k = 6.283185307179586, as pygimli:

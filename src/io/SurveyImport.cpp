@@ -78,7 +78,8 @@ std::optional<Fault> CheckCapacity(const TSurvey& survey, int64_t line) {
 // Reads a companion electrode file into the survey; with `pairs`, its string and electrode
 // columns too.
 std::optional<Fault> ReadCompanion(std::string_view text, TSurvey& survey,
-                                   std::map<std::pair<int32_t, int32_t>, int32_t>* pairs) {
+                                   std::map<std::pair<int32_t, int32_t>, int32_t>* pairs,
+                                   bool& buried, std::vector<int32_t>& remotes) {
     Cursor cursor(text);
     auto header = cursor.Take();
     // Comment lines before the header: the pair mark (checked by the caller) and notes.
@@ -91,9 +92,13 @@ std::optional<Fault> ReadCompanion(std::string_view text, TSurvey& survey,
         if (!column.count(name))
             return Fault{cursor.Line(),
                          std::string("the electrode file has no \"") + name + "\" column", true};
-    if (pairs != nullptr && (!column.count("string") || !column.count("electrode")))
-        return Fault{cursor.Line(),
-                     "the electrode file has no \"string\" and \"electrode\" columns", true};
+    // The string and the electrode on it: "line" and "number" as the peers' electrode tables
+    // name them, "string" and "electrode" in files of earlier versions.
+    const char* stringColumn = column.count("line") ? "line" : "string";
+    const char* rankColumn = column.count("number") ? "number" : "electrode";
+    if (pairs != nullptr && (!column.count(stringColumn) || !column.count(rankColumn)))
+        return Fault{cursor.Line(), "the electrode file has no \"line\" and \"number\" columns",
+                     true};
     while (const auto line = cursor.Take()) {
         const auto fields = Fields(*line, ',');
         const int64_t at = cursor.Line();
@@ -116,14 +121,27 @@ std::optional<Fault> ReadCompanion(std::string_view text, TSurvey& survey,
                              std::string("the ") + axes[k] + " coordinate " + Quoted(f) + " " +
                                  interop::RealProblem(f),
                              true};
+            if (!std::isfinite(*coordinates[k]))
+                return Fault{at,
+                             std::string("the ") + axes[k] + " coordinate " + Quoted(f) +
+                                 " is not a finite number",
+                             true};
         }
+        const auto flagged = [&](const char* name) {
+            if (!column.count(name)) return false;
+            const std::string flag = interop::Lower(fields[column[name]]);
+            return flag == "1" || flag == "true";
+        };
+        const bool remote = flagged("remote");
+        if (remote) remotes.push_back(e.Number);
+        if (flagged("buried") && !remote) buried = true;
         if (survey.Find(e.Number) != nullptr)
             return Fault{at, "electrode " + std::to_string(e.Number) + " is listed twice", true};
         survey.SetElectrode(e);
         if (pairs != nullptr) {
             int32_t s = 0, r = 0;
-            if (!ToInteger(fields[column["string"]], s) ||
-                !ToInteger(fields[column["electrode"]], r))
+            if (!ToInteger(fields[column[stringColumn]], s) ||
+                !ToInteger(fields[column[rankColumn]], r))
                 return Fault{at, "the string or electrode column is not a number", true};
             (*pairs)[{s, r}] = e.Number;
         }
@@ -179,8 +197,13 @@ std::optional<Fault> Pygimli(std::string_view text, TSurvey& survey, std::vector
                 return Fault{cursor.Line(), "the " + columns[c] + " coordinate " +
                                                 Quoted(fields[c]) + " " +
                                                 interop::RealProblem(fields[c])};
+            if (!std::isfinite(value))
+                return Fault{cursor.Line(), "the " + columns[c] + " coordinate " +
+                                                Quoted(fields[c]) + " is not a finite number"};
             *target = value;
         }
+        // The unified format gives elevations (z up); a borehole layout holds depths.
+        if (survey.Borehole) e.Z = e.Z == 0.0 ? 0.0 : -e.Z;
         survey.Electrodes.push_back(e);
     }
 
@@ -323,6 +346,24 @@ std::optional<Fault> Csv(std::string_view text, TSurvey& survey, std::vector<int
     return std::nullopt;
 }
 
+// The ohmpi sequence: "A B M N" rows of electrode numbers from 1; no positions.
+std::optional<Fault> Ohmpi(std::string_view text, TSurvey& survey, std::vector<int64_t>& lines) {
+    Cursor cursor(text);
+    while (const auto line = cursor.TakeData()) {
+        const auto fields = Fields(*line);
+        if (fields.size() != 4)
+            return Fault{cursor.Line(), "the row has " + std::to_string(fields.size()) +
+                                            " fields, not 4 (A B M N)"};
+        int32_t n[4];
+        for (int k = 0; k < 4; ++k)
+            if (auto fault = Number(fields[static_cast<size_t>(k)], false, cursor.Line(), n[k]))
+                return fault;
+        AddQuadripole(survey, lines, {n[0], n[1], n[2], n[3]}, cursor.Line());
+        if (auto fault = CheckCapacity(survey, cursor.Line())) return fault;
+    }
+    return std::nullopt;
+}
+
 // The native sequence text: the fields of a line split on commas and blanks, or on blanks
 // alone when that gives the expected count (comma decimals under a blank separator).
 std::vector<std::string_view> NativeFields(std::string_view line, size_t expected) {
@@ -400,15 +441,17 @@ TImportResult TSurveyImport::Read(TInteropFormat format, std::string_view text,
     std::vector<int64_t> lines;
     std::optional<Fault> fault;
     std::map<std::pair<int32_t, int32_t>, int32_t> pairs;
-    const bool withCompanion =
-        format != TInteropFormat::Native && format != TInteropFormat::Pygimli && !companion.empty();
+    const bool withCompanion = format != TInteropFormat::Native &&
+                               format != TInteropFormat::Pygimli &&
+                               format != TInteropFormat::Ohmpi && !companion.empty();
     if (withCompanion) {
         std::string_view unmarked = companion;
         if (const auto torn = CheckPairMark(text, unmarked))
             fault = Fault{1, *torn, true};
         else
             fault = ReadCompanion(companion, result.survey,
-                                  format == TInteropFormat::R3t ? &pairs : nullptr);
+                                  format == TInteropFormat::R3t ? &pairs : nullptr, result.buried,
+                                  result.remotes);
         result.positions = true;
     }
     if (!fault) {
@@ -427,6 +470,9 @@ TImportResult TSurveyImport::Read(TInteropFormat format, std::string_view text,
                 break;
             case TInteropFormat::Csv:
                 fault = Csv(text, result.survey, lines);
+                break;
+            case TInteropFormat::Ohmpi:
+                fault = Ohmpi(text, result.survey, lines);
                 break;
         }
     }

@@ -21,12 +21,20 @@ struct TImportResult {
     bool positions = false;
     // The line of each quadripole read (1-based), for messages about them.
     std::vector<int64_t> lines;
+    // The companion marks some electrode as buried (a "buried" column holding 1 or true).
+    bool buried = false;
+    // The electrodes the companion marks as remote (a "remote" column holding 1 or true): the
+    // remote poles an export wrote as electrodes, which stand on no node of the layout.
+    std::vector<int32_t> remotes;
 };
 
 // Reads `text` as `format`. `companion` is the electrode file of csv, r2 and r3t ("n,x,y,z",
-// with "string,electrode" columns for r3t; see TSurveyExport); it may be empty. "#" lines before
-// its header are passed over; a pair mark among them must match `text` (CheckPairMark), else the
-// pair is refused naming the companion's line 1.
+// with "line,number" columns for r3t, "string,electrode" in earlier files; see TSurveyExport);
+// it may be empty. "#" lines before its header are passed over; a pair mark among them must
+// match `text` (CheckPairMark), else the pair is refused naming the companion's line 1.
+// Positions of pygimli and the companions are elevations (z up): a pygimli "x z" layout comes
+// back as a borehole layout with depths; the caller turns a companion's elevations into depths
+// when it takes the layout for boreholes.
 //
 // What each format gives:
 //   native   electrodes of the "#,X,Y,Z" section with their numbers, quadripoles of "#,A,B,M,N";

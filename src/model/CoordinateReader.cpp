@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -36,11 +37,6 @@ void ForEachLine(std::string_view text, Visit visit) {
     }
 }
 
-int32_t ElectrodeNumber(std::string_view field) {
-    int32_t n = 0;
-    return numfmt::ParseInteger(field, n) ? n : kHighestStoredNumber + 1;
-}
-
 bool Storable(int32_t n) {
     return n >= 0 && n <= kHighestStoredNumber;
 }
@@ -63,7 +59,7 @@ std::string Quoted(std::string_view field) {
 // `decimalSeparator` or a point) or lies beyond the 32-bit float range (it would turn into an
 // infinity).
 bool StoreCoordinates(const std::string_view (&fields)[3], char decimalSeparator, Electrode& slot,
-                      std::string& detail) {
+                      std::string& detail, double* exact = nullptr) {
     static constexpr const char* kAxis[3] = {"X", "Y", "Z"};
     float* const targets[3] = {&slot.X, &slot.Y, &slot.Z};
     for (int k = 0; k < 3; ++k) {
@@ -79,6 +75,7 @@ bool StoreCoordinates(const std::string_view (&fields)[3], char decimalSeparator
             return false;
         }
         *targets[k] = static_cast<float>(v);
+        if (exact != nullptr) exact[k] = v;
     }
     return true;
 }
@@ -155,7 +152,13 @@ TCoordinateReader::Fields TCoordinateReader::SplitFields(std::string_view line) 
 }
 
 TCoordinateReader::Result TCoordinateReader::Read(std::string_view text, char decimalSeparator,
-                                                  TCable& cable) {
+                                                  TCable& cable, std::vector<Point>* points) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const auto record = [points](int32_t n, const double* exact, int64_t at) {
+        if (points != nullptr)
+            points->push_back(Point{n, exact[0], exact[1], exact[2], at});
+    };
+    const double passedOver[3] = {kNaN, kNaN, kNaN};
     Result result;
     bool inHeader = true;
     int64_t lineNumber = 0;
@@ -186,24 +189,36 @@ TCoordinateReader::Result TCoordinateReader::Read(std::string_view text, char de
         if (fields.count != 4) {
             int32_t n = 0;
             std::string_view coords[3];
-            if (!SplitBlankSeparated(line, n, coords) || !Storable(n)) return true;
+            if (!SplitBlankSeparated(line, n, coords)) return true;
+            if (!Storable(n)) {
+                record(n, passedOver, lineNumber);
+                return true;
+            }
             std::string detail;
             Electrode& slot = cable.Electrodes[n];
-            if (!StoreCoordinates(coords, ',', slot, detail))
+            double exact[3];
+            if (!StoreCoordinates(coords, ',', slot, detail, exact))
                 return fail(line, lineNumber, std::move(detail));
             slot.Defined = n;
             count();
+            record(n, exact, lineNumber);
             return true;
         }
-        const int32_t n = ElectrodeNumber(fields.text[0]);
-        if (!Storable(n)) return true;
+        int32_t n = 0;
+        if (!numfmt::ParseInteger(fields.text[0], n)) return true;
+        if (!Storable(n)) {
+            record(n, passedOver, lineNumber);
+            return true;
+        }
         Electrode& slot = cable.Electrodes[n];
         const std::string_view coords[3] = {fields.text[1], fields.text[2], fields.text[3]};
         std::string detail;
-        if (!StoreCoordinates(coords, decimalSeparator, slot, detail))
+        double exact[3];
+        if (!StoreCoordinates(coords, decimalSeparator, slot, detail, exact))
             return fail(line, lineNumber, std::move(detail));
         slot.Defined = n;
         count();
+        record(n, exact, lineNumber);
         return true;
     });
     if (!result.error && inHeader) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Tcable.h"
 
@@ -38,6 +39,16 @@ class TCoordinateReader {
         int count = 0;
     };
 
+    // One electrode line as written, for the callers that check and place the layout
+    // themselves: its number (any integer, also those the table passes over), its coordinates in
+    // double precision (NaN when the line was passed over) and its 1-based line.
+    struct Point {
+        int32_t number = 0;
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        int64_t line = 0;
+    };
     // Every slot 0..2047 becomes (0, 0, 0) with Defined 0, then slot 0 gets (99999, 99999, 0).
     // The header (grid definition, NbElectrodes) is left alone.
     static void ClearSlots(TCable& cable);
@@ -56,7 +67,10 @@ class TCoordinateReader {
     // blanks alone (commas stay inside fields); when that gives an integer and three numbers,
     // each written with a point or a single comma as decimal separator, it is read as an
     // electrode line: "1\t0,25\t1,50\t-0,25" written under comma settings reads everywhere.
-    static Result Read(std::string_view text, char decimalSeparator, TCable& cable);
+    // `points`, when given, receives every electrode line (4 fields, an integer first), in file
+    // order, including those whose number the table passes over.
+    static Result Read(std::string_view text, char decimalSeparator, TCable& cable,
+                       std::vector<Point>* points = nullptr);
 
     // Splits one line into fields: commas and characters 1..32 separate; white space around a
     // comma belongs to that separation, runs of white space count as one, white space at both

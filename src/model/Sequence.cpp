@@ -27,6 +27,23 @@ TSequence::TSequence() {
     Spacings[0].Levels[0] = 1;
     NbChannels = 10;
     NbChannelsUsed = 1;
+    std::fill(std::begin(Measured), std::end(Measured), MeasuredPosition{});
+}
+
+void TSequence::SetMeasured(int32_t n, double x, double y, double z) {
+    if (n <= 0 || n >= kElectrodeSlots) return;
+    const Electrode& e = Cable.Electrodes[n];
+    Measured[n] = MeasuredPosition{e.Defined, e.X, e.Y, e.Z, x, y, z};
+}
+
+TPoint3 TSequence::Position(int32_t n) const {
+    if (n <= 0 || n >= kElectrodeSlots) return {};
+    const Electrode& e = Cable.Electrodes[n];
+    const MeasuredPosition& m = Measured[n];
+    if (m.Number != 0 && m.Number == e.Defined && m.NodeX == e.X && m.NodeY == e.Y &&
+        m.NodeZ == e.Z)
+        return {m.X, m.Y, m.Z};
+    return {e.X, e.Y, e.Z};
 }
 
 int32_t TSequence::CountInjections() {

@@ -2,7 +2,9 @@
 // The sequence object: the electrode table, the array settings and the quadripole list of a run.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "model/Tcable.h"
 #include "model/Tquadripole.h"
@@ -46,6 +48,27 @@ enum BoreholeArrayTypes : int32_t {
     kBoreholeDiagonal = 1,
 };
 
+// Where an electrode really stands, in double precision with its elevation (surface) or depth
+// (borehole), beside the node it was placed on. It holds while the slot still shows that
+// electrode on that node: a slot rewritten by anyone (the node grid, a test, the file reader)
+// falls back to its node coordinates without further bookkeeping.
+struct MeasuredPosition {
+    int32_t Number = 0;  // the slot's Defined when recorded; 0: none
+    float NodeX = 0.0f;  // the slot's coordinates when recorded
+    float NodeY = 0.0f;
+    float NodeZ = 0.0f;
+    double X = 0.0;
+    double Y = 0.0;
+    double Z = 0.0;
+};
+
+// A position in double precision.
+struct TPoint3 {
+    double X = 0.0;
+    double Y = 0.0;
+    double Z = 0.0;
+};
+
 // The sequence object. One fixed block: nothing is allocated after construction, so build it
 // on the heap (it holds 16000 quadripoles).
 class TSequence {
@@ -58,6 +81,16 @@ public:
     Spacing Spacings[kNbSpacings];
     int32_t NbChannels;
     int32_t NbChannelsUsed;
+    // Measured positions of the electrodes, indexed by number (see MeasuredPosition). The
+    // generators never read them: the node grid of Cable stays their skeleton.
+    MeasuredPosition Measured[kElectrodeSlots];
+
+    // Records where electrode n (a registered slot) really stands.
+    void SetMeasured(int32_t n, double x, double y, double z);
+    // Where electrode n stands: its measured position while it holds, the slot's coordinates
+    // otherwise. Example: after SetMeasured(3, 500003.07, 4649776.95, 0) on a slot at node
+    // (3, 0, 0), Position(3).Y == 4649776.95.
+    TPoint3 Position(int32_t n) const;
 
     // Empty electrode table (then Init), no quadripole, dipole-dipole and borehole equatorial,
     // first spacing of multiple 1 with level 1, the others unused, 10 channels, 1 channel used.
@@ -99,6 +132,9 @@ public:
     int32_t LoadFromFile(const std::string& fileName);
 
     // Fills the two grids of the sequence view: the quadripoles with their geometric factors,
-    // and the electrodes 1..2000 with their coordinates.
-    void FillGrids(TGridSink& quadripoleGrid, TGridSink& electrodeGrid) const;
+    // and the electrodes 1..2000 with their positions (Position). `factors`, when given, holds
+    // one factor per quadripole (the layout's formula on the measured positions; an empty entry
+    // is shown empty) and replaces KFactor.
+    void FillGrids(TGridSink& quadripoleGrid, TGridSink& electrodeGrid,
+                   const std::vector<std::optional<double>>* factors = nullptr) const;
 };

@@ -15,7 +15,8 @@ constexpr int32_t kLastListedSlot = kMaxElectrodeNumber;
 constexpr int kFactorDigits = 15;
 }  // namespace
 
-void TSequence::FillGrids(TGridSink& quadripoleGrid, TGridSink& electrodeGrid) const {
+void TSequence::FillGrids(TGridSink& quadripoleGrid, TGridSink& electrodeGrid,
+                          const std::vector<std::optional<double>>* factors) const {
     const char separator = platform::DecimalSeparator();
 
     // Each grid starts as the header row and one spare row, grows by one row per line written
@@ -30,9 +31,10 @@ void TSequence::FillGrids(TGridSink& quadripoleGrid, TGridSink& electrodeGrid) c
         const Electrode& e = Cable.Electrodes[n];
         if (e.Defined == 0) continue;
         electrodeGrid.SetCell(0, row, std::to_string(e.Defined));
-        electrodeGrid.SetCell(1, row, numfmt::FormatFixed2(e.X, separator));
-        electrodeGrid.SetCell(2, row, numfmt::FormatFixed2(e.Y, separator));
-        electrodeGrid.SetCell(3, row, numfmt::FormatFixed2(e.Z, separator));
+        const TPoint3 p = Position(n);
+        electrodeGrid.SetCell(1, row, numfmt::FormatFixed2(p.X, separator));
+        electrodeGrid.SetCell(2, row, numfmt::FormatFixed2(p.Y, separator));
+        electrodeGrid.SetCell(3, row, numfmt::FormatFixed2(p.Z, separator));
         electrodeGrid.SetRowCount(electrodeGrid.RowCount() + 1);
         ++row;
     }
@@ -47,7 +49,13 @@ void TSequence::FillGrids(TGridSink& quadripoleGrid, TGridSink& electrodeGrid) c
         quadripoleGrid.SetCell(2, r, std::to_string(q.B));
         quadripoleGrid.SetCell(3, r, std::to_string(q.M));
         quadripoleGrid.SetCell(4, r, std::to_string(q.N));
-        quadripoleGrid.SetCell(5, r, numfmt::FormatGeneral(KFactor(i), kFactorDigits, separator));
+        std::string k;
+        if (factors == nullptr)
+            k = numfmt::FormatGeneral(KFactor(i), kFactorDigits, separator);
+        else if (static_cast<size_t>(i) < factors->size() && (*factors)[static_cast<size_t>(i)])
+            k = numfmt::FormatGeneral(*(*factors)[static_cast<size_t>(i)], kFactorDigits,
+                                      separator);
+        quadripoleGrid.SetCell(5, r, k);
         quadripoleGrid.SetRowCount(quadripoleGrid.RowCount() + 1);
     }
     quadripoleGrid.SetRowCount(quadripoleGrid.RowCount() - 1);

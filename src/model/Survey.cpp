@@ -71,7 +71,8 @@ TSurvey TSurvey::FromSequence(const TSequence& sequence, bool borehole) {
     for (int32_t n = 1; n <= kMaxElectrodeNumber; ++n) {
         const Electrode& e = sequence.Cable.Electrodes[n];
         if (e.Defined == 0) continue;
-        survey.Electrodes.push_back({n, e.X, e.Y, e.Z});
+        const TPoint3 p = sequence.Position(n);
+        survey.Electrodes.push_back({n, p.X, p.Y, p.Z});
     }
     const int32_t count = std::clamp(sequence.NbQuadripoles, int32_t{0}, kMaxQuadripoles);
     survey.Quadripoles.assign(sequence.Quadripoles, sequence.Quadripoles + count);
@@ -100,6 +101,7 @@ bool TSurvey::ToSequence(TSequence& sequence, std::string& why) const {
                                                static_cast<float>(e.Z), e.Number};
     }
     cable.NbElectrodes = static_cast<int32_t>(Electrodes.size());
+    for (const TSurveyElectrode& e : Electrodes) sequence.SetMeasured(e.Number, e.X, e.Y, e.Z);
     std::fill(std::begin(sequence.Quadripoles), std::end(sequence.Quadripoles),
               Quadripole{0, 0, 0, 0});
     std::copy(Quadripoles.begin(), Quadripoles.end(), sequence.Quadripoles);

@@ -64,9 +64,11 @@ TPlotPanel::~TPlotPanel() {
     view_->SetPlotScene(nullptr);
 }
 
-void TPlotPanel::SetSequence(const TSequence& sequence, bool borehole) {
+void TPlotPanel::SetSequence(const TSequence& sequence, bool borehole,
+                             const std::vector<std::pair<double, double>>& stations) {
     const auto colorBy = static_cast<ColorBy>(colorByCB_->currentData().toInt());
     auto scene = std::make_unique<TPlotScene>(sequence, borehole, colorBy);
+    if (!stations.empty()) scene->SetStations(stations);
     view_->SetPlotScene(scene.get());
     scene_ = std::move(scene);
 }

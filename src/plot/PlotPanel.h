@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "plot/PlotOptions.h"
 
@@ -24,7 +26,9 @@ class TPlotPanel : public QWidget {
     ~TPlotPanel() override;
 
     // Builds the plot of the sequence's current list (a snapshot; the sequence is not kept).
-    void SetSequence(const TSequence& sequence, bool borehole);
+    // stations: the X spans of a roll-along line's stations, marked above the electrodes.
+    void SetSequence(const TSequence& sequence, bool borehole,
+                     const std::vector<std::pair<double, double>>& stations = {});
 
     TPlotView* View() const { return view_; }
     TPlotScene* Scene() const { return scene_.get(); }

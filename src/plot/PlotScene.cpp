@@ -183,6 +183,7 @@ void TPlotScene::Build() {
     setBackgroundBrush(Qt::white);
     AddAxes();
     AddElectrodes();
+    if (!stations_.empty()) AddStations();
     // Marker radius from the density of the electrodes along the plot's width.
     const double columns = std::max<double>(
         1.0, std::sqrt(static_cast<double>(std::max<size_t>(1, markers_.size()))) * 2.0);
@@ -194,6 +195,27 @@ void TPlotScene::Build() {
     AddLegend();
     if (highlightedFrom_ >= 0) HighlightInjectionOf(highlightedFrom_);
     setSceneRect(itemsBoundingRect().adjusted(-12, -12, 12, 12));
+}
+
+void TPlotScene::SetStations(const std::vector<std::pair<double, double>>& spans) {
+    stations_ = spans;
+    Build();
+}
+
+void TPlotScene::AddStations() {
+    constexpr double kRowGap = 9.0;
+    for (size_t k = 0; k < stations_.size(); ++k) {
+        const double left = ToScene(stations_[k].first, 0.0).x();
+        const double right = ToScene(stations_[k].second, 0.0).x();
+        const double y = area_.top() - 30.0 - static_cast<double>(k % 3) * kRowGap;
+        QPen pen(Categorical(static_cast<int32_t>(k)), 3.0);
+        pen.setCapStyle(Qt::FlatCap);
+        auto* bar = addLine(left, y, right, y, pen);
+        bar->setZValue(1.5);
+        bar->setToolTip(tr("Station %1").arg(k + 1));
+        AddText(this, QString::number(k + 1), QPointF(left - 3, y), Qt::AlignRight | Qt::AlignVCenter,
+                8.0);
+    }
 }
 
 void TPlotScene::SetColorBy(ColorBy colorBy) {

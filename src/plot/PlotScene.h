@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 #include "model/Sequence.h"
@@ -50,12 +51,19 @@ class TPlotScene : public QGraphicsScene {
     // Colour of quadripole index's marker (for the legend and the tests).
     QColor MarkerColor(int index) const;
 
+    // Marks the stations of a roll-along line above the electrodes: one bar per station from
+    // the X of its first electrode to the X of its last, numbered from 1, staggered on three
+    // rows so that overlapping stations stay apart. Empty: no marks.
+    void SetStations(const std::vector<std::pair<double, double>>& spans);
+    const std::vector<std::pair<double, double>>& Stations() const { return stations_; }
+
   private:
     void Layout(const TSequence& sequence);
     void Build();
     void AddAxes();
     void AddElectrodes();
     void AddLegend();
+    void AddStations();
     std::vector<QColor> Colors() const;
     double LevelKey(int index) const;
     QPointF ToScene(double x, double y) const;
@@ -72,6 +80,7 @@ class TPlotScene : public QGraphicsScene {
     TMarkerIndex index_;
     TMarkerItem* markerItem_ = nullptr;  // owned by the scene
     int highlightedFrom_ = -1;
+    std::vector<std::pair<double, double>> stations_;
 
     // Data window and the scene rectangle of the plot area it maps onto.
     double dataLeft_ = 0, dataRight_ = 1, dataTop_ = 0, dataBottom_ = 1;

@@ -1,13 +1,18 @@
 #include "session/SurveySession.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <utility>
 
 #include "compute/GeometricFactor.h"
+#include "compute/LayoutFit.h"
 #include "compute/PlotPositions.h"
 #include "compute/PositionIndex.h"
 #include "compute/SurveyDuration.h"
@@ -29,11 +34,28 @@ bool IsUsableNumber(int64_t n) {
     return n >= 1 && n <= kLastScannedSlot;
 }
 
+constexpr const char* kLayoutError = "Electrode layout error";
+// Coordinates beyond this size are no survey's (UTM northings stay below 1e7).
+constexpr double kLargestCoordinate = 1e8;
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
 bool SameSlot(const Electrode& a, const Electrode& b) {
     return a.Defined == b.Defined && a.X == b.X && a.Y == b.Y && a.Z == b.Z;
 }
 
 }  // namespace
+
+std::string TLayoutReport::Text() const {
+    if (worst == 0) return "Every electrode stands on its node";
+    return "Largest deviation from the nominal node: " + Fixed(maxDeviation, 3) + " m (" +
+           Fixed(100.0 * maxRelativeDeviation, 0) + " % of the spacing), electrode " +
+           std::to_string(worst);
+}
 
 std::string TComputeResult::FullReport() const {
     if (!full) return {};
@@ -64,6 +86,12 @@ void TSurveySession::TableChanged() {
 }
 
 void TSurveySession::SetBorehole(bool borehole) {
+    if (borehole != borehole_ && !fittedLayout_.empty()) {
+        // A fitted layout is fitted again along the other type's axes.
+        const std::vector<TSurveyElectrode> layout = fittedLayout_;
+        const std::vector<int32_t> remotes = fittedRemotes_;
+        PlaceLayout(layout, borehole, remotes);
+    }
     TSurveySettings settings = Settings();
     settings.SelectMeasurementType(borehole);
     Apply(settings);
@@ -90,6 +118,7 @@ TSurveySettings TSurveySession::Settings() const {
     settings.timePerInjection = timePerInjection_;
     settings.rest = restTime_;
     settings.list = listOptions_;
+    settings.rollAlong = rollAlongSetting_;
     return settings;
 }
 
@@ -111,6 +140,7 @@ TSessionStatus TSurveySession::Apply(const TSurveySettings& settings) {
     timePerInjection_ = settings.timePerInjection;
     restTime_ = settings.rest;
     listOptions_ = settings.list;
+    rollAlongSetting_ = settings.rollAlong;
     return TSessionStatus::Success();
 }
 
@@ -119,7 +149,97 @@ void TSurveySession::ListMatches() {
     computedSettings_ = Settings();
 }
 
+TSessionStatus TSurveySession::SetPositionTolerance(double percent) {
+    if (!std::isfinite(percent) || percent <= 0.0 || percent > 50.0)
+        return TSessionStatus::Failure("Position tolerance error",
+                                       "the tolerance is a percentage of the spacing above 0 and "
+                                       "up to 50");
+    positionTolerance_ = percent;
+    return TSessionStatus::Success();
+}
+
+std::string TSurveySession::CheckLayout(const std::vector<TSurveyElectrode>& electrodes) {
+    if (electrodes.empty()) return "no electrode";
+    std::vector<bool> seen(kMaxElectrodeNumber + 1, false);
+    for (const TSurveyElectrode& e : electrodes) {
+        const int32_t n = e.Number;
+        if (!IsUsableNumber(n))
+            return "electrode " + std::to_string(n) + ": numbers go from 1 to " +
+                   std::to_string(kLastScannedSlot);
+        if (seen[static_cast<size_t>(n)])
+            return "electrode " + std::to_string(n) + " is given twice";
+        seen[static_cast<size_t>(n)] = true;
+        for (const double value : {e.X, e.Y, e.Z})
+            if (!std::isfinite(value) || std::fabs(value) > kLargestCoordinate)
+                return "electrode " + std::to_string(n) +
+                       ": a coordinate is not a finite number within 1e8";
+    }
+    return {};
+}
+
+std::vector<TSurveyElectrode> TSurveySession::OnNodes(
+    const std::vector<TSurveyElectrode>& electrodes, const std::vector<int32_t>& remotes) {
+    std::vector<TSurveyElectrode> on;
+    for (const TSurveyElectrode& e : electrodes)
+        if (std::find(remotes.begin(), remotes.end(), e.Number) == remotes.end()) on.push_back(e);
+    return on;
+}
+
+std::string TSurveySession::PlaceLayout(const std::vector<TSurveyElectrode>& all, bool borehole,
+                                        const std::vector<int32_t>& remotes) {
+    const std::vector<TSurveyElectrode> electrodes = OnNodes(all, remotes);
+    const TLayoutFit fit =
+        TLayoutFitter::Fit(electrodes, borehole, positionTolerance_ / 100.0);
+    if (!fit.ok) return fit.problem;
+    TSequence& seq = *sequence_;
+    TCable& cable = seq.Cable;
+    for (Electrode& slot : cable.Electrodes) slot = Electrode{0.0f, 0.0f, 0.0f, 0};
+    cable.Init();
+    cable.OriginX = fit.originX;
+    cable.SpacingX = fit.spacingX;
+    cable.NbNodesX = fit.nodesX;
+    cable.OriginYZ = fit.originYZ;
+    cable.SpacingYZ = fit.spacingYZ;
+    cable.NbNodesYZ = fit.nodesYZ;
+    for (size_t i = 0; i < electrodes.size(); ++i) {
+        const TSurveyElectrode& e = electrodes[i];
+        Electrode& slot = cable.Electrodes[e.Number];
+        if (fit.regular) {
+            // On its grid already: the table holds the coordinates as the file gives them.
+            slot = Electrode{static_cast<float>(e.X), static_cast<float>(e.Y),
+                             static_cast<float>(e.Z), e.Number};
+        } else {
+            slot = Electrode{TLayoutFitter::Node(fit.originX, fit.spacingX, fit.column[i]), 0.0f,
+                             0.0f, e.Number};
+            (borehole ? slot.Z : slot.Y) =
+                TLayoutFitter::Node(fit.originYZ, fit.spacingYZ, fit.row[i]);
+        }
+    }
+    // Remote electrodes written by an export stand far off, on no node.
+    for (const TSurveyElectrode& e : all)
+        if (std::find(remotes.begin(), remotes.end(), e.Number) != remotes.end())
+            cable.Electrodes[e.Number] = Electrode{static_cast<float>(e.X), static_cast<float>(e.Y),
+                                                   static_cast<float>(e.Z), e.Number};
+    cable.NbElectrodes = static_cast<int32_t>(all.size());
+    for (const TSurveyElectrode& e : all) seq.SetMeasured(e.Number, e.X, e.Y, e.Z);
+    borehole_ = borehole;
+    layoutReport_ = {!fit.regular, fit.maxDeviation, fit.maxRelativeDeviation, fit.worst};
+    fittedLayout_.clear();
+    fittedRemotes_.clear();
+    if (!fit.regular) {
+        fittedLayout_ = all;
+        fittedRemotes_ = remotes;
+    }
+    TableChanged();
+    placedVersion_ = tableVersion_;
+    FillGrid();
+    return {};
+}
+
 TGridDefinition TSurveySession::DeriveGrid() {
+    // A layout fitted to its grid keeps that grid until the table changes: the extents of its
+    // nodes would not give it back.
+    if (!fittedLayout_.empty() && placedVersion_ == tableVersion_) return Definition();
     TCable& cable = sequence_->Cable;
     cable.FindNbNodesX();
     if (borehole_)
@@ -273,8 +393,17 @@ TSessionStatus TSurveySession::Collect() {
     }
     bool changed = cable.NbElectrodes != count;
     for (int32_t n = 1; n <= kMaxElectrodeNumber; ++n) {
-        if (!SameSlot(cable.Electrodes[n], collected[n])) changed = true;
+        const Electrode before = cable.Electrodes[n];
+        const TPoint3 measured = sequence_->Position(n);
+        if (!SameSlot(before, collected[n])) changed = true;
         cable.Electrodes[n] = collected[n];
+        // An electrode still on the node it stood on keeps its measured position.
+        const float beforeYZ = borehole_ ? before.Z : before.Y;
+        const float afterYZ = borehole_ ? collected[n].Z : collected[n].Y;
+        if (before.Defined == n && collected[n].Defined == n &&
+            std::fabs(before.X - collected[n].X) <= kPositionTolerance &&
+            std::fabs(beforeYZ - afterYZ) <= kPositionTolerance)
+            sequence_->SetMeasured(n, measured.X, measured.Y, measured.Z);
     }
     cable.NbElectrodes = count;
     if (changed) TableChanged();
@@ -298,37 +427,13 @@ TSessionStatus TSurveySession::SetElectrodes(const std::vector<int32_t>& numbers
     if (x.size() != numbers.size() || y.size() != numbers.size() || z.size() != numbers.size())
         return TSessionStatus::Failure("Electrode error",
                                        "the numbers and coordinates differ in length");
-    if (numbers.empty()) return TSessionStatus::Failure("Electrode error", "no electrode");
-    constexpr double kLargest = std::numeric_limits<float>::max();
-    std::vector<bool> seen(kMaxElectrodeNumber + 1, false);
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        const int32_t n = numbers[i];
-        if (!IsUsableNumber(n))
-            return TSessionStatus::Failure("Electrode error",
-                                           "electrode " + std::to_string(n) +
-                                               ": numbers go from 1 to " +
-                                               std::to_string(kLastScannedSlot),
-                                           n);
-        if (seen[static_cast<size_t>(n)])
-            return TSessionStatus::Failure("Electrode error",
-                                           "electrode " + std::to_string(n) + " is given twice", n);
-        seen[static_cast<size_t>(n)] = true;
-        for (const double value : {x[i], y[i], z[i]})
-            if (!std::isfinite(value) || std::fabs(value) > kLargest)
-                return TSessionStatus::Failure(
-                    "Electrode error",
-                    "electrode " + std::to_string(n) + ": a coordinate is not a finite number", n);
-    }
-    TCable& cable = sequence_->Cable;
-    for (Electrode& slot : cable.Electrodes) slot = Electrode{0.0f, 0.0f, 0.0f, 0};
-    cable.Init();
-    for (size_t i = 0; i < numbers.size(); ++i)
-        cable.Electrodes[numbers[i]] = Electrode{static_cast<float>(x[i]), static_cast<float>(y[i]),
-                                                 static_cast<float>(z[i]), numbers[i]};
-    cable.NbElectrodes = static_cast<int32_t>(numbers.size());
-    TableChanged();
-    DeriveGrid();
-    FillGrid();
+    std::vector<TSurveyElectrode> layout;
+    layout.reserve(numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) layout.push_back({numbers[i], x[i], y[i], z[i]});
+    if (const std::string problem = CheckLayout(layout); !problem.empty())
+        return TSessionStatus::Failure("Electrode error", problem);
+    if (const std::string problem = PlaceLayout(layout, borehole_); !problem.empty())
+        return TSessionStatus::Failure(kLayoutError, problem);
     return TSessionStatus::Success();
 }
 
@@ -504,22 +609,50 @@ bool TSurveySession::ListIsStale() const {
 
 // ---- Files ----
 
-TFileStatus TSurveySession::Open(const std::string& fileName, char decimalSeparator) {
+TFileStatus TSurveySession::Open(const std::string& fileName, char decimalSeparator,
+                                 std::optional<bool> borehole) {
     // Read into a scratch table, so that a file in error leaves the layout as it was.
-    TCable scratch;
+    auto scratch = std::make_unique<TCable>();
+    std::vector<TCoordinateReader::Point> points;
     const TSequenceFileIO::ReadResult read =
-        TSequenceFileIO::ReadElectrodes(fileName, decimalSeparator, scratch);
+        TSequenceFileIO::ReadElectrodes(fileName, decimalSeparator, *scratch, &points);
     if (!read.status.ok) return read.status;
-    if (read.accepted <= 0)
+    // Every electrode line names an electrode of its own, one the layout can look up.
+    std::vector<int64_t> lineOf(kMaxElectrodeNumber + 1, 0);
+    std::vector<TSurveyElectrode> layout;
+    for (const TCoordinateReader::Point& p : points) {
+        if (!IsUsableNumber(p.number))
+            return TFileStatus::Failure(TSequenceFileIO::kReadError, fileName, p.line,
+                                        "the electrode number " + std::to_string(p.number) +
+                                            " lies outside 1 to " +
+                                            std::to_string(kLastScannedSlot));
+        int64_t& first = lineOf[static_cast<size_t>(p.number)];
+        if (first != 0)
+            return TFileStatus::Failure(TSequenceFileIO::kReadError, fileName, p.line,
+                                        "electrode " + std::to_string(p.number) +
+                                            " is listed twice (lines " + std::to_string(first) +
+                                            " and " + std::to_string(p.line) + ")");
+        first = p.line;
+        for (const double c : {p.x, p.y, p.z})
+            if (!std::isfinite(c) || std::fabs(c) > kLargestCoordinate)
+                return TFileStatus::Failure(TSequenceFileIO::kReadError, fileName, p.line,
+                                            "a coordinate of electrode " +
+                                                std::to_string(p.number) +
+                                                " is not a finite number within 1e8");
+        layout.push_back({p.number, p.x, p.y, p.z});
+    }
+    if (layout.empty())
         return TFileStatus::Failure(TSequenceFileIO::kReadError, fileName, 0,
                                     "no electrode line was found");
-    TCable& cable = sequence_->Cable;
-    std::copy(std::begin(scratch.Electrodes), std::end(scratch.Electrodes),
-              std::begin(cable.Electrodes));
-    cable.NbElectrodes = read.accepted;
-    TableChanged();
-    DeriveGrid();
-    FillGrid();
+    std::sort(layout.begin(), layout.end(),
+              [](const TSurveyElectrode& l, const TSurveyElectrode& r) {
+                  return l.Number < r.Number;
+              });
+    const bool type = borehole.value_or(
+        std::all_of(layout.begin(), layout.end(), [](const auto& e) { return e.Y == 0.0; }) &&
+        std::any_of(layout.begin(), layout.end(), [](const auto& e) { return e.Z != 0.0; }));
+    if (const std::string problem = PlaceLayout(layout, type); !problem.empty())
+        return TFileStatus::Failure(kLayoutError, fileName, 0, problem);
     return TFileStatus::Success(fileName);
 }
 
@@ -527,6 +660,23 @@ TFileStatus TSurveySession::Save(const std::string& fileName, int32_t sections, 
                                  char decimalSeparator) {
     if (const int32_t n = grid_.FirstDuplicate(); n != 0)
         return TFileStatus::Failure(AlreadyDefined(n), fileName);
+    if ((sections & 1) != 0) {
+        // The file holds two decimals: electrodes closer than that would read back as one.
+        std::map<std::string, int32_t> written;
+        for (int32_t n = 1; n <= kLastScannedSlot; ++n) {
+            if (sequence_->Cable.Electrodes[n].Defined == 0) continue;
+            const TPoint3 p = sequence_->Position(n);
+            const std::string key = Fixed(p.X, 2) + "," + Fixed(p.Y, 2) + "," + Fixed(p.Z, 2);
+            const auto [it, fresh] = written.emplace(key, n);
+            if (!fresh)
+                return TFileStatus::Failure(
+                    "Cannot save the sequence text file", fileName, 0,
+                    "its coordinates have two decimals, which cannot keep electrodes " +
+                        std::to_string(it->second) + " and " + std::to_string(n) +
+                        " apart (the spacing is below 0.01 m); export to another format, which "
+                        "keeps full precision");
+        }
+    }
     return TSequenceFileIO::Write(*sequence_, fileName, sections, separator, decimalSeparator);
 }
 

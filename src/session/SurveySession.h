@@ -62,6 +62,19 @@ struct TQuadripolePositions {
     std::vector<double> k;
 };
 
+// What placing a measured layout on its node grid found (Open, SetElectrodes, Import).
+// Example: a 12-electrode line 1 m apart with electrode 4 at X = 3.05 gives {fitted true,
+// maxDeviation 0.05, maxRelativeDeviation 0.05, worst 4}; Text() says "Largest deviation from
+// the nominal node: 0.05 m (5 % of the spacing), electrode 4".
+struct TLayoutReport {
+    // The layout stood off the grid its electrodes suggest and a regular grid was fitted.
+    bool fitted = false;
+    double maxDeviation = 0.0;          // in the layout's unit
+    double maxRelativeDeviation = 0.0;  // a fraction of the spacing
+    int32_t worst = 0;                  // the electrode farthest from its node; 0: none
+    std::string Text() const;
+};
+
 // What Compute gives back.
 struct TComputeResult {
     TListStatistics original;   // the list as the generator made it
@@ -132,13 +145,9 @@ struct TResolutionImage {
 };
 
 // What RollAlong is asked: the spread S (the session's electrodes 1..S), the move R between
-// stations, and either the number of stations or the line's length in electrode positions.
-struct TRollAlongRequest {
-    int32_t spread = 0;
-    int32_t step = 0;
-    int32_t stations = 0;  // 0: from length
-    int32_t length = 0;    // used when stations is 0
-};
+// stations, and either the number of stations or the line's length in electrode positions (the
+// settings' roll-along field; `active` does not matter here).
+using TRollAlongRequest = TRollAlongSetting;
 
 // One station of a roll-along line and what it measures.
 struct TStationSummary {
@@ -210,6 +219,8 @@ class TSurveySession {
 
     // The grid definition derived from the registered electrodes (smallest distance, origin and
     // node count along each axis), as the window fills step 2 after step 1. Stored in the table.
+    // A layout fitted to its grid (see SetElectrodes) keeps the fitted grid until the table
+    // changes.
     TGridDefinition DeriveGrid();
     // Validates the definition (see TGridDefinition::Check) and, when it is usable, stores it in
     // the electrode table and rebuilds the node grid, filling each cell with the electrode that
@@ -253,10 +264,27 @@ class TSurveySession {
     // ---- Electrodes set directly (command line, Python) ----
 
     // Replaces the electrode table by the given electrodes (equal lengths; numbers 1..1999, each
-    // once; finite coordinates), derives the grid definition and fills the node grid. Y is used
-    // by surface layouts, Z by borehole layouts; both are stored.
+    // once; finite coordinates within 1e8), places them on their node grid and fills the node
+    // grid. Y is used by surface layouts, Z by borehole layouts (the depth); both are stored.
+    //
+    // The electrodes may stand off a regular grid (measured positions, UTM coordinates, a line
+    // at any bearing): the grid they were laid out on is fitted (TLayoutFitter) and each
+    // electrode placed on its nearest node, so that the generators make the nominal layout's
+    // sequence, while the measured positions, in double precision with the elevation, serve the
+    // geometric factors, the positions and every file. Refused ("Electrode layout error", detail
+    // naming the electrodes) when two electrodes are nearest to one node or one stands farther
+    // from its node than PositionTolerance() percent of the spacing. LayoutReport() tells the
+    // largest deviation.
     TSessionStatus SetElectrodes(const std::vector<int32_t>& numbers, const std::vector<double>& x,
                                  const std::vector<double>& y, const std::vector<double>& z);
+    // The largest distance, in percent of the grid spacing, at which an electrode may stand from
+    // its node; default 30. SetPositionTolerance accepts above 0 up to 50 (beyond half a spacing
+    // an electrode is nearer to another node) and changes nothing otherwise.
+    double PositionTolerance() const { return positionTolerance_; }
+    TSessionStatus SetPositionTolerance(double percent);
+    static constexpr double kDefaultPositionTolerance = 30.0;
+    // What the last placement of a layout found.
+    const TLayoutReport& LayoutReport() const { return layoutReport_; }
     // The steps of the layouts below: from kSmallestStep (the sequence file keeps two decimals,
     // so closer electrodes would be written on one spot) below kLargestStep. Empty when `step`
     // fits, else what is wrong ("the spacing 1e-09 is below 0.01"); `name` names the step.
@@ -336,6 +364,8 @@ class TSurveySession {
     // An imported list, or one given by ReplaceList, counts as matching the settings in force
     // then.
     bool ListIsStale() const;
+    // Whether the electrode table is the one the list on hand was computed for.
+    bool ListMatchesElectrodes() const { return computedVersion_ == tableVersion_; }
     // Replaces the list by `list` (at most 16000 quadripoles are kept) as it stands, e.g. the
     // list of a sequence file; it counts as imported.
     void ReplaceList(const std::vector<Quadripole>& list);
@@ -343,11 +373,17 @@ class TSurveySession {
     // ---- Files ----
 
     // Reads the electrode section of a sequence text file into a scratch table; on success with
-    // at least one electrode, it replaces the electrode table (the list is then stale), derives
-    // the grid definition and fills the node grid. Otherwise nothing changes and the status
-    // says "Coordinate file error" with the line and what was wrong. decimalSeparator is the
-    // regional one, accepted besides the point.
-    TFileStatus Open(const std::string& fileName, char decimalSeparator);
+    // at least one electrode, it replaces the electrode table (the list is then stale), places
+    // the electrodes on their node grid as SetElectrodes does and fills the node grid. Otherwise
+    // nothing changes and the status says "Coordinate file error" with the line and what was
+    // wrong: besides the file's own faults, an electrode number outside 1..1999 (naming the
+    // line), a number listed twice (naming both lines), a coordinate beyond 1e8; or "Electrode
+    // layout error" when the layout does not fit a grid. decimalSeparator is the regional one,
+    // accepted besides the point. borehole: the measurement type to place the layout for;
+    // nullopt takes the one the electrodes suggest (ElectrodesLookBorehole), which the session
+    // then holds.
+    TFileStatus Open(const std::string& fileName, char decimalSeparator,
+                     std::optional<bool> borehole = std::nullopt);
     // Writes the sequence text file (sections: bit 1 electrodes, bit 2 quadripoles; separator
     // ',', ' ' or '\t'; decimalSeparator the regional one). Refused while two cells show the
     // same number. The file is replaced only once fully written.
@@ -392,10 +428,13 @@ class TSurveySession {
     // beside the main one for csv, r2 and r3t. Every file is replaced atomically, and nothing is
     // written when the format refuses the survey (status.message "Cannot export as r2", ...).
     // Native writes the sequence text file as Save does, both sections, with options'
-    // nativeSeparator. remoteNumber receives the number the remote electrode got (r2, r3t with
-    // options.remote), 0 otherwise.
+    // nativeSeparator. remoteNumber receives the number the current remote got (r2, r3t with
+    // options.remote), remotePotentialNumber the potential remote's (pole-pole), 0 otherwise.
+    // Positions are the measured ones in full precision; pygimli and the companions write
+    // elevations (a borehole's depths negated).
     TFileStatus Export(const std::string& fileName, TInteropFormat format,
-                       const TExportOptions& options, int32_t* remoteNumber = nullptr);
+                       const TExportOptions& options, int32_t* remoteNumber = nullptr,
+                       int32_t* remotePotentialNumber = nullptr);
 
     // Reads electrodes and quadripoles from a file in `format` (nullopt: detected from its
     // content) and replaces the electrode table and the list, which then counts as imported. A
@@ -417,15 +456,23 @@ class TSurveySession {
     // order along X at equal gaps on one line, or a plan that Check or SetLength refuses.
     TSessionStatus RollAlong(const TRollAlongRequest& request, const TListOptions& options,
                              TRollAlongResult& result);
+    // RollAlong with the settings in force: their roll-along field and list options (append
+    // aside). Refused like the other when the field is not active.
+    TSessionStatus RollAlong(TRollAlongResult& result);
     // The last roll-along planned, until the next Compute, ComputeList, RollAlong, Import or
     // change of the electrode table; nullptr otherwise.
     const TRollAlongResult* LastRollAlong() const;
     // Writes one of the roll-along's lists in `format` with the spread's electrodes (first,
-    // following) or the whole line with its global electrodes (line), as Export writes.
+    // following) or the whole line with its global electrodes (line), as Export writes; the
+    // native format of a station's list writes `sections` (bit 1 electrodes, bit 2
+    // quadripoles) as Save does, the whole line both. Fails when no roll-along is planned.
     enum class TRollAlongPart { kFirst, kFollowing, kLine };
     TFileStatus ExportRollAlong(TRollAlongPart part, const std::string& fileName,
                                 TInteropFormat format, const TExportOptions& options,
-                                int32_t* remoteNumber = nullptr) const;
+                                int32_t* remoteNumber = nullptr, int32_t sections = 3);
+    // The following stations' file beside the first's: "-next" before the suffix
+    // ("line.txt" -> "line-next.txt", "dir/line" -> "dir/line-next").
+    static std::string FollowingName(const std::string& fileName);
 
     // ---- Optimized design ----
 
@@ -446,7 +493,8 @@ class TSurveySession {
     // Writes `survey` in `format` with its companion where the format has one, atomically.
     static TFileStatus ExportSurvey(const TSurvey& survey, const std::string& fileName,
                                     TInteropFormat format, const TExportOptions& options,
-                                    int32_t* remoteNumber);
+                                    int32_t* remoteNumber,
+                                    int32_t* remotePotentialNumber = nullptr);
     TSurvey CurrentSurvey() const;
     void SetList(const std::vector<Quadripole>& list);
     std::vector<Quadripole> List() const;
@@ -459,6 +507,15 @@ class TSurveySession {
     void FillGrid();
     // The list on hand now matches the electrodes and the settings in force.
     void ListMatches();
+    // Checks numbers and coordinates of a layout; empty when usable, else what is wrong.
+    static std::string CheckLayout(const std::vector<TSurveyElectrode>& electrodes);
+    // Places a layout on its node grid (see SetElectrodes); nothing changes on failure, whose
+    // text is returned. `remotes` stand on no node: they keep their coordinates in the table.
+    std::string PlaceLayout(const std::vector<TSurveyElectrode>& electrodes, bool borehole,
+                            const std::vector<int32_t>& remotes = {});
+    // The electrodes of a layout but its remotes.
+    static std::vector<TSurveyElectrode> OnNodes(const std::vector<TSurveyElectrode>& electrodes,
+                                                 const std::vector<int32_t>& remotes);
 
     std::unique_ptr<TSequence> sequence_;
     TNodeGrid grid_;
@@ -472,7 +529,14 @@ class TSurveySession {
     TResolutionImage resolution_;
     uint64_t resolutionVersion_ = 0;
     double restTime_ = 0.0;
+    double positionTolerance_ = kDefaultPositionTolerance;
     std::optional<TRollAlongResult> rollAlong_;
     uint64_t rollAlongVersion_ = 0;
     TListOptions listOptions_;
+    TLayoutReport layoutReport_;
+    // The layout last placed, as given, when it had to be fitted (for a change of type).
+    std::vector<TSurveyElectrode> fittedLayout_;
+    std::vector<int32_t> fittedRemotes_;
+    uint64_t placedVersion_ = 0;  // tableVersion_ right after the last placement
+    TRollAlongSetting rollAlongSetting_;
 };

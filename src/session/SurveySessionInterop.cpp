@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "compute/GeometricFactor.h"
+#include "compute/LayoutFit.h"
 #include "compute/ListOperations.h"
 #include "compute/Scheduler.h"
 #include "io/SequenceFileIO.h"
@@ -188,16 +189,25 @@ std::vector<std::optional<double>> TSurveySession::ExportFactors() const {
 }
 
 TFileStatus TSurveySession::Export(const std::string& fileName, TInteropFormat format,
-                                   const TExportOptions& options, int32_t* remoteNumber) {
+                                   const TExportOptions& options, int32_t* remoteNumber,
+                                   int32_t* remotePotentialNumber) {
     if (remoteNumber != nullptr) *remoteNumber = 0;
+    if (remotePotentialNumber != nullptr) *remotePotentialNumber = 0;
     if (format == TInteropFormat::Native) return Save(fileName, 3, options.nativeSeparator, '.');
-    return ExportSurvey(CurrentSurvey(), fileName, format, options, remoteNumber);
+    return ExportSurvey(CurrentSurvey(), fileName, format, options, remoteNumber,
+                        remotePotentialNumber);
 }
 
 TFileStatus TSurveySession::ExportSurvey(const TSurvey& survey, const std::string& fileName,
                                          TInteropFormat format, const TExportOptions& options,
-                                         int32_t* remoteNumber) {
+                                         int32_t* remoteNumber, int32_t* remotePotentialNumber) {
     if (remoteNumber != nullptr) *remoteNumber = 0;
+    if (remotePotentialNumber != nullptr) *remotePotentialNumber = 0;
+    const auto tell = [&](const TExportResult& written) {
+        if (remoteNumber != nullptr) *remoteNumber = written.remoteNumber;
+        if (remotePotentialNumber != nullptr)
+            *remotePotentialNumber = written.remotePotentialNumber;
+    };
     const TExportResult written =
         TSurveyExport::Write(format, survey, TGeometricFactor::All(survey), options, fileName);
     if (!written.status.ok) return written.status;
@@ -207,11 +217,11 @@ TFileStatus TSurveySession::ExportSurvey(const TSurvey& survey, const std::strin
         const TFileStatus pair = TSequenceFileIO::WritePair(
             fileName, written.text, TSurveyExport::CompanionName(fileName, format),
             written.companion);
-        if (pair.ok && remoteNumber != nullptr) *remoteNumber = written.remoteNumber;
+        if (pair.ok) tell(written);
         return pair;
     }
     const TFileStatus main = TSequenceFileIO::WriteText(fileName, written.text);
-    if (main.ok && remoteNumber != nullptr) *remoteNumber = written.remoteNumber;
+    if (main.ok) tell(written);
     return main;
 }
 
@@ -222,8 +232,8 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
     if (!format) format = TInteropFormats::Detect(read.text);
     if (!format)
         return TFileStatus::Failure(kImportError, fileName, 0,
-                                    "the file is in none of the formats native, pygimli, r2, r3t "
-                                    "or csv");
+                                    "the file is in none of the formats native, pygimli, r2, r3t, "
+                                    "csv or ohmpi");
     std::string companionText;
     std::string companionName;
     if (NeedsCompanion(*format)) {
@@ -251,12 +261,24 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
     if (!imported.status.ok) return imported.status;
     TSurvey& survey = imported.survey;
     if (imported.positions && *format != TInteropFormat::Pygimli) {
-        // Only the pygimli header tells the layout; elsewhere electrodes all at Y = 0 with some
-        // below the surface are a borehole layout (X and the depth Z).
-        const auto& e = survey.Electrodes;
-        survey.Borehole =
-            std::all_of(e.begin(), e.end(), [](const TSurveyElectrode& p) { return p.Y == 0.0; }) &&
-            std::any_of(e.begin(), e.end(), [](const TSurveyElectrode& p) { return p.Z != 0.0; });
+        // Only the pygimli header tells the layout. Elsewhere, as the other formats give
+        // elevations (z up), a native file (depths) with electrodes all at Y = 0 and some below
+        // the surface, or an electrode file with some at a negative z (or marked buried), is a
+        // borehole layout (X and the depth Z).
+        auto& e = survey.Electrodes;
+        const bool flat =
+            std::all_of(e.begin(), e.end(), [](const TSurveyElectrode& p) { return p.Y == 0.0; });
+        if (*format == TInteropFormat::Native) {
+            survey.Borehole = flat && std::any_of(e.begin(), e.end(), [](const auto& p) {
+                                  return p.Z != 0.0;
+                              });
+        } else {
+            survey.Borehole = imported.buried || std::any_of(e.begin(), e.end(), [](const auto& p) {
+                                  return p.Z < 0.0;
+                              });
+            if (survey.Borehole)
+                for (TSurveyElectrode& p : e) p.Z = p.Z == 0.0 ? 0.0 : -p.Z;
+        }
     }
     if (!imported.positions) {
         // The file names electrodes only: they stand where the table on hand puts them.
@@ -281,13 +303,21 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
                                         "electrode " + std::to_string(e.Number) +
                                             ": numbers go from 1 to " +
                                             std::to_string(kLastScannedSlot));
+    for (const TSurveyElectrode& e : survey.Electrodes)
+        if (!std::isfinite(e.X) || !std::isfinite(e.Y) || !std::isfinite(e.Z) ||
+            std::fabs(e.X) > 1e8 || std::fabs(e.Y) > 1e8 || std::fabs(e.Z) > 1e8)
+            return TFileStatus::Failure(kImportError, fileName, 0,
+                                        "a coordinate of electrode " + std::to_string(e.Number) +
+                                            " is not a finite number within 1e8");
+    // The layout must fit its node grid before anything changes.
+    const std::vector<int32_t>& remotes = imported.remotes;
+    const TLayoutFit fit = TLayoutFitter::Fit(OnNodes(survey.Electrodes, remotes),
+                                              survey.Borehole, positionTolerance_ / 100.0);
+    if (!fit.ok) return TFileStatus::Failure("Electrode layout error", fileName, 0, fit.problem);
     if (!survey.ToSequence(*sequence_, why))
         return TFileStatus::Failure(kImportError, fileName, 0, why);
     rollAlong_.reset();
-    borehole_ = survey.Borehole;
-    TableChanged();
-    DeriveGrid();
-    FillGrid();
+    PlaceLayout(survey.Electrodes, survey.Borehole, remotes);
     ListMatches();
     origin_ = TListOrigin::kImported;
     return TFileStatus::Success(fileName);

@@ -1,9 +1,11 @@
 // The survey session's roll-along lines: one spread's sequence moved along a longer line.
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "compute/InjectionCount.h"
+#include "compute/RestOrder.h"
 #include "compute/SurveyDuration.h"
 #include "session/SurveySession.h"
 
@@ -99,6 +101,13 @@ TSessionStatus TSurveySession::RollAlong(const TRollAlongRequest& request,
     return TSessionStatus::Success();
 }
 
+TSessionStatus TSurveySession::RollAlong(TRollAlongResult& result) {
+    if (!rollAlongSetting_.active) return Refusal("the roll-along setting is not active");
+    TListOptions options = listOptions_;
+    options.append = false;
+    return RollAlong(rollAlongSetting_, options, result);
+}
+
 const TRollAlongResult* TSurveySession::LastRollAlong() const {
     if (!rollAlong_ || rollAlongVersion_ != tableVersion_) return nullptr;
     return &*rollAlong_;
@@ -106,16 +115,34 @@ const TRollAlongResult* TSurveySession::LastRollAlong() const {
 
 TFileStatus TSurveySession::ExportRollAlong(TRollAlongPart part, const std::string& fileName,
                                             TInteropFormat format, const TExportOptions& options,
-                                            int32_t* remoteNumber) const {
+                                            int32_t* remoteNumber, int32_t sections) {
+    if (remoteNumber != nullptr) *remoteNumber = 0;
     const TRollAlongResult* rolled = LastRollAlong();
     if (rolled == nullptr)
         return TFileStatus::Failure(kRollAlongError, fileName, 0, "no roll-along line is planned");
-    TSurvey survey;
-    if (part == TRollAlongPart::kLine) {
-        survey = rolled->line;
-    } else {
-        survey = CurrentSurvey();
-        survey.Quadripoles = part == TRollAlongPart::kFirst ? rolled->first : rolled->following;
+    if (part == TRollAlongPart::kLine)
+        return ExportSurvey(rolled->line, fileName, format, options, remoteNumber);
+    const std::vector<Quadripole>& list =
+        part == TRollAlongPart::kFirst ? rolled->first : rolled->following;
+    if (format == TInteropFormat::Native) {
+        // The station's list goes through the sequence file writer, then the list on hand comes
+        // back as it was.
+        const std::vector<Quadripole> onHand = List();
+        const int32_t used = sequence_->NbChannelsUsed;
+        SetList(list);
+        const TFileStatus saved = Save(fileName, sections, options.nativeSeparator, '.');
+        SetList(onHand);
+        sequence_->NbChannelsUsed = used;
+        return saved;
     }
+    TSurvey survey = CurrentSurvey();
+    survey.Quadripoles = list;
     return ExportSurvey(survey, fileName, format, options, remoteNumber);
+}
+
+std::string TSurveySession::FollowingName(const std::string& fileName) {
+    std::filesystem::path path(fileName);
+    const std::string extension = path.extension().string();
+    path.replace_filename(path.stem().string() + "-next" + extension);
+    return path.string();
 }

@@ -1,5 +1,7 @@
 #include "session/SurveySettings.h"
 
+#include "rollalong/RollAlong.h"
+
 #include <cmath>
 
 #include "session/ArrayCatalog.h"
@@ -74,6 +76,15 @@ std::string TSurveySettings::Check() const {
         return "Rest: a number of seconds from 0 (no rest) up to 3600";
     if (!std::isfinite(list.maxK) || list.maxK < 0.0)
         return "Max |k|: must be a positive number (0: no limit)";
+    if (rollAlong.active) {
+        TRollAlongPlan plan{rollAlong.spread, rollAlong.step, rollAlong.stations};
+        std::string problem;
+        if (rollAlong.stations == 0)
+            problem = rollAlong.length == 0 ? "give the number of stations or the line's length"
+                                            : plan.SetLength(rollAlong.length);
+        if (problem.empty()) problem = plan.Check();
+        if (!problem.empty()) return "Roll-along: " + problem;
+    }
     return {};
 }
 

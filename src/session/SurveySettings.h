@@ -42,6 +42,19 @@ struct TListOptions {
     bool operator==(const TListOptions&) const = default;
 };
 
+// A roll-along line: a spread of S electrodes (the layout's 1..S) moved by R positions between
+// stations, for a number of stations or a line of `length` positions (stations 0). Compute then
+// plans the line (TSurveySession::RollAlong) when active.
+struct TRollAlongSetting {
+    int32_t spread = 0;
+    int32_t step = 0;
+    int32_t stations = 0;  // 0: from length
+    int32_t length = 0;
+    bool active = false;
+
+    bool operator==(const TRollAlongSetting&) const = default;
+};
+
 // One spacing: its multiple of the grid step and the depth levels chosen for it.
 struct TSpacingSetting {
     // The first spacing: 1. The second and third: 0 (not used) or 2 to 12.
@@ -69,6 +82,8 @@ struct TSurveySettings {
     // road that orders a list keeps it by reordering whole injections. 0: no rest.
     double rest = 0.0;
     TListOptions list;
+    // Inactive by default; Check() looks at it only when active.
+    TRollAlongSetting rollAlong;
 
     bool operator==(const TSurveySettings&) const = default;
 
@@ -85,7 +100,7 @@ struct TSurveySettings {
 
     // Empty when the value can be applied; otherwise one sentence that begins with the name of
     // the offending field ("Array type", "First spacing", "Second spacing", "Third spacing",
-    // "Channel count", "Time per injection", "Rest", "Max |k|"), e.g.
+    // "Channel count", "Time per injection", "Rest", "Max |k|", "Roll-along"), e.g.
     // "Channel count: goes from 1 to 10".
     std::string Check() const;
 

@@ -6,7 +6,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "compute/GeometricFactor.h"
 #include "model/Sequence.h"
+#include "model/Survey.h"
 #include "plot/PlotOptions.h"
 #include "plot/PlotPanel.h"
 #include "ui/Guarded.h"
@@ -110,7 +112,10 @@ void TEditSequenceFrm::FormShow() {
     if (sequence_ != nullptr) {
         quadripoleModel_->BeginFill();
         electrodeModel_->BeginFill();
-        sequence_->FillGrids(*quadripoleModel_, *electrodeModel_);
+        // One k everywhere: the factor the exports write, from the measured positions.
+        const std::vector<std::optional<double>> factors =
+            TGeometricFactor::All(TSurvey::FromSequence(*sequence_, borehole_));
+        sequence_->FillGrids(*quadripoleModel_, *electrodeModel_, &factors);
         electrodeModel_->EndFill();
         quadripoleModel_->EndFill();
     }
@@ -129,7 +134,7 @@ void TEditSequenceFrm::FormShow() {
 
 void TEditSequenceFrm::SetBorehole(bool borehole) {
     borehole_ = borehole;
-    if (plotBuilt_ && sequence_ != nullptr) plotPanel_->SetSequence(*sequence_, borehole_);
+    if (plotBuilt_ && sequence_ != nullptr) plotPanel_->SetSequence(*sequence_, borehole_, stations_);
 }
 
 void TEditSequenceFrm::ShowPlotPage() {
@@ -140,7 +145,7 @@ void TEditSequenceFrm::ShowPlotPage() {
 void TEditSequenceFrm::PageChanged(int page) {
     if (pages_->widget(page) != plotPanel_ || plotBuilt_ || sequence_ == nullptr) return;
     plotBuilt_ = true;
-    plotPanel_->SetSequence(*sequence_, borehole_);
+    plotPanel_->SetSequence(*sequence_, borehole_, stations_);
 }
 
 void TEditSequenceFrm::SelectQuadripole(int index) {

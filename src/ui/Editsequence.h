@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <utility>
+#include <vector>
+
 class QShowEvent;
 class QTabWidget;
 class QTableView;
@@ -24,6 +27,8 @@ class TEditSequenceFrm : public QDialog {
     // The measurement type the plot is drawn for. Until set, it is guessed from the electrodes
     // (borehole when they spread in Z with every Y at 0).
     void SetBorehole(bool borehole);
+    // The X spans of a roll-along line's stations, marked on the plot.
+    void SetStations(const std::vector<std::pair<double, double>>& spans) { stations_ = spans; }
     // Opens on the plot page instead of the quadripole page (the window's Sequence > Plot...).
     void ShowPlotPage();
     // The plot page; its plot is built when the page is first shown.
@@ -43,6 +48,7 @@ class TEditSequenceFrm : public QDialog {
     bool shown_ = false;
     bool borehole_ = false;
     bool plotBuilt_ = false;
+    std::vector<std::pair<double, double>> stations_;
     QTabWidget* pages_;
     TPlotPanel* plotPanel_;
     QTableView* quadripoleGd_;

@@ -34,11 +34,13 @@ TListOptionsBox::TListOptionsBox(QWidget* parent) : QGroupBox(tr("Quadripole lis
     grid->addWidget(maxKLbl, 1, 0);
     grid->addWidget(maxKEdt_, 1, 1);
     connect(maxKEdt_, &QLineEdit::editingFinished, this, &TListOptionsBox::Commit);
+    connect(reciprocalsCb_, &QCheckBox::toggled, this, &TListOptionsBox::OptionsChanged);
 }
 
 void TListOptionsBox::Commit() {
     const QString text = maxKEdt_->text().trimmed();
     if (text == keptText_) return;
+    const double kept = maxK_;
     double value = 0.0;
     if (text.isEmpty()) {
         keptText_.clear();
@@ -51,6 +53,7 @@ void TListOptionsBox::Commit() {
         platform::Beep();
     }
     maxKEdt_->setText(keptText_);
+    if (maxK_ != kept) emit OptionsChanged();
 }
 
 TListOptions TListOptionsBox::Options() const {

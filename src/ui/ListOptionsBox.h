@@ -24,6 +24,10 @@ class TListOptionsBox : public QGroupBox {
     // The reciprocals and the limit last kept; append is left false.
     TListOptions Options() const;
 
+  signals:
+    // The reciprocals box was toggled, or a new limit was kept.
+    void OptionsChanged();
+
   private:
     QCheckBox* reciprocalsCb_;
     QLineEdit* maxKEdt_;

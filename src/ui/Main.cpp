@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QProgressDialog>
@@ -29,9 +30,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,7 @@
 #include "ui/Incgrid.h"
 #include "ui/Links.h"
 #include "ui/ListOptionsBox.h"
+#include "ui/RollAlongBox.h"
 #include "ui/NodeGridDelegate.h"
 #include "ui/NodeGridModel.h"
 #include "ui/NodeGridView.h"
@@ -63,6 +68,15 @@ bool HasPoleQuadripole(const TSequence& sequence) {
     for (int32_t i = 0; i < sequence.NbQuadripoles; ++i) {
         const Quadripole& q = sequence.Quadripoles[i];
         if (q.A == 0 || q.B == 0 || q.M == 0 || q.N == 0) return true;
+    }
+    return false;
+}
+
+// A pole-pole quadripole: its potential electrodes include the remote.
+bool HasPotentialRemote(const TSequence& sequence) {
+    for (int32_t i = 0; i < sequence.NbQuadripoles; ++i) {
+        const Quadripole& q = sequence.Quadripoles[i];
+        if (q.M == 0 || q.N == 0) return true;
     }
     return false;
 }
@@ -301,6 +315,15 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
             return QString();
         return dialog.selectedFiles().constFirst();
     };
+    ChooseTolerance = [this](double current) -> std::optional<double> {
+        bool ok = false;
+        const double percent = QInputDialog::getDouble(
+            this, tr("Position tolerance"),
+            tr("Largest distance of an electrode from its node, in percent of the spacing:"),
+            current, 1.0, 50.0, 0, &ok);
+        if (!ok) return std::nullopt;
+        return percent;
+    };
     ChooseImportFile = [this](const QString& folder) {
         const QStringList filters = {tr("Sequence files (*.txt *.Txt *.shm *.dat *.csv)"),
                                      tr("All files (*)")};
@@ -334,6 +357,9 @@ void TMainFrm::BuildMenu() {
         file->addAction(tr("Save as..."), this, Command(this, &TMainFrm::Saveas1Click));
     saveAs->setObjectName("Saveas1");
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    file->addAction(tr("Position tolerance..."), this,
+                    Command(this, &TMainFrm::PositionTolerance1Click))
+        ->setObjectName("PositionTolerance1");
 
     QMenu* sequence = menuBar()->addMenu(tr("Sequence"));
     sequence->setObjectName("Sequence1");
@@ -514,7 +540,8 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     QuadripolePanel1->setFixedWidth(185);
     auto* panel = new QVBoxLayout(QuadripolePanel1);
     panel->setContentsMargins(6, 6, 6, 6);
-    panel->setSpacing(6);
+    // Tight enough for the ticked roll-along box to fit within the window's height.
+    panel->setSpacing(4);
 
     ArrayTypeLbl = Label("ArrayTypeLbl", tr("Type of array :"), QuadripolePanel1);
     ArrayTypeList = new QComboBox(QuadripolePanel1);
@@ -625,6 +652,10 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     panel->addWidget(GroupBox1);
     ListOptionsGb = new TListOptionsBox(QuadripolePanel1);
     panel->addWidget(ListOptionsGb);
+    RollAlongGb = new TRollAlongBox(QuadripolePanel1);
+    panel->addWidget(RollAlongGb);
+    // A roll-along line is one array moved along: "Append to list" does not apply meanwhile.
+    connect(RollAlongGb, &QGroupBox::toggled, this, [this](bool on) { AppendCb->setVisible(!on); });
 
     ComputeBtn = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Compute"),
                                  QuadripolePanel1);
@@ -640,10 +671,17 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     BitBtn1->setObjectName("BitBtn1");
     // The buttons take the focus when clicked, so that leaving the channel edit stores its count
     // before the click runs.
+    // View and Save as share a row, which leaves the panel room for the roll-along box.
+    auto* viewAndSave = new QHBoxLayout;
+    viewAndSave->setSpacing(6);
     for (QPushButton* button : {ComputeBtn, ViewBtn, BitBtn1}) {
         button->setFocusPolicy(Qt::StrongFocus);
+        if (button != ComputeBtn) {
+            viewAndSave->addWidget(button);
+            if (button == BitBtn1) panel->addLayout(viewAndSave);
+            continue;
+        }
         panel->addWidget(button);
-        if (button != ComputeBtn) continue;
         // Off: Compute replaces the list; on: the computed array joins the list on hand.
         AppendCb = new QCheckBox(tr("Append to list"), QuadripolePanel1);
         AppendCb->setObjectName("AppendCb");
@@ -653,6 +691,10 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
         panel->addWidget(AppendCb);
     }
     connect(ComputeBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ComputeBtnClick));
+    // The list options are settings: a change makes the list on hand stale.
+    connect(ListOptionsGb, &TListOptionsBox::OptionsChanged, this,
+            Command(this, &TMainFrm::ListOptionsChange));
+    connect(AppendCb, &QCheckBox::toggled, this, Command(this, &TMainFrm::ListOptionsChange));
     connect(ViewBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ViewBtnClick));
     connect(BitBtn1, &QPushButton::clicked, this, Command(this, &TMainFrm::Saveas1Click));
     panel->addStretch(1);
@@ -752,8 +794,20 @@ void TMainFrm::Next1BtnClick() {
     Session->DeriveGrid();
     const TCable& cable = Sequence->Cable;
     const char separator = platform::DecimalSeparator();
+    // Two decimals, unless they would not give the grid back (a lab spacing of 2.5 cm, a grid
+    // fitted to measured positions): then the shortest text that reads back as the same value,
+    // so that "Next" builds the very grid the electrodes stand on.
     const auto fixed = [separator](float value) {
-        return QString::fromStdString(numfmt::FormatFixed2(value, separator));
+        const std::string two = numfmt::FormatFixed2(value, separator);
+        std::string point = two;
+        std::replace(point.begin(), point.end(), separator, '.');
+        if (std::strtof(point.c_str(), nullptr) == value) return QString::fromStdString(two);
+        char text[32];
+        const auto [end, error] = std::to_chars(text, text + sizeof text, value,
+                                                std::chars_format::fixed);
+        std::string exact(text, error == std::errc() ? end : text);
+        std::replace(exact.begin(), exact.end(), '.', separator);
+        return QString::fromStdString(exact);
     };
     XGridSpacingLblx->setText(fixed(cable.SpacingX));
     YZGridSpacingLblx->setText(fixed(cable.SpacingYZ));
@@ -761,6 +815,7 @@ void TMainFrm::Next1BtnClick() {
     LineGridYZTxt->setText(QString::number(cable.NbNodesYZ));
     YZGridOffsetLblx->setText(fixed(cable.OriginYZ));
     XGridOffsetLblx->setText(fixed(cable.OriginX));
+    stepTwoShown_ = StepTwoTexts();
     // The focused radio button was just disabled; keyboard work goes on in the first edit.
     XGridSpacingLblx->setFocus();
 }
@@ -823,6 +878,22 @@ int32_t TMainFrm::NextFree(int32_t from) const {
     return Session->NextFree(from);
 }
 
+QStringList TMainFrm::StepTwoTexts() const {
+    return {XGridSpacingLblx->text(), XGridOffsetLblx->text(), LineGridXTxt->text(),
+            YZGridSpacingLblx->text(), YZGridOffsetLblx->text(), LineGridYZTxt->text()};
+}
+
+bool TMainFrm::StepTwoPending() const {
+    return Next2Btn->isEnabled() && StepTwoTexts() != stepTwoShown_;
+}
+
+bool TMainFrm::ConfirmStepTwo() {
+    Next2BtnClick();
+    if (!StringGrid->isVisibleTo(this)) return false;
+    New3BtnClick();
+    return QuadripolePanel1->isVisibleTo(this);
+}
+
 bool TMainFrm::BuildGrid() {
     const char separator = platform::DecimalSeparator();
     // A text that is no number counts as 0, and the edit shows it.
@@ -863,6 +934,7 @@ bool TMainFrm::BuildGrid() {
     LastCol = 0;
     EnableChildren(CoordinatePanel, true, true);
     ShowCount(Session->Grid().CountShown());
+    stepTwoShown_ = StepTwoTexts();
     return true;
 }
 
@@ -1026,6 +1098,7 @@ void TMainFrm::LoadArrayPanel() {
     Spacing2CB->setCurrentIndex(item(Sequence->Spacings[1].Value));
     Spacing3CB->setCurrentIndex(item(Sequence->Spacings[2].Value));
     ChannelEdn->setText(QString::number(Sequence->NbChannels));
+    RollAlongGb->SuggestSpread(Session->ElectrodeCount());
 }
 
 void TMainFrm::SetSpacingUnused(int index) {
@@ -1100,6 +1173,13 @@ void TMainFrm::ChannelEdnExit() {
     }
 }
 
+void TMainFrm::ListOptionsChange() {
+    TSurveySettings settings = Session->Settings();
+    settings.list = ListOptionsGb->Options();
+    settings.list.append = AppendCb->isChecked();
+    ShowRefusal(ApplySettings(settings));
+}
+
 void TMainFrm::ChannelEdnUpDownChanging() {
     ChannelEdn->setFocus();
 }
@@ -1148,13 +1228,37 @@ void TMainFrm::ComputeBtnClick() {
     ListOptionsGb->Commit();
     TSurveySettings settings = Session->Settings();
     settings.list = ListOptionsGb->Options();
-    settings.list.append = AppendCb->isChecked();
+    settings.list.append = AppendCb->isChecked() && !RollAlongGb->Active();
+    settings.rollAlong = RollAlongGb->Request();
+    settings.rollAlong.active = RollAlongGb->Active();
     settings.SelectMeasurementType(BoreholeRb->isChecked());
     if (const TSessionStatus applied = ApplySettings(settings); !applied.ok) {
         platform::ShowMessage(applied.Text());
         return;
     }
     const TListOptions& options = settings.list;
+    if (settings.rollAlong.active) {
+        // The spread's list moved along the line: the first station's list is the one on hand.
+        TRollAlongResult rolled;
+        TSessionStatus status;
+        {
+            const platform::BusyCursor busy;
+            status = Session->RollAlong(rolled);
+        }
+        if (!status.ok) {
+            platform::ShowMessage(status.Text());
+            return;
+        }
+        TViewComputedFRm dialog(this);
+        dialog.SetTimePerInjection(Session->TimePerInjection());
+        const TListStatistics& first = rolled.stations.front().statistics;
+        dialog.SetOriginalStatistics(first.quadripoles, first.injections, first.channelsUsed);
+        dialog.SetOptimizedStatistics(first.quadripoles, first.injections, first.channelsUsed,
+                                      first.injections);
+        dialog.SetRollAlong(rolled);
+        if (dialog.exec() == QDialog::Accepted) Saveas1Click();
+        return;
+    }
     const bool listOperations = options.append || options.reciprocals || options.maxK > 0.0;
     TListResult listed;
     {
@@ -1187,7 +1291,28 @@ void TMainFrm::ViewBtnClick() {
 }
 
 void TMainFrm::Plot1Click() {
-    TEditSequenceFrm dialog(this, Sequence);
+    // With a roll-along line planned the plot shows the whole line in global numbers, each
+    // station marked over the positions it covers; a line beyond the sequence object's
+    // capacities shows the first station's list.
+    std::unique_ptr<TSequence> line;
+    std::vector<std::pair<double, double>> stations;
+    if (const TRollAlongResult* rolled = Session->LastRollAlong()) {
+        line = std::make_unique<TSequence>();
+        std::string why;
+        if (rolled->line.ToSequence(*line, why)) {
+            for (const TStationSummary& s : rolled->stations) {
+                const auto at = [&](int32_t position) {
+                    return rolled->line.Electrodes[static_cast<size_t>(position - 1)].X;
+                };
+                stations.emplace_back(at(s.firstPosition),
+                                      at(s.firstPosition + rolled->plan.spread - 1));
+            }
+        } else {
+            line.reset();
+        }
+    }
+    TEditSequenceFrm dialog(this, line ? line.get() : Sequence);
+    dialog.SetStations(stations);
     dialog.SetBorehole(BoreholeRb->isChecked());
     dialog.ShowPlotPage();
     dialog.exec();
@@ -1231,11 +1356,16 @@ void TMainFrm::OptimizedDesign1Click() {
 
 void TMainFrm::Saveas1Click() {
     CommitChannelEdit();
+    ListOptionsGb->Commit();
+    // A grid definition typed in step 2 but not confirmed with Next: the file must follow what
+    // the edits show, so it is confirmed before saving.
+    const bool pending = StepTwoPending();
     if (!RefreshGrid()) return;
     bool electrodesOnly = false;
-    if (Session->ListIsStale()) {
+    if (Session->ListIsStale() || (pending && Session->Sequence().NbQuadripoles > 0)) {
         switch (AskStaleList()) {
             case StaleListAnswer::ComputeAgain:
+                if (pending && !ConfirmStepTwo()) return;
                 // The statistics dialog's OK comes back here with a list that matches.
                 ComputeBtnClick();
                 return;
@@ -1246,12 +1376,14 @@ void TMainFrm::Saveas1Click() {
                 return;
         }
     }
+    if (pending && !ConfirmStepTwo()) return;
     const QString fileName = ChooseSaveFile ? ChooseSaveFile(LastFolder) : QString();
     if (fileName.isEmpty()) return;
     LastFolder = FolderOf(fileName);
     TSaveAsFrm dialog(this);
     dialog.SetFileName(fileName);
     dialog.SetPoleQuadripoles(HasPoleQuadripole(*Sequence));
+    dialog.SetPotentialRemote(HasPotentialRemote(*Sequence));
     if (electrodesOnly) dialog.SetElectrodesOnly();
     if (dialog.exec() != QDialog::Accepted) return;
     if (dialog.Format() == TInteropFormat::Native) {
@@ -1260,23 +1392,59 @@ void TMainFrm::Saveas1Click() {
         // Saved, but another user's file could not keep its owner or group: said, not hidden.
         if (!saved.ok || !saved.warning.empty())
             platform::ShowMessage(saved.ok ? saved.warning : saved.Text());
+        if (saved.ok) SaveRollAlongFiles(fileName, dialog);
         return;
     }
-    int32_t remote = 0;
-    const TFileStatus exported =
-        Session->Export(LocalFileName(fileName), dialog.Format(), dialog.ExportOptions(), &remote);
+    int32_t remote = 0, remotePotential = 0;
+    const TFileStatus exported = Session->Export(LocalFileName(fileName), dialog.Format(),
+                                                 dialog.ExportOptions(), &remote, &remotePotential);
     if (!exported.ok)
         platform::ShowMessage(exported.Text());
+    else if (remote != 0 && remotePotential != 0)
+        platform::ShowMessage(tr("Remote electrodes written as electrodes %1 (current) and %2 "
+                                 "(potential)")
+                                  .arg(remote)
+                                  .arg(remotePotential)
+                                  .toStdString());
     else if (remote != 0)
         platform::ShowMessage(
             tr("Remote electrode written as electrode %1").arg(remote).toStdString());
     if (exported.ok && !exported.warning.empty()) platform::ShowMessage(exported.warning);
+    if (exported.ok) SaveRollAlongFiles(fileName, dialog);
+}
+
+void TMainFrm::SaveRollAlongFiles(const QString& fileName, const TSaveAsFrm& dialog) {
+    // The first station's file is the one just written; the following stations' goes beside it
+    // with "-next" before the suffix, the whole line in global numbers with "-line".
+    if (Session->LastRollAlong() == nullptr) return;
+    const std::string first = LocalFileName(fileName);
+    const std::string next = TSurveySession::FollowingName(first);
+    std::string line = next;
+    line.replace(line.rfind("-next"), 5, "-line");
+    TExportOptions options = dialog.ExportOptions();
+    options.nativeSeparator = dialog.Separator();
+    using Part = TSurveySession::TRollAlongPart;
+    for (const auto& [part, name] : {std::pair{Part::kFollowing, next}, std::pair{Part::kLine, line}}) {
+        const TFileStatus written =
+            Session->ExportRollAlong(part, name, dialog.Format(), options, nullptr, dialog.Sections());
+        if (!written.ok) {
+            platform::ShowMessage(written.Text());
+            return;
+        }
+        if (!written.warning.empty()) platform::ShowMessage(written.warning);
+    }
+    platform::ShowMessage(tr("Roll-along: the following stations in %1, the whole line in %2")
+                              .arg(QString::fromStdString(next), QString::fromStdString(line))
+                              .toStdString());
 }
 
 TMainFrm::StaleListAnswer TMainFrm::AskStaleList() {
     QMessageBox box(QMessageBox::Warning, windowTitle(),
-                    tr("The quadripole list was computed for other electrodes than the ones "
-                       "on the grid now."),
+                    Session->ListMatchesElectrodes() && !StepTwoPending()
+                        ? tr("The quadripole list was computed for other settings than the ones "
+                             "shown now.")
+                        : tr("The quadripole list was computed for other electrodes than the ones "
+                             "on the grid now."),
                     QMessageBox::NoButton, this);
     box.setObjectName("StaleListDlg");
     box.setInformativeText(tr("Compute the list again, save the electrodes alone, or cancel?"));
@@ -1302,10 +1470,31 @@ void TMainFrm::Open1Click() {
     LastFolder = FolderOf(fileName);
     const TFileStatus opened = Session->Open(LocalFileName(fileName), platform::DecimalSeparator());
     if (!opened.ok) {
-        platform::ShowMessage(opened.Text());
+        platform::ShowMessage(ReadFailure(opened, fileName));
         return;
     }
     ShowReadLayout();
+    ShowLayoutReport();
+}
+
+std::string TMainFrm::ReadFailure(const TFileStatus& status, const QString& fileName) const {
+    // A layout that fits no grid is about the file as a whole: name it.
+    if (status.message == "Electrode layout error")
+        return status.message + "\n" + QFileInfo(fileName).fileName().toStdString() + ": " +
+               status.detail;
+    return status.Text();
+}
+
+void TMainFrm::ShowLayoutReport() {
+    if (Session->LayoutReport().fitted) platform::ShowMessage(Session->LayoutReport().Text());
+}
+
+void TMainFrm::PositionTolerance1Click() {
+    if (!ChooseTolerance) return;
+    const std::optional<double> percent = ChooseTolerance(Session->PositionTolerance());
+    if (!percent) return;
+    const TSessionStatus set = Session->SetPositionTolerance(*percent);
+    if (!set.ok) platform::ShowMessage(set.Text());
 }
 
 void TMainFrm::ShowReadLayout() {
@@ -1332,11 +1521,12 @@ void TMainFrm::Import1Click() {
         imported = Session->Import(LocalFileName(fileName), std::nullopt);
     }
     if (!imported.ok) {
-        platform::ShowMessage(imported.Text());
+        platform::ShowMessage(ReadFailure(imported, fileName));
         return;
     }
     // The steps as after Open then Next, Next, Next, in the measurement type of the file.
     ShowReadLayout();
+    ShowLayoutReport();
     (Session->Borehole() ? BoreholeRb : SurfaceRb)->setChecked(true);
     Next1BtnClick();
     Next2BtnClick();

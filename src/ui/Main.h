@@ -4,9 +4,11 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "model/Sequence.h"
@@ -27,6 +29,8 @@ class QToolButton;
 class TNodeGridModel;
 class TNodeGridView;
 class TListOptionsBox;
+class TRollAlongBox;
+class TSaveAsFrm;
 class TUpDown;
 
 class TMainFrm : public QMainWindow {
@@ -60,6 +64,9 @@ class TMainFrm : public QMainWindow {
     // The choice of a quadripole list to import (filter "Sequence files" with *.txt *.Txt *.shm
     // *.dat *.csv, and all files); tests replace it like ChooseOpenFile.
     std::function<QString(const QString& folder)> ChooseImportFile;
+    // The choice of the position tolerance (percent of the spacing, 1 to 50) given the one in
+    // force; nullopt when the user cancelled. Defaults to an input dialog; tests replace it.
+    std::function<std::optional<double>(double current)> ChooseTolerance;
 
     // Sets the enabled state of every direct child widget of container; with grandchildren, the
     // children of each child are set first. The container's own state is left alone.
@@ -147,6 +154,8 @@ class TMainFrm : public QMainWindow {
     // number the remote electrode got, or the refusal). LastFolder becomes the chosen file's
     // folder.
     void Saveas1Click();
+    // After Save as with a roll-along planned: the following stations' file and the whole line.
+    void SaveRollAlongFiles(const QString& fileName, const TSaveAsFrm& dialog);
     // Collects the grid on screen, asks for a file name and reads the electrodes of a sequence
     // text file. Read without error and with at least one electrode, the file replaces the
     // layout: back to step 2 with the derived grid definition, NbNodesLblx showing how many
@@ -162,6 +171,12 @@ class TMainFrm : public QMainWindow {
     // Example: a 24-electrode pygimli file of 60 quadripoles, 4 channels: the step 4 panel, the
     // count label "24", the statistics 60 / 60 injections before and the scheduled figures after.
     void Import1Click();
+    // File > Position tolerance...: how far an electrode read by Open or Import may stand from
+    // its node, in percent of the grid spacing (default 30). Measured layouts off a regular grid
+    // are placed on the grid they were laid out on; after such a read the largest deviation is
+    // shown ("Largest deviation from the nominal node: ..."), and a layout beyond the tolerance,
+    // or with two electrodes nearest to one node, is refused naming the file and the electrodes.
+    void PositionTolerance1Click();
 
     // Help menu.
     void Rubriquedaide1Click();
@@ -204,6 +219,16 @@ class TMainFrm : public QMainWindow {
     // message naming the field, nothing built) when the definition cannot be used.
     bool BuildGrid();
     void LoadArrayPanel();
+    // The list options box or "Append to list" changed: applied as settings.
+    void ListOptionsChange();
+    // The six texts of step 2, and whether step 2 is open with texts other than the ones it
+    // showed (derived, or confirmed with Next) last.
+    QStringList StepTwoTexts() const;
+    bool StepTwoPending() const;
+    // Confirms the step 2 edits as Next does and walks on to the array step; false when the
+    // grid could not be built or collected (said so).
+    bool ConfirmStepTwo();
+
     // Shows spacing index (1 or 2) as not used: "Not used", level button off, display "0".
     void SetSpacingUnused(int index);
     // Shows a refused status's text.
@@ -216,6 +241,10 @@ class TMainFrm : public QMainWindow {
     void MarkChosenType(bool locked);
     int32_t NextFree(int32_t from) const;
     int32_t CellNumber(int32_t col, int32_t row) const;
+    // The text of a failed Open or Import; a layout that fits no grid names the file.
+    std::string ReadFailure(const TFileStatus& status, const QString& fileName) const;
+    // The largest deviation of a layout that had to be fitted to its grid, in a message.
+    void ShowLayoutReport();
     void ShowCount(int32_t count);
     // Stores a channel count typed but not yet committed by leaving the edit, so that a command
     // reached without the edit losing the focus (the File menu) still uses what the edit shows.
@@ -224,6 +253,8 @@ class TMainFrm : public QMainWindow {
     bool activated_ = false;
     // Set by the cell check when it moved the current cell back to a duplicate.
     bool checkMovedCurrent_ = false;
+    // What the step 2 edits showed when last derived or confirmed.
+    QStringList stepTwoShown_;
 
     TNodeGridModel* gridModel_ = nullptr;
     TNodeGridView* StringGrid = nullptr;
@@ -284,6 +315,7 @@ class TMainFrm : public QMainWindow {
     QLineEdit* InjectionTimeEdt = nullptr;
     QLineEdit* RestEdit = nullptr;
     TListOptionsBox* ListOptionsGb = nullptr;
+    TRollAlongBox* RollAlongGb = nullptr;
     QPushButton* ComputeBtn = nullptr;
     QCheckBox* AppendCb = nullptr;
     QPushButton* ViewBtn = nullptr;

@@ -78,7 +78,8 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     separatorRg_->button(kTabulationItem)->setChecked(true);
     separators->addStretch();
 
-    // The format, and for r2 and r3t (no remote code) where a remote pole is written.
+    // The format, and for r2 and r3t (no remote code) where a remote pole is written. The ohmpi
+    // file has no remote at all: a pole list is refused when written.
     auto* formatGb = new QGroupBox(tr("Format"));
     formatGb->setObjectName("FormatGb");
     formatCb_ = new QComboBox;
@@ -88,7 +89,8 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
         {TInteropFormat::Pygimli, tr("pyGIMLi / BERT unified data (pygimli)")},
         {TInteropFormat::R2, tr("R2 protocol (r2)")},
         {TInteropFormat::R3t, tr("R3t protocol (r3t)")},
-        {TInteropFormat::Csv, tr("a,b,m,n,k table (csv)")},
+        {TInteropFormat::Csv, tr("a,b,m,n table (csv)")},
+        {TInteropFormat::Ohmpi, tr("OhmPi sequence, A B M N (ohmpi)")},
     };
     for (const auto& [format, caption] : formats)
         formatCb_->addItem(caption, static_cast<int>(format));
@@ -105,13 +107,33 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     remoteXEdt_->setObjectName("RemoteXEdt");
     remoteZEdt_ = new QLineEdit;
     remoteZEdt_->setObjectName("RemoteZEdt");
-    auto* remote = new QHBoxLayout(remoteGb_);
+    remotePotentialXEdt_ = new QLineEdit;
+    remotePotentialXEdt_->setObjectName("RemotePotentialXEdt");
+    remotePotentialZEdt_ = new QLineEdit;
+    remotePotentialZEdt_->setObjectName("RemotePotentialZEdt");
+    auto* remotes = new QVBoxLayout(remoteGb_);
+    remotes->setContentsMargins(0, 0, 0, 0);
+    auto* currentRow = new QWidget;
+    auto* remote = new QHBoxLayout(currentRow);
     remote->addWidget(remoteLbl_, 1);
     remote->addWidget(new QLabel(tr("X (m) :")));
     remote->addWidget(remoteXEdt_);
     remote->addWidget(new QLabel(tr("Z (m) :")));
     remote->addWidget(remoteZEdt_);
-    for (QLineEdit* edit : {remoteXEdt_, remoteZEdt_}) edit->setFixedWidth(70);
+    // Pole-pole: the potential remote, at a place of its own.
+    potentialRow_ = new QWidget;
+    potentialRow_->setObjectName("RemotePotentialRow");
+    auto* potential = new QHBoxLayout(potentialRow_);
+    potential->addWidget(new QLabel(tr("Potential remote electrode (pole-pole):")), 1);
+    potential->addWidget(new QLabel(tr("X (m) :")));
+    potential->addWidget(remotePotentialXEdt_);
+    potential->addWidget(new QLabel(tr("Z (m) :")));
+    potential->addWidget(remotePotentialZEdt_);
+    remotes->addWidget(currentRow);
+    remotes->addWidget(potentialRow_);
+    potentialRow_->setVisible(false);
+    for (QLineEdit* edit : {remoteXEdt_, remoteZEdt_, remotePotentialXEdt_, remotePotentialZEdt_})
+        edit->setFixedWidth(70);
     auto* formatLayout = new QVBoxLayout(formatGb);
     formatLayout->addWidget(formatCb_);
     formatLayout->addWidget(companionLbl_);
@@ -211,6 +233,11 @@ void TSaveAsFrm::SetPoleQuadripoles(bool poles) {
     FormatChange();
 }
 
+void TSaveAsFrm::SetPotentialRemote(bool potential) {
+    potential_ = potential;
+    FormatChange();
+}
+
 void TSaveAsFrm::FormatChange() {
     const TInteropFormat format = Format();
     const bool native = format == TInteropFormat::Native;
@@ -225,6 +252,7 @@ void TSaveAsFrm::FormatChange() {
             tr("Electrode positions go to %1").arg(QFileInfo(companion).fileName()));
     }
     remoteGb_->setVisible(poles_ && HasNoRemoteCode(format));
+    potentialRow_->setVisible(potential_ && HasNoRemoteCode(format));
     remoteLbl_->setText(tr("The %1 format has no remote electrode: give its position to write it "
                            "as an extra electrode; left empty, the pole quadripoles are refused.")
                             .arg(FormatName(format)));
@@ -246,6 +274,9 @@ TExportOptions TSaveAsFrm::ExportOptions() const {
     if (poles_ && HasNoRemoteCode(Format()) && ReadCoordinate(remoteXEdt_, x) &&
         ReadCoordinate(remoteZEdt_, z))
         options.remote = TSurveyElectrode{0, x, 0.0, z};
+    if (potential_ && HasNoRemoteCode(Format()) && ReadCoordinate(remotePotentialXEdt_, x) &&
+        ReadCoordinate(remotePotentialZEdt_, z))
+        options.remotePotential = TSurveyElectrode{0, x, 0.0, z};
     return options;
 }
 
@@ -257,6 +288,19 @@ void TSaveAsFrm::done(int result) {
         double value = 0.0;
         const bool usable = (xEmpty && zEmpty) || (ReadCoordinate(remoteXEdt_, value) &&
                                                    ReadCoordinate(remoteZEdt_, value));
+        const bool potentialEmpty = remotePotentialXEdt_->text().trimmed().isEmpty() &&
+                                    remotePotentialZEdt_->text().trimmed().isEmpty();
+        const bool potentialUsable =
+            !potential_ || potentialEmpty ||
+            (ReadCoordinate(remotePotentialXEdt_, value) &&
+             ReadCoordinate(remotePotentialZEdt_, value));
+        if (usable && !potentialUsable) {
+            platform::ShowMessage(tr("Give both X and Z of the potential remote electrode as "
+                                     "numbers, or leave both empty")
+                                      .toStdString());
+            remotePotentialXEdt_->setFocus();
+            return;
+        }
         if (!usable) {
             platform::ShowMessage(
                 tr("Give both X and Z of the remote electrode as numbers, or leave both empty")

@@ -41,14 +41,18 @@ class TSaveAsFrm : public QDialog {
     // ',' for "Comma", ' ' for "Space", a tab for "Tabulation" and any other choice.
     char Separator() const;
 
-    // FormatCb's choice: "Sequence text file" (native, the default), then pygimli, r2, r3t, csv.
+    // FormatCb's choice: "Sequence text file" (native, the default), then pygimli, r2, r3t, csv, ohmpi.
     // The sections and separator apply to the native format only and are disabled for the others.
     TInteropFormat Format() const;
     // Tells whether the list holds pole quadripoles: the r2 and r3t formats then offer RemoteGb,
     // the X and Z where the remote electrode is written as an extra electrode.
     void SetPoleQuadripoles(bool poles);
-    // The separator, and the remote electrode's position when r2 or r3t is chosen and both its
-    // X and Z are given (left empty: none, and the export refuses the pole quadripoles).
+    // Tells whether the list holds pole-pole quadripoles, whose potential remote stands at a
+    // place of its own: RemoteGb then also asks for it (RemotePotentialXEdt, RemotePotentialZEdt).
+    void SetPotentialRemote(bool potential);
+    // The separator, and the remote electrodes' positions when r2 or r3t is chosen and both X
+    // and Z of one are given (left empty: none, and the export refuses the quadripoles that
+    // need it): the current remote's, and for pole-pole the potential remote's.
     TExportOptions ExportOptions() const;
 
     void done(int result) override;
@@ -67,6 +71,7 @@ class TSaveAsFrm : public QDialog {
     static bool ReadCoordinate(const QLineEdit* edit, double& value);
 
     bool poles_ = false;
+    bool potential_ = false;
     QString fileName_;
     QLabel* fileLbl_;
     QCheckBox* electodeCoordinateCb_;
@@ -80,4 +85,7 @@ class TSaveAsFrm : public QDialog {
     QLabel* remoteLbl_;
     QLineEdit* remoteXEdt_;
     QLineEdit* remoteZEdt_;
+    QWidget* potentialRow_;
+    QLineEdit* remotePotentialXEdt_;
+    QLineEdit* remotePotentialZEdt_;
 };

@@ -83,6 +83,20 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     restLbl_->setWordWrap(true);
     restLbl_->setVisible(false);
 
+    rollAlongGb_ = new QGroupBox(tr("Roll-along survey"));
+    rollAlongGb_->setObjectName("RollAlongStatisticsGb");
+    auto* rollGrid = new QGridLayout(rollAlongGb_);
+    rollStationsLblx_ = AddRow(rollGrid, tr("Stations :"), "RollStationsLblx");
+    rollFollowingLblx_ =
+        AddRow(rollGrid, tr("Each following station :"), "RollFollowingLblx");
+    rollTotalQuadLblx_ = AddRow(rollGrid, tr("Survey quad. number :"), "RollTotalQuadLblx");
+    rollTotalInjectionLblx_ =
+        AddRow(rollGrid, tr("Survey number of injection :"), "RollTotalInjectionLblx");
+    rollTotalDurationLblx_ =
+        AddRow(rollGrid, tr("Survey estimated duration :"), "RollTotalDurationLblx");
+    DisableReadably(rollAlongGb_);
+    rollAlongGb_->setVisible(false);
+
     auto* okBtn = new QPushButton(tr("OK"));
     okBtn->setObjectName("OkBtn");
     okBtn->setDefault(true);
@@ -97,6 +111,7 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     groups->addWidget(optimized);
     groups->addWidget(listCountsLbl_);
     groups->addWidget(restLbl_);
+    groups->addWidget(rollAlongGb_);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(okBtn);
     buttons->addWidget(cancelBtn);
@@ -184,4 +199,23 @@ void TViewComputedFRm::SetRest(const TRestFigures& rest) {
                           .arg(seconds(rest.askedSeconds), shortest)
                           .arg(rest.shortMeasurements));
     restLbl_->setVisible(rest.askedSeconds > 0.0);
+}
+
+void TViewComputedFRm::SetRollAlong(const TRollAlongResult& rolled) {
+    rollAlongGb_->setTitle(tr("Roll-along survey: spread %1, move %2, line of %3")
+                               .arg(rolled.plan.spread)
+                               .arg(rolled.plan.step)
+                               .arg(rolled.plan.Length()));
+    rollStationsLblx_->setText(QString::number(rolled.plan.stations));
+    const bool following = rolled.stations.size() > 1;
+    rollFollowingLblx_->setText(
+        following ? tr("%1 quad., %2 inj.")
+                        .arg(rolled.stations[1].statistics.quadripoles)
+                        .arg(rolled.stations[1].statistics.injections)
+                  : QString());
+    rollTotalQuadLblx_->setText(QString::number(rolled.total.quadripoles));
+    rollTotalInjectionLblx_->setText(QString::number(rolled.total.injections));
+    rollTotalDurationLblx_->setText(
+        QString::fromStdString(FormatDuration(rolled.total.durationSeconds)));
+    rollAlongGb_->setVisible(true);
 }

@@ -7,6 +7,7 @@
 
 #include "session/SurveySession.h"
 
+class QGroupBox;
 class QLabel;
 
 class TViewComputedFRm : public QDialog {
@@ -39,6 +40,11 @@ class TViewComputedFRm : public QDialog {
     // current.
     void SetRest(const TRestFigures& rest);
 
+    // The "Roll-along survey" group under the others (hidden until set): the stations, what
+    // each following station measures, and the survey total (quadripoles, injections, estimated
+    // duration); the original group then shows the first station's list.
+    void SetRollAlong(const TRollAlongResult& rolled);
+
   private:
     void ShowDurations();
 
@@ -53,6 +59,12 @@ class TViewComputedFRm : public QDialog {
     QLabel* originalDurationLblx_;
     QLabel* optimizedDurationLblx_;
     QLabel* listCountsLbl_;
+    QGroupBox* rollAlongGb_;
+    QLabel* rollStationsLblx_;
+    QLabel* rollFollowingLblx_;
+    QLabel* rollTotalQuadLblx_;
+    QLabel* rollTotalInjectionLblx_;
+    QLabel* rollTotalDurationLblx_;
     QLabel* restLbl_;
     double secondsPerInjection_ = 2.0;
     int32_t originalInjections_ = -1;  // -1 until the statistics are set

@@ -104,7 +104,7 @@ TEST_F(InteropProcess, RemoteIsRefusedOrWrittenAsAnElectrode) {
         << written.out;
     const std::string text = ReadBytes(protocol);
     EXPECT_EQ(text.substr(0, text.find('\n')), "82");
-    EXPECT_NE(ReadBytes(File("protocol.r2.electrodes.csv")).find("\n25,-500,0,0\n"),
+    EXPECT_NE(ReadBytes(File("protocol.r2.electrodes.csv")).find("\n25,-500,0,0,1\n"),
               std::string::npos);
 }
 

@@ -129,8 +129,7 @@ TEST_F(PositionsPlot, MeasurementTypeIsDerivedOrForced) {
         for (int k = 0; k < 4; ++k) holes.push_back({double(b * 4 + k + 1), 4.0 * b, 0.0, k + 1.0});
     const fs::path file = folder_ / "holes.txt";
     // A (0, 1) and B (0, 3) in the first hole, N (0, 2) between them, M (4, 2) in the second:
-    // the mean X is 1 and the mean Z 2; on the surface formula N is as far from A as from B and
-    // so is M, the total vanishes and there is no median depth.
+    // the mean X is 1 and the mean Z 2.
     WriteBytes(file, SequenceText(holes, {{1, 3, 6, 2}}));
     const std::vector<std::string> derivedOrForced[] = {{}, {"--borehole"}};
     for (const std::vector<std::string>& extra : derivedOrForced) {
@@ -144,11 +143,13 @@ TEST_F(PositionsPlot, MeasurementTypeIsDerivedOrForced) {
         EXPECT_NEAR(std::stod(f[5]), 1.0, 1e-9);
         EXPECT_NEAR(std::stod(f[7]), 2.0, 1e-9);
     }
+    // Taken for a surface layout, the electrodes of one borehole stand at one place: two
+    // electrodes nearest to one node are refused, naming them.
     const Outcome surface = Run({"positions", file.string(), "--csv", "--surface"});
-    ASSERT_EQ(surface.status, 0) << surface.err;
-    const std::vector<std::string> f = SplitFields(SplitLines(surface.out).at(1));
-    EXPECT_NEAR(std::stod(f.at(5)), 1.0, 1e-9);
-    EXPECT_EQ(f.at(7), "") << surface.out;
+    EXPECT_EQ(surface.status, 1);
+    EXPECT_NE(surface.err.find("electrodes 1 and 2 are both nearest to one node"),
+              std::string::npos)
+        << surface.err;
 }
 
 TEST_F(PositionsPlot, ErrorsNameTheFileAndLine) {

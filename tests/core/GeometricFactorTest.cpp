@@ -50,12 +50,13 @@ const Case kCases[] = {
      {{1, 0, 0, 0}, {2, 0, 3, 0}, {3, 9, 0, 0}, {4, 8, 0, 0}},
      {0, 1, 0, 2},
      6 * kPi},
-    // The surface formula uses all three coordinates: distance 5 from (0,0,0) to (3,0,4).
-    {"SurfaceWithTopography",
+    // The surface formula is a flat half-space's: the elevation is left out, so the distance
+    // from (0,0,0) to (3,0,4) counts as 3.
+    {"SurfaceIgnoresElevation",
      false,
      {{1, 0, 0, 0}, {2, 3, 0, 4}, {3, 9, 0, 0}, {4, 8, 0, 0}},
      {0, 1, 0, 2},
-     10 * kPi},
+     6 * kPi},
     // Z = 0: the images coincide with the electrodes and the borehole formula is the surface one.
     {"BoreholeAtSurfaceIsWenner",
      true,

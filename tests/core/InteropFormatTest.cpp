@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,22 +80,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "1\t4\t2\t3\t12.5\n0\t1\t2\t3\t-3.25\n0\n",
                   "", 0, 0},
         WriteCase{"PygimliBorehole", F::Pygimli, Boreholes(), std::nullopt,
-                  "4\n# x z\n0\t2\n0\t1\n5\t1\n5\t2\n2\n# a b m n k\n1\t2\t3\t4\t12.5\n"
+                  "4\n# x z\n0\t-2\n0\t-1\n5\t-1\n5\t-2\n2\n# a b m n k\n1\t2\t3\t4\t12.5\n"
                   "2\t4\t1\t3\t-3.25\n0\n",
                   "", 0, 0},
-        WriteCase{"Csv", F::Csv, Line(), std::nullopt, "a,b,m,n,k\n1,4,2,3,12.5\n0,1,2,3,-3.25\n",
+        WriteCase{"Csv", F::Csv, Line(), std::nullopt, "a,b,m,n\n1,4,2,3\n0,1,2,3\n",
                   kLineElectrodes, 0, 0},
         WriteCase{"R2RemoteAsElectrode", F::R2, Line(), TSurveyElectrode{0, -100, 0, 0},
-                  "2\n1\t1\t4\t2\t3\n2\t5\t1\t2\t3\n", kLineElectrodes + "5,-100,0,0\n", 0, 5},
+                  "2\n1\t1\t4\t2\t3\n2\t5\t1\t2\t3\n",
+                  "n,x,y,z,remote\n1,0,0,0,0\n2,1.5,0,0,0\n3,3,0,0,0\n4,4.5,0,-0.25,0\n"
+                  "5,-100,0,0,1\n",
+                  0, 5},
         WriteCase{"R3tSurfaceRemote", F::R3t, Line(), TSurveyElectrode{0, -100, 0, 0},
                   "2\n1\t1\t1\t1\t4\t1\t2\t1\t3\n2\t1\t5\t1\t1\t1\t2\t1\t3\n",
-                  "n,x,y,z,string,electrode\n1,0,0,0,1,1\n2,1.5,0,0,1,2\n3,3,0,0,1,3\n"
-                  "4,4.5,0,-0.25,1,4\n5,-100,0,0,1,5\n",
+                  "n,x,y,z,line,number,remote\n1,0,0,0,1,1,0\n2,1.5,0,0,1,2,0\n3,3,0,0,1,3,0\n"
+                  "4,4.5,0,-0.25,1,4,0\n5,-100,0,0,1,5,1\n",
                   1, 5},
         WriteCase{"R3tBoreholeStringsAndRanks", F::R3t, Boreholes(), std::nullopt,
                   "2\n1\t1\t2\t1\t1\t2\t1\t2\t2\n2\t1\t1\t2\t2\t1\t2\t2\t1\n",
-                  "n,x,y,z,string,electrode\n1,0,0,2,1,2\n2,0,0,1,1,1\n3,5,0,1,2,1\n"
-                  "4,5,0,2,2,2\n",
+                  "n,x,y,z,line,number,buried\n1,0,0,-2,1,2,1\n2,0,0,-1,1,1,1\n3,5,0,-1,2,1,1\n"
+                  "4,5,0,-2,2,2,1\n",
                   0, 0},
         WriteCase{"R3tBoreholeRemoteOwnString", F::R3t,
                   [] {
@@ -102,9 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                       return s;
                   }(),
                   TSurveyElectrode{0, 50, 0, 0}, "1\n1\t3\t1\t1\t1\t2\t1\t2\t2\n",
-                  "n,x,y,z,string,electrode\n1,0,0,2,1,2\n2,0,0,1,1,1\n3,5,0,1,2,1\n"
-                  "4,5,0,2,2,2\n5,50,0,0,3,1\n",
+                  "n,x,y,z,line,number,buried,remote\n1,0,0,-2,1,2,1,0\n2,0,0,-1,1,1,1,0\n"
+                  "3,5,0,-1,2,1,1,0\n4,5,0,-2,2,2,1,0\n5,50,0,0,3,1,0,1\n",
                   3, 1},
+        // Renumbered 1..n, one space apart, no header, no k, no positions.
+        WriteCase{"Ohmpi", F::Ohmpi, Line(false), std::nullopt, "1 4 2 3\n", "", 0, 0},
         WriteCase{"NativeKeepsNumbers", F::Native, Line(), std::nullopt,
                   "#,X,Y,Z\r\n3,0.00,0.00,0.00\r\n5,1.50,0.00,0.00\r\n7,3.00,0.00,0.00\r\n"
                   "9,4.50,0.00,-0.25\r\n#,A,B,M,N\r\n1,3,9,5,7 \r\n2,0,3,5,7 \r\n",
@@ -123,9 +130,11 @@ TEST(ExportRefusalTest, NamesTheFormatAndTheQuadripole) {
     unknown.Quadripoles.push_back({3, 5, 7, 11});
     const Case cases[] = {
         {F::R2, Line(), kFactors, "Cannot export to r2",
-         "the r2 format has no remote electrode, and quadripole 2 (0, 3, 5, 7) uses it"},
+         "the r2 format has no remote electrode, and quadripole 2 (0, 3, 5, 7) uses the current "
+         "remote; give its position (--remote X,Z)"},
         {F::R3t, Line(), kFactors, "Cannot export to r3t",
-         "the r3t format has no remote electrode, and quadripole 2 (0, 3, 5, 7) uses it"},
+         "the r3t format has no remote electrode, and quadripole 2 (0, 3, 5, 7) uses the current "
+         "remote; give its position (--remote X,Z)"},
         {F::Pygimli,
          Line(),
          {12.5, std::nullopt},
@@ -136,6 +145,8 @@ TEST(ExportRefusalTest, NamesTheFormatAndTheQuadripole) {
          {1.0, 2.0},
          "Cannot export to csv",
          "quadripole 2 (3, 5, 7, 11): electrode 11 has no position"},
+        {F::Ohmpi, Line(), kFactors, "Cannot export to ohmpi",
+         "the ohmpi format has no remote electrode, and quadripole 2 (0, 3, 5, 7) uses it"},
     };
     for (const Case& c : cases) {
         const TExportResult r = TSurveyExport::Write(c.format, c.survey, c.factors, {}, "out");
@@ -211,12 +222,27 @@ TEST(RoundTripTest, EveryExportReadsBack) {
             // r3t numbers electrodes by string and rank: compare through the companion's numbers.
             expected = c.survey;
         }
+        if (c.survey.Borehole && c.format != F::Native && c.format != F::Pygimli) {
+            // The companion gives elevations and marks the buried electrodes; the session turns
+            // them into depths when it takes the layout for boreholes.
+            EXPECT_TRUE(in.buried);
+            for (TSurveyElectrode& e : expected.Electrodes) e.Z = -e.Z;
+        }
         EXPECT_EQ(in.survey.Electrodes, expected.Electrodes);
         EXPECT_EQ(in.survey.Quadripoles, expected.Quadripoles);
         if (c.format == F::Pygimli) {
             EXPECT_EQ(in.survey.Borehole, c.survey.Borehole);
         }
     }
+}
+
+TEST(ImportTest, OhmpiIsDetectedAndGivesNumbersOnly) {
+    const std::string text = "1 4 2 3\n2 5 3 4\n";
+    EXPECT_EQ(TInteropFormats::Detect(text), F::Ohmpi);
+    const TImportResult r = TSurveyImport::Read(F::Ohmpi, text, "seq.txt");
+    ASSERT_TRUE(r.status.ok) << r.status.Text();
+    EXPECT_FALSE(r.positions);
+    EXPECT_EQ(r.survey.Quadripoles, (std::vector<Quadripole>{{1, 4, 2, 3}, {2, 5, 3, 4}}));
 }
 
 TEST(ImportTest, ProtocolWithoutCompanionGivesNumbersOnly) {
@@ -240,8 +266,9 @@ TEST(ImportTest, PygimliReadsNamedColumnsAndComments) {
         "d.shm");
     ASSERT_TRUE(r.status.ok) << r.status.Text();
     EXPECT_TRUE(r.survey.Borehole);
+    // Elevations in the file, depths in the borehole layout.
     EXPECT_EQ(r.survey.Electrodes,
-              (std::vector<TSurveyElectrode>{{1, 0, 0, -1}, {2, 1, 0, -2}, {3, 2.5, 0, -3}}));
+              (std::vector<TSurveyElectrode>{{1, 0, 0, 1}, {2, 1, 0, 2}, {3, 2.5, 0, 3}}));
     EXPECT_EQ(r.survey.Quadripoles, (std::vector<Quadripole>{{1, 2, 3, 0}, {1, 3, 2, 0}}));
 }
 
@@ -284,6 +311,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"PygimliBadCoordinate", F::Pygimli, "1\n# x y z\n0 a 0\n0\n", "", "main", 3,
                   "the y coordinate \"a\" is not a number"},
+        ErrorCase{"PygimliInfinite", F::Pygimli, "1\n# x y z\n0 -inf 0\n0\n", "", "main", 3,
+                  "the y coordinate \"-inf\" is not a finite number"},
+        ErrorCase{"CompanionNan", F::Csv, "a,b,m,n\n1,2,3,4\n",
+                  "n,x,y,z\n1,0,0,0\n2,-nan,0,0\n3,2,0,0\n4,3,0,0\n", "elec", 3,
+                  "the x coordinate \"-nan\" is not a finite number"},
         ErrorCase{"PygimliShortOfPositions", F::Pygimli, "2\n# x y z\n0 0 0\n", "", "main", 3,
                   "the file ends after 1 of 2 electrode positions"},
         ErrorCase{"PygimliNoPosition", F::Pygimli, "2\n# x z\n0 0\n1 0\n1\n# a b m n\n1 2 3 0\n0\n",
@@ -313,6 +345,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"R3tUnknownString", F::R3t, "1\n1 1 1 1 2 1 3 3 1\n",
                   "n,x,y,z,string,electrode\n1,0,0,0,1,1\n2,1,0,0,1,2\n3,2,0,0,1,3\n", "main", 2,
                   "string 3 electrode 1 has no position"},
+        ErrorCase{"OhmpiShortRow", F::Ohmpi, "1 2 3 4\n1 2 3\n", "", "main", 2,
+                  "the row has 3 fields, not 4 (A B M N)"},
+        ErrorCase{"OhmpiNoRemote", F::Ohmpi, "0 2 3 4\n", "", "main", 1,
+                  "the electrode number \"0\" is not valid"},
         ErrorCase{"NativeBadCoordinate", F::Native, "#,X,Y,Z\r\n1,0.00,zz,0.00\r\n", "", "main", 2,
                   "the coordinate \"zz\" is not a number"},
         ErrorCase{"NativeBadHeader", F::Native, "# survey\r\n#,X,Y,Z\r\n", "", "main", 1,
@@ -360,6 +396,60 @@ TEST(FormatNameTest, NamesReadBack) {
     for (const F f : {F::Native, F::Pygimli, F::R2, F::R3t, F::Csv})
         EXPECT_EQ(TInteropFormats::FromName(TInteropFormats::Name(f)), f);
     EXPECT_EQ(TInteropFormats::FromName("R2"), std::nullopt);
+}
+
+// Pole-pole has two remotes at two places: r2 and r3t write them as two distinct electrodes, and
+// refuse the list while either position is missing.
+TEST(ExportRemotes, PolePoleWritesTwoDistinctRemotes) {
+    TSurvey s = Line(false);
+    s.Quadripoles = {{0, 3, 0, 7}, {0, 5, 9, 0}, {0, 3, 5, 7}};
+    TExportOptions options;
+    options.remote = TSurveyElectrode{0, -100, 0, 0};
+    const std::vector<std::optional<double>> k(3, 1.0);
+    EXPECT_FALSE(TSurveyExport::Write(F::R2, s, k, options, "out").status.ok);
+    options.remotePotential = TSurveyElectrode{0, 200, 0, 0};
+    const TExportResult r2 = TSurveyExport::Write(F::R2, s, k, options, "out");
+    ASSERT_TRUE(r2.status.ok) << r2.status.Text();
+    EXPECT_EQ(r2.text, "3\n1\t5\t1\t6\t3\n2\t5\t2\t4\t6\n3\t5\t1\t2\t3\n");
+    EXPECT_EQ(r2.remoteNumber, 5);
+    EXPECT_EQ(r2.remotePotentialNumber, 6);
+    EXPECT_EQ(r2.companion,
+              TSurveyExport::PairMark(r2.text) + "n,x,y,z,remote\n1,0,0,0,0\n2,1.5,0,0,0\n3,3,0,0,0\n4,4.5,0,-0.25,0\n"
+              "5,-100,0,0,1\n6,200,0,0,1\n");
+    // Pole-dipole alone needs only the current remote.
+    TSurvey pd = Line();
+    TExportOptions current;
+    current.remote = TSurveyElectrode{0, -100, 0, 0};
+    EXPECT_TRUE(TSurveyExport::Write(F::R3t, pd, kFactors, current, "out").status.ok);
+}
+
+// The peers' readers, as ResIPy's code states them:
+//   Project.importSequence and Generator.fromfile (seqGen.py):
+//     "if seq.shape[1] != 4: raise ValueError('The file should be a CSV file with headers
+//      (a, b, m, n) with exactly 4 columns with electrode numbers.')"
+//   Project._num2elec (the electrode import): "if 'line' in elec.columns and 'number' in
+//     elec.columns: ... label[i] = '%i %i'%(line[i],elecid[i])"
+// so the csv export has exactly the header a,b,m,n, and the r3t companion names its string and
+// electrode columns line and number.
+TEST(ExportForPeers, CsvAndCompanionColumnsFollowTheirReaders) {
+    const TExportResult csv = TSurveyExport::Write(F::Csv, Line(), kFactors, {}, "out");
+    ASSERT_TRUE(csv.status.ok);
+    EXPECT_EQ(csv.text.substr(0, csv.text.find('\n')), "a,b,m,n");
+    for (size_t at = 0; at < csv.text.size();) {
+        const size_t end = csv.text.find('\n', at);
+        const std::string row = csv.text.substr(at, end - at);
+        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 3) << row;
+        at = end + 1;
+    }
+    TExportOptions options;
+    options.remote = TSurveyElectrode{0, -100, 0, 0};
+    const TExportResult r3t = TSurveyExport::Write(F::R3t, Line(), kFactors, options, "out");
+    ASSERT_TRUE(r3t.status.ok);
+    // Its header follows the pair mark.
+    const std::string mark = TSurveyExport::PairMark(r3t.text);
+    ASSERT_EQ(r3t.companion.substr(0, mark.size()), mark);
+    EXPECT_EQ(r3t.companion.substr(mark.size(), r3t.companion.find('\n', mark.size()) - mark.size()),
+              "n,x,y,z,line,number,remote");
 }
 
 }  // namespace

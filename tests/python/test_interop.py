@@ -65,7 +65,8 @@ def test_pygimli_export_reads_with_the_unified_format_rules(tmp_path, array, bor
     assert pos_names == (["x", "z"] if boreholes else ["x", "y", "z"])
     assert names == ["a", "b", "m", "n", "k"]
     numbers, xyz = s.electrodes
-    want = xyz[:, [0, 2]] if boreholes else xyz
+    # Boreholes are written as pyGIMLi reads them: z up, the depths below the surface negative.
+    want = xyz[:, [0, 2]] * [1.0, -1.0] if boreholes else xyz
     np.testing.assert_array_equal(np.array(positions), want)
     quads = np.array([[int(r[c]) for c in "abmn"] for r in rows])
     np.testing.assert_array_equal(quads, s.quadripoles)
@@ -102,11 +103,37 @@ def test_csv_export_with_its_companion_reads_with_the_csv_module(tmp_path):
         # The first line ties the companion to its main file: a comment for the csv module.
         assert f.readline().startswith("# rovorad pair: ")
         electrodes = list(csv.DictReader(f))
-    assert list(rows[0]) == ["a", "b", "m", "n", "k"]
+    assert list(rows[0]) == ["a", "b", "m", "n"]
     np.testing.assert_array_equal([[int(r[c]) for c in "abmn"] for r in rows], s.quadripoles)
     numbers, xyz = s.electrodes
     assert [int(e["n"]) for e in electrodes] == list(numbers)
     np.testing.assert_array_equal([[float(e[c]) for c in "xyz"] for e in electrodes], xyz)
+
+
+def read_ohmpi_sequence(path):
+    """OhmPi's own reader, OhmPi.load_sequence: "sequence = np.loadtxt(filename, delimiter=" ",
+    dtype=np.uint32)  # load quadrupole file", the electrode index starting at 1. A single space
+    splits the fields, so a doubled or trailing blank, a tab or a header would fail there."""
+    return np.loadtxt(path, delimiter=" ", dtype=np.uint32)
+
+
+@pytest.mark.parametrize("array", ["dd", "mg", "wb", "wg", "ws"])
+def test_ohmpi_sequence_reads_with_its_loader(tmp_path, array):
+    s = design(array, "1-4")
+    path = tmp_path / "ABMN.txt"
+    s.export(path, format="ohmpi")
+    sequence = read_ohmpi_sequence(path)
+    assert sequence.shape == (len(s.quadripoles), 4)
+    np.testing.assert_array_equal(sequence, s.quadripoles)
+    assert sequence.min() >= 1
+
+
+def test_ohmpi_refuses_pole_arrays(tmp_path):
+    s = design("pdf", "1-2")
+    path = tmp_path / "ABMN.txt"
+    with pytest.raises(ValueError, match="ohmpi format has no remote electrode"):
+        s.export(path, format="ohmpi", remote=(-100.0, 0.0))
+    assert not path.exists()
 
 
 @pytest.mark.parametrize("fmt", ["native", "pygimli", "r2", "r3t", "csv"])

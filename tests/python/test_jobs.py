@@ -159,13 +159,23 @@ def test_geometric_factors_follow_the_electrode_positions(job, tmp_path):
     where = np.zeros((numbers.max() + 1, 3))
     where[numbers] = xyz
     q = s.quadripoles.astype(np.int64)
+    borehole = s.borehole
 
-    def inverse(i, j):
-        d = np.linalg.norm(where[q[:, i]] - where[q[:, j]], axis=1)
+    def inverse(i, j, image=False):
+        delta = where[q[:, i]] - where[q[:, j]]
+        if image:  # j mirrored in the surface Z = 0
+            delta[:, 2] = where[q[:, i], 2] + where[q[:, j], 2]
+        elif not borehole:  # a flat half-space: the elevation is left out
+            delta[:, 2] = 0.0
+        d = np.linalg.norm(delta, axis=1)
         present = (q[:, i] != 0) & (q[:, j] != 0) & (d > 0)
         return np.where(present, 1.0 / np.where(present, d, 1.0), 0.0)
 
     g = inverse(0, 2) - inverse(0, 3) - inverse(1, 2) + inverse(1, 3)
-    expected = np.where(g == 0, 1.0, 2 * math.pi / np.where(g == 0, 1.0, g))
-    # The terms 1/r are 32-bit floats as the sequence view computes them.
-    assert np.allclose(s.geometric_factors(), expected, rtol=1e-5)
+    if borehole:
+        g += inverse(0, 2, True) - inverse(0, 3, True) - inverse(1, 2, True) + inverse(1, 3, True)
+    factor = (4 if borehole else 2) * math.pi
+    expected = np.where(g == 0, np.nan, factor / np.where(g == 0, 1.0, g))
+    # The factor the exports write, in double precision.
+    np.testing.assert_allclose(s.geometric_factors(), expected, rtol=1e-12)
+    np.testing.assert_array_equal(s.geometric_factors(), s.export_factors())

@@ -135,6 +135,29 @@ TEST(RollAlong, CountedByHandAndPlannedFromTheLength) {
     EXPECT_EQ(session.LastRollAlong(), nullptr);
 }
 
+// With a rest time the stations' injection groups are reordered: the same measurements, the same
+// injection counts.
+TEST(RollAlong, RestTimeReordersWithoutChangingTheMeasurements) {
+    const auto roll = [](double rest) {
+        TSurveySession session;
+        EXPECT_TRUE(session.SetLine(24, 1.0).ok);
+        EXPECT_TRUE(session.SetArrayType("mg").ok);
+        EXPECT_TRUE(session.SetSpacing(0, 1, {2, 4, 6}).ok);
+        EXPECT_TRUE(session.SetChannels(6).ok);
+        EXPECT_TRUE(session.SetRestTime(rest).ok);
+        TRollAlongResult result;
+        EXPECT_TRUE(session.RollAlong({24, 6, 3, 0}, {}, result).ok);
+        return result;
+    };
+    const TRollAlongResult plain = roll(0.0);
+    const TRollAlongResult rested = roll(20.0);
+    std::multiset<Key> a, b;
+    for (const Quadripole& q : plain.line.Quadripoles) a.insert(Measurement(q));
+    for (const Quadripole& q : rested.line.Quadripoles) b.insert(Measurement(q));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(plain.total.injections, rested.total.injections);
+}
+
 TEST(RollAlong, Refusals) {
     struct Refused {
         TRollAlongRequest request;

@@ -145,7 +145,8 @@ TEST(ExportTest, RemoteGetsTheNextNumberAndRefusalLeavesTheOldFile) {
     ASSERT_TRUE(exported.ok) << exported.Text();
     EXPECT_EQ(remote, 13);
     const std::string companion = Slurp(TSurveyExport::CompanionName(file, F::R2));
-    EXPECT_NE(companion.find("\n13,-100,0,0\n"), std::string::npos) << companion;
+    // The remote is marked as one in the companion's remote column.
+    EXPECT_NE(companion.find("\n13,-100,0,0,1\n"), std::string::npos) << companion;
     // Every protocol row names the remote as electrode 13, never 0.
     EXPECT_EQ(Slurp(file).find("\t0\t"), std::string::npos);
 }

@@ -1,3 +1,4 @@
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -314,10 +315,25 @@ TEST(SurveySessionComputeTest, FullListSaysWhichElectrodesAreNotMeasured) {
 
 TEST(SurveySessionComputeTest, CoincidentElectrodesGiveNoQuadripole) {
     TSurveySession session;
-    // Four electrodes at one place: every candidate repeats an electrode through the lookups.
-    ASSERT_TRUE(session.SetElectrodes({1, 2, 3, 4}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}).ok);
-    session.Compute();
-    const TSequence& seq = session.Sequence();
+    // Four electrodes at one place are refused as a layout: two electrodes on one node.
+    const TSessionStatus placed =
+        session.SetElectrodes({1, 2, 3, 4}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0});
+    ASSERT_FALSE(placed.ok);
+    EXPECT_NE(placed.detail.find("electrodes 1 and 2 are both nearest to one node"),
+              std::string::npos)
+        << placed.detail;
+    // Put into a table all the same, every candidate repeats an electrode through the lookups;
+    // the generators' write path drops them.
+    auto table = std::make_unique<TSequence>();
+    TSequence& seq = *table;
+    seq.Cable.OriginX = 0.0f;
+    seq.Cable.SpacingX = 1.0f;
+    seq.Cable.NbNodesX = 1;
+    seq.Cable.NbNodesYZ = 1;
+    for (int32_t n = 1; n <= 4; ++n) seq.Cable.Electrodes[n] = Electrode{0.0f, 0.0f, 0.0f, n};
+    seq.Cable.NbElectrodes = 4;
+    seq.Spacings[0].SetLevels(6);
+    seq.Compute(false);
     for (int32_t i = 0; i < seq.NbQuadripoles; ++i) {
         const Quadripole& q = seq.Quadripoles[i];
         const int32_t e[4] = {q.A, q.B, q.M, q.N};

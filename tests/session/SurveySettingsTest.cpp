@@ -74,6 +74,15 @@ TEST(SurveySettingsTest, CheckNamesTheFieldAtFault) {
         {"max k infinite",
          [](TSurveySettings& s) { s.list.maxK = std::numeric_limits<double>::infinity(); },
          "Max |k|: must be a positive number (0: no limit)"},
+        // The roll-along plan is checked only when active.
+        {"roll-along inactive", [](TSurveySettings& s) { s.rollAlong = {8, 9, 2, 0, false}; }, ""},
+        {"roll-along move beyond the spread",
+         [](TSurveySettings& s) { s.rollAlong = {8, 9, 2, 0, true}; },
+         "Roll-along: the move goes from 1 to the spread's 8 electrodes"},
+        {"roll-along length not reached",
+         [](TSurveySettings& s) { s.rollAlong = {8, 3, 0, 16, true}; },
+         "Roll-along: whole moves of 3 from a spread of 8 cover 14 or 17 positions, not 16"},
+        {"roll-along by length", [](TSurveySettings& s) { s.rollAlong = {8, 4, 0, 16, true}; }, ""},
     };
     for (const auto& c : cases) {
         TSurveySettings settings;

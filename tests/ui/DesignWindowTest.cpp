@@ -30,8 +30,11 @@ namespace {
 void OnModalNamed(const QString& name, std::function<void(QWidget*)> act) {
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
+    // The pending timer holds the poll; the poll holds itself only weakly, so it is freed once
+    // it stops rescheduling.
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [name, act, clock, poll] {
+    std::weak_ptr<std::function<void()>> self = poll;
+    *poll = [name, act, clock, self] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal != nullptr && modal->objectName() == name && modal->isVisible()) {
             act(modal);
@@ -41,9 +44,9 @@ void OnModalNamed(const QString& name, std::function<void(QWidget*)> act) {
             qWarning("no modal %s appeared", qPrintable(name));
             return;
         }
-        QTimer::singleShot(5, *poll);
+        QTimer::singleShot(5, [next = self.lock()] { (*next)(); });
     };
-    QTimer::singleShot(0, *poll);
+    QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
 std::vector<Quadripole> List(const TSequence& s) {

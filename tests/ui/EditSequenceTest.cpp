@@ -72,7 +72,8 @@ class EditSequenceTest : public QObject {
                 QCOMPARE(Header(quads, Qt::Vertical, r), QString::number(r + 1));
             const QStringList first{"1", "4", "2", "3", "12.5663706143592"};
             for (int c = 0; c < 5; ++c) QCOMPARE(Body(quads, 0, c), first[c]);
-            QCOMPARE(Body(quads, 1, 4), QString("1"));  // M = N
+            // M = N: no finite factor, as the exports have none for it.
+            QCOMPARE(Body(quads, 1, 4), QString(""));
 
             QTableView* electrodes = Grid(d, "ElectrodeGd");
             QCOMPARE(electrodes->model()->rowCount(), 4);

@@ -153,6 +153,7 @@ class GridRoadsTest : public QObject {
     void saveAsAfterAChange();
     void failedOpenKeepsEverything_data();
     void failedOpenKeepsEverything();
+    void measuredLayoutOpensOnItsGrid();
     void cleanup();
 };
 
@@ -345,6 +346,10 @@ void GridRoadsTest::failedOpenKeepsEverything_data() {
     QTest::newRow("empty") << QByteArray() << "no electrode section header";
     QTest::newRow("bad line") << QByteArray("#,X,Y,Z\r\n1,0.00,0.00,0.00\r\n2,1.00,1;2,0.00\r\n")
                               << "line 3: the Y coordinate \"1;2\" is not a number";
+    QTest::newRow("duplicate") << QByteArray("#,X,Y,Z\r\n1,0,0,0\r\n2,1,0,0\r\n1,2,0,0\r\n")
+                               << "line 4: electrode 1 is listed twice (lines 2 and 4)";
+    QTest::newRow("zero") << QByteArray("#,X,Y,Z\r\n0,0,0,0\r\n2,1,0,0\r\n")
+                          << "line 2: the electrode number 0 lies outside 1 to 1999";
 }
 
 void GridRoadsTest::failedOpenKeepsEverything() {
@@ -374,6 +379,63 @@ void GridRoadsTest::failedOpenKeepsEverything() {
     QCOMPARE(d.frm->Sequence->Cable.Electrodes[2].X, 12.0f);
     QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 2);
     QCOMPARE(d.W<QLineEdit>("XGridSpacingLblx")->text(), "2");
+}
+
+// A field line read by Open: one electrode 5 cm off its node, a lab line at 2.5 cm. Every
+// electrode comes onto the grid, the deviation is told, and the spacing edit gives the grid back.
+// Beyond the tolerance the file is refused, naming it and the electrodes; a wider tolerance set
+// with File > Position tolerance... takes it.
+void GridRoadsTest::measuredLayoutOpensOnItsGrid() {
+    QTemporaryDir folder;
+    const auto write = [&folder](const QString& name, const QByteArray& content) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    };
+    QByteArray field = "#,X,Y,Z\r\n";
+    QByteArray lab = "#,X,Y,Z\r\n";
+    QByteArray far = "#,X,Y,Z\r\n";
+    for (int i = 0; i < 12; ++i) {
+        field += QByteArray::number(i + 1) + "," + (i == 3 ? "3.05" : QByteArray::number(i)) +
+                 ",0,0\r\n";
+        lab += QByteArray::number(i + 1) + "," + QByteArray::number(0.025 * i, 'f', 3) + ",0,0\r\n";
+        far += QByteArray::number(i + 1) + "," +
+               (i == 3 ? "3.4" : i == 7 ? "6.6" : QByteArray::number(i)) + ",0,0\r\n";
+    }
+    for (const QString& path : {write("field.txt", field), write("lab.txt", lab)}) {
+        uitest::MessageRecorder recorder;
+        MainWindowDriver d;
+        d.frm->ChooseOpenFile = [path](const QString&) { return path; };
+        d.frm->findChild<QAction*>("Open1")->trigger();
+        d.Click("Next1Btn");
+        d.Click("Next2Btn");
+        int shown = 0;
+        for (int col = 1; col < d.Model()->ColCount(); ++col)
+            for (int row = 1; row < d.Model()->RowCount(); ++row)
+                if (!d.Cell(col, row).isEmpty()) ++shown;
+        QCOMPARE(shown, 12);
+        if (path.endsWith("field.txt")) {
+            QCOMPARE(recorder.messages.size(), 1);
+            QVERIFY2(recorder.messages[0].startsWith("Largest deviation from the nominal node"),
+                     qPrintable(recorder.messages[0]));
+        }
+    }
+    const QString farPath = write("far.txt", far);
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    d.frm->ChooseOpenFile = [farPath](const QString&) { return farPath; };
+    d.frm->findChild<QAction*>("Open1")->trigger();
+    QCOMPARE(recorder.messages.size(), 1);
+    QVERIFY2(recorder.messages[0].startsWith("Electrode layout error\nfar.txt: electrodes 4 and 8"),
+             qPrintable(recorder.messages[0]));
+    d.frm->ChooseTolerance = [](double current) -> std::optional<double> {
+        return current == 30.0 ? std::optional<double>(45.0) : std::nullopt;
+    };
+    d.frm->findChild<QAction*>("PositionTolerance1")->trigger();
+    d.frm->findChild<QAction*>("Open1")->trigger();
+    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 12);
 }
 
 QTEST_MAIN(GridRoadsTest)

@@ -131,7 +131,10 @@ class MainWindowDriver {
         xs.push_back(x);
         ys.push_back(borehole ? 0.0 : second);
         zs.push_back(borehole ? second : 0.0);
+        // The layout is placed along the axes the position is given in (Z for a borehole), and
+        // the window's measurement type is kept.
         const bool type = frm->Session->Borehole();
+        frm->Session->SetBorehole(borehole);
         if (!frm->Session->SetElectrodes(numbers, xs, ys, zs).ok) qWarning("electrode refused");
         frm->Session->SetBorehole(type);
     }

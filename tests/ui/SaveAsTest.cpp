@@ -139,6 +139,7 @@ class SaveAsTest : public QObject {
         QTest::newRow("r2") << int(TInteropFormat::R2) << false << "line.r2.electrodes.csv";
         QTest::newRow("r3t") << int(TInteropFormat::R3t) << false << "line.r3t.electrodes.csv";
         QTest::newRow("csv") << int(TInteropFormat::Csv) << false << "line.csv.electrodes.csv";
+        QTest::newRow("ohmpi") << int(TInteropFormat::Ohmpi) << false << "";
     }
     void formats() {
         QFETCH(int, format);

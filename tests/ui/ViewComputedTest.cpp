@@ -35,8 +35,10 @@ class ViewComputedTest : public QObject {
         QCOMPARE(uitest::LabelText(&dialog, "OptimizedChanUsedLblx"), QString("6"));
         QCOMPARE(uitest::LabelText(&dialog, "OptimizedQuadByStepRatioLblx"), QString("3.3"));
         const QList<QGroupBox*> groups = dialog.findChildren<QGroupBox*>();
-        QCOMPARE(groups.size(), 2);
+        // The two statistics groups, and the roll-along survey's, hidden until a roll-along.
+        QCOMPARE(groups.size(), 3);
         for (QGroupBox* group : groups) QVERIFY(!group->isEnabled());
+        QVERIFY(!uitest::Find<QGroupBox>(&dialog, "RollAlongStatisticsGb")->isVisibleTo(&dialog));
     }
 
     void gain_data() {
