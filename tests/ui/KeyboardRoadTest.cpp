@@ -1,19 +1,24 @@
 // Road 1 of the help without a mouse: a line typed in step 2, numbered with the grid function on
 // a Shift+arrow selection, the grid left with Ctrl+Tab, dipole-dipole chosen with the arrow keys,
-// View opened and closed, the panel's tab order. Every key goes to the widget that has the
-// focus, as it does for a user.
+// View opened and closed, the panel's tab order, then Compute, the statistics and Save as by
+// keys to a file equal to the command line's for the same survey. Every key goes to the widget
+// that has the focus, as it does for a user.
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "ArrayPanelDriver.h"
 #include "MainWindowDriver.h"
+#include "session/SettingsText.h"
 #include "support/UiTestSupport.h"
 #include "ui/NodeGridView.h"
 
@@ -44,6 +49,11 @@ QString FocusName() {
 bool TabTo(const QString& name) {
     for (int i = 0; i < 80 && FocusName() != name; ++i) Key(Qt::Key_Tab);
     return FocusName() == name;
+}
+
+QByteArray Contents(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 bool InGrid(const MainWindowDriver& d) {
@@ -123,6 +133,45 @@ class KeyboardRoadTest : public QObject {
             QCOMPARE(FocusName(), QString("ViewBtn"));
             Key(Qt::Key_Tab);
             QCOMPARE(FocusName(), QString("BitBtn1"));
+
+            // F9 computes; Enter in the statistics is OK and goes on to Save as, whose file
+            // dialog (a hook here) gives the name; Enter in the save options writes the file.
+            QTemporaryDir folder;
+            QVERIFY(folder.isValid());
+            const QString saved = folder.filePath("keyboard.txt");
+            d.frm->ChooseSaveFile = [&](const QString&) { return saved; };
+            bool statistics = false, options = false;
+            uitest::OnNextModal([&](QWidget* dialog) {
+                statistics = dialog->objectName() == "ViewComputedFRm";
+                if (!statistics) qWarning("modal: %s", qPrintable(dialog->objectName()));
+                uitest::OnNextModal([&](QWidget* save) {
+                    options = save->objectName() == "SaveAsFrm";
+                    QTest::keyClick(save, Qt::Key_Return);
+                });
+                QTest::keyClick(dialog, Qt::Key_Return);
+            });
+            Key(Qt::Key_F9);
+            // A button's key presses it as a click would, after showing it pressed.
+            QTRY_VERIFY_WITH_TIMEOUT(options, 10000);
+            QVERIFY(statistics);
+            QVERIFY2(QFileInfo::exists(saved), qPrintable(saved));
+            QVERIFY(d.frm->Sequence->NbQuadripoles > 0);
+            QCOMPARE(d.frm->windowTitle(), QString("keyboard.txt[*] \u2013 Dedorov III"));
+
+            // The same survey computed by the command line gives the same file, byte for byte.
+            const TSurveySettings settings = d.frm->Session->Settings();
+            const QString line = "8:" + d.W<QLineEdit>("XGridSpacingLblx")->text();
+            const QString computed = folder.filePath("command-line.txt");
+            QProcess cli;
+            cli.start(ROVORAD_BINARY,
+                      {"compute", "--line", line, "--array", "dd", "--spacing",
+                       "1:" + QString::fromStdString(
+                                  settingstext::FormatLevels(settings.spacings[0].levels)),
+                       "--channels", QString::number(settings.channels), "--separator", "tab",
+                       "-o", computed});
+            QVERIFY(cli.waitForFinished(30000));
+            QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+            QCOMPARE(Contents(saved), Contents(computed));
         }
     }
 

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -126,6 +127,14 @@ class WindowFitTest : public QObject {
         d.Click("New3Btn");
         QVERIFY(d.W("QuadripolePanel1")->isVisible());
         CheckReachable(window, "step 4");
+        // The roll-along box, ticked, shows its fields: the panel scrolls to them.
+        auto* rollAlong = qobject_cast<QGroupBox*>(d.W("RollAlongGb"));
+        QVERIFY(rollAlong);
+        if (rollAlong->isVisible()) {
+            rollAlong->setChecked(true);
+            CheckReachable(window, "step 4 with roll-along");
+            rollAlong->setChecked(false);
+        }
         // Where the screen is wide enough for the top panel, nothing scrolls sideways.
         if (FreeArea(window).width() >= 1000) {
             auto* central = qobject_cast<QScrollArea*>(d.frm->centralWidget());
@@ -147,6 +156,8 @@ class WindowFitTest : public QObject {
         CheckDialog("sequence view", [&] { d.Click("ViewBtn"); });
         d.frm->ChooseSaveFile = [](const QString& folder) { return folder + "line.txt"; };
         CheckDialog("save options", [&] { d.Click("BitBtn1"); });
+        CheckDialog("design budget",
+                    [&] { d.frm->findChild<QAction*>("OptimizedDesign1")->trigger(); });
         CheckDialog("about", [&] { d.frm->findChild<QAction*>("Apropos1")->trigger(); });
         // The help window is not modal: it is checked as it opens.
         d.frm->findChild<QAction*>("Rubriquedaide1")->trigger();
