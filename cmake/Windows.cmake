@@ -1,15 +1,17 @@
-# Installing on Windows and the packages CPack makes there: a zip, and with the desktop program an
-# NSIS installer (64-bit, Unicode) with Start menu entries and an uninstaller. Included by
-# cmake/Install.cmake when building for Windows.
+# Installing on Windows and the packages CPack makes there: a zip and an NSIS installer (64-bit,
+# Unicode) with Start menu entries and an uninstaller, of the command line alone or of the
+# desktop program with it. Included by cmake/Install.cmake when building for Windows.
 install(TARGETS rovorad RUNTIME DESTINATION .)
 if(TARGET rovorad-plot)
     install(TARGETS rovorad-plot RUNTIME DESTINATION .)
 endif()
+# The help pages (and the compiled help file where chmcmd made one): the window shows them, and
+# they describe the arrays and the file format for users of the command line too.
+install(FILES ${ROVORAD_HELP_PAGE_FILES} DESTINATION help)
+install(FILES ${ROVORAD_PROGRAM_DIR}/RovoradIDE.chm DESTINATION . OPTIONAL)
 
 if(TARGET rovoradide)
     install(TARGETS rovoradide RUNTIME DESTINATION .)
-    install(FILES ${ROVORAD_HELP_PAGE_FILES} DESTINATION help)
-    install(FILES ${ROVORAD_PROGRAM_DIR}/RovoradIDE.chm DESTINATION . OPTIONAL)
 
     # Qt's DLLs, and the plugins Qt loads from the program's folder: the Windows platform, the
     # offscreen one (rovorad-plot draws without a window) and the native styles.
@@ -50,14 +52,19 @@ set(CPACK_PACKAGE_VENDOR "RovoradIDE developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Designs the measurement sequences of multi-electrode resistivity surveys")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
-set(CPACK_PACKAGE_INSTALL_DIRECTORY RovoradIDE)
+set(CPACK_GENERATOR ZIP NSIS64)
 if(TARGET rovoradide)
     set(CPACK_PACKAGE_NAME rovoradide)
-    set(CPACK_GENERATOR ZIP NSIS64)
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY RovoradIDE)
+    set(CPACK_NSIS_DISPLAY_NAME RovoradIDE)
+    # The window in the Start menu (rovoradide.exe, shown as RovoradIDE).
+    set(CPACK_PACKAGE_EXECUTABLES rovoradide RovoradIDE)
 else()
-    # The command line alone.
+    # The command line alone, in a folder of its own: uninstalling one package never takes the
+    # other's files.
     set(CPACK_PACKAGE_NAME rovorad)
-    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY "RovoradIDE command line")
+    set(CPACK_NSIS_DISPLAY_NAME "RovoradIDE command line")
 endif()
 # The programs without their debugging information: a fraction of the size.
 set(CPACK_STRIP_FILES ON)
@@ -67,10 +74,10 @@ set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-win64
 # Start menu and an uninstaller (CPack's template writes it and its entry in Apps & features).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_DISPLAY_NAME RovoradIDE)
-set(CPACK_NSIS_PACKAGE_NAME RovoradIDE)
-set(CPACK_NSIS_INSTALLED_ICON_NAME rovoradide.exe)
-set(CPACK_PACKAGE_EXECUTABLES rovoradide RovoradIDE)
+set(CPACK_NSIS_PACKAGE_NAME ${CPACK_NSIS_DISPLAY_NAME})
+if(TARGET rovoradide)
+    set(CPACK_NSIS_INSTALLED_ICON_NAME rovoradide.exe)
+endif()
 set(CPACK_NSIS_MENU_LINKS "help/index.html" "RovoradIDE help")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 include(CPack)

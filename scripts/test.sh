@@ -78,15 +78,19 @@ grep -q " ./usr/lib/python3/dist-packages/rovorad\.cpython-[^ ]*\.so$" <<<"$cont
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "$deb: no Qt dependency"; exit 1; }
 echo "$deb: contents and dependencies as expected"
 
-echo "== Windows: rovorad.exe built with mingw-w64, its tests and a table of jobs under wine"
-bash scripts/windows.sh
+# The Windows build under wine: the command line always, the desktop program as well when Qt for
+# Windows has been built into its cache (scripts/windows.sh --desktop runs both stages).
 qt_cache=${ROVORAD_QT_CACHE:-/var/cache/rovorad-qt-mingw}
+windows_start=$(date +%s)
 if [ -f "$qt_cache/qt6-x86_64-w64-mingw32/lib/cmake/Qt6/Qt6Config.cmake" ]; then
-    echo "== Windows: the desktop program, its tests under wine, the zip and the installer"
+    echo "== Windows: rovorad.exe and the desktop program built with mingw-w64, tests and jobs under wine, the zips and installers"
     bash scripts/windows.sh --desktop
 else
+    echo "== Windows: rovorad.exe built with mingw-w64, its tests and a table of jobs under wine, its zip and installer"
+    bash scripts/windows.sh
     echo "== Windows desktop program: skipped, no Qt for Windows in $qt_cache"
     echo "   (build it once with scripts/windows.sh --qt; see the README's Windows section)"
 fi
+echo "Windows stages: $(($(date +%s) - windows_start)) s"
 
 echo "All tests passed."

@@ -140,6 +140,22 @@ new_wine_prefix() {
 }
 new_wine_prefix "$scratch/wine"
 
+# Runs CTest (arguments as given) with its whole output in the log $1; prints CTest's summary,
+# the time and how many test cases the programs ran (GoogleTest and QtTest count their own), and
+# on a failure the log's end.
+wine_ctest() {
+    local log=$1 start rc=0 cases
+    shift
+    start=$(date +%s)
+    ctest "$@" -V >"$log" 2>&1 || rc=$?
+    if [ $rc -ne 0 ]; then tail -n 200 "$log"; grep -E '(Failed|Timeout|Exception)' "$log" | tail -n 40; fi
+    grep -E '% tests passed' "$log" || true
+    cases=$( (sed -n 's/.*\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log"
+        sed -n 's/.*Totals: \([0-9]*\) passed.*/\1/p' "$log") | awk '{ n += $1 } END { print n + 0 }')
+    echo "Test cases passed under wine: $cases, in $(($(date +%s) - start)) s (log: $log)"
+    return $rc
+}
+
 # ---- GoogleTest, CLI11 and Eigen for Windows, in a prefix of their own ----
 if [ ! -f "$deps/lib/cmake/GTest/GTestConfig.cmake" ]; then
     echo "== GoogleTest for Windows"
@@ -185,16 +201,61 @@ for d in $dlls; do
 done
 
 echo "== The core, session and command-line tests under wine"
-start=$(date +%s)
-ctest --test-dir "$build" --output-on-failure
-echo "Tests under wine: $(($(date +%s) - start)) s"
+wine_ctest "$build/ctest-wine.log" --test-dir "$build"
 
 echo "== The same jobs on Linux and under wine: bytes, standard output, exit codes"
 bash scripts/windows-jobs.sh "$linux_rovorad" "$exe" "$scratch/jobs"
 
-echo "== The zip of rovorad.exe"
-(cd "$build" && cpack -G ZIP >/dev/null)
-zip_file=$(ls "$build"/rovorad*-win64.zip)
+# ---- Packages: a zip and an installer, each run in a fresh wine prefix ----
+# The Start menu folder of every user, where the installers put their entries.
+start_menu() { echo "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"; }
+
+# Installs the installer $1 silently (/S) into a fresh wine prefix and checks that it put the
+# files named after the folder $2 of Program Files there, with an uninstaller and its Start menu
+# folder holding the help and the uninstaller; the installed rovorad.exe computes the reference
+# job. Sets `installed` (the folder) and leaves WINEPREFIX at that prefix.
+install_silently() {
+    local installer=$1 folder=$2 f
+    shift 2
+    new_wine_prefix "$scratch/wine-${folder// /-}"
+    local start=$(date +%s)
+    wine "$installer" /S
+    wineserver -w
+    installed="$WINEPREFIX/drive_c/Program Files/$folder"
+    for f in rovorad.exe Uninstall.exe help/index.html help/fileformat.html "$@"; do
+        [ -f "$installed/$f" ] || { echo "the installer put no $f in $installed"; exit 1; }
+    done
+    for f in "RovoradIDE help.lnk" Uninstall.lnk; do
+        [ -f "$(start_menu)/$folder/$f" ] ||
+            { echo "no Start menu entry $folder/$f: $(find "$(start_menu)" -name '*.lnk')"; exit 1; }
+    done
+    (cd "$scratch" && wine "$installed/rovorad.exe" compute --line 24 --spacing 1:1-4 \
+        -o "installed-$folder.txt" >/dev/null)
+    cmp "$scratch/installed-$folder.txt" "$scratch/linux.txt"
+    echo "$(basename "$installer"): installed silently in $(($(date +%s) - start)) s into" \
+        "Program Files\\$folder with its Start menu entries and uninstaller; the installed" \
+        "rovorad.exe computes the same file as Linux"
+}
+
+# Runs the uninstaller of the folder `installed` silently and checks that it took the programs,
+# the help and the Start menu folder away.
+uninstall_silently() {
+    local folder
+    folder=$(basename "$installed")
+    wine "$installed/Uninstall.exe" /S
+    wineserver -w
+    # The uninstaller copies itself away and removes the folder from there: wait for it to end.
+    for _ in $(seq 30); do [ -e "$installed/rovorad.exe" ] || break; sleep 1; wineserver -w; done
+    local left
+    left=$(find "$installed" "$(start_menu)/$folder" -type f 2>/dev/null || true)
+    [ -z "$left" ] || { echo "the uninstaller left: $left"; exit 1; }
+    echo "The uninstaller removed Program Files\\$folder and its Start menu entries"
+}
+
+echo "== The zip and the installer of rovorad.exe"
+(cd "$build" && cpack >/dev/null)
+zip_file=$(ls "$build"/rovorad-*-win64.zip)
+installer=$(ls "$build"/rovorad-*-win64.exe)
 unzip -l "$zip_file"
 mkdir -p "$scratch/unzipped"
 unzip -q "$zip_file" -d "$scratch/unzipped"
@@ -204,6 +265,8 @@ new_wine_prefix "$scratch/wine-zip"
 (cd "$scratch" && "$linux_rovorad" compute --line 24 --spacing 1:1-4 -o linux.txt >/dev/null)
 cmp "$scratch/zip.txt" "$scratch/linux.txt"
 echo "$zip_file: rovorad.exe from the zip runs in a fresh wine prefix and computes the same file"
+install_silently "$installer" "RovoradIDE command line"
+uninstall_silently
 
 [ "$mode" = cli ] && { echo "Windows command line: all checks passed."; exit 0; }
 
@@ -229,9 +292,7 @@ echo "== The desktop and plot tests under wine (offscreen)"
 export WINEPATH="$(winpath "$qt_prefix/bin");$(winpath "$gcc_runtime");$(winpath "/usr/$triplet/lib")"
 export WINEQT_PLUGIN_PATH=$(winpath "$qt_prefix/plugins")
 export WINEQT_QPA_FONTDIR=$(winpath "$fonts")
-start=$(date +%s)
-ctest --test-dir "$desktop" --output-on-failure -L 'ui|cli'
-echo "Desktop tests under wine: $(($(date +%s) - start)) s"
+wine_ctest "$desktop/ctest-wine.log" --test-dir "$desktop" -L 'ui|cli'
 unset WINEPATH WINEQT_PLUGIN_PATH WINEQT_QPA_FONTDIR
 
 echo "== The zip and the installer"
@@ -247,19 +308,13 @@ done
 echo "$desktop_zip: programs, Qt, plugins, runtime DLLs and help present"
 
 echo "== The installer, silently into a fresh wine prefix"
-new_wine_prefix "$scratch/wine-installed"
-wine "$installer" /S
-wineserver -w
-installed="$WINEPREFIX/drive_c/Program Files/RovoradIDE"
-[ -f "$installed/rovoradide.exe" ] || { echo "the installer put no rovoradide.exe in $installed"; exit 1; }
-[ -f "$installed/Uninstall.exe" ] || { echo "the installer wrote no uninstaller"; exit 1; }
-find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'RovoradIDE*.lnk' | grep -q . ||
-    { echo "no Start menu entry"; exit 1; }
-(cd "$scratch" && wine "$installed/rovorad.exe" compute --line 24 --spacing 1:1-4 -o installed.txt >/dev/null)
-cmp "$scratch/installed.txt" "$scratch/linux.txt"
-(cd "$scratch" && QT_QPA_PLATFORM= wine "$installed/rovorad.exe" plot installed.txt -o installed.png)
+install_silently "$installer" RovoradIDE rovoradide.exe rovorad-plot.exe Qt6Core.dll Qt6Gui.dll \
+    Qt6Widgets.dll platforms/qwindows.dll platforms/qoffscreen.dll libstdc++-6.dll
+[ -f "$(start_menu)/RovoradIDE/RovoradIDE.lnk" ] || { echo "no Start menu entry for the window"; exit 1; }
+# The plot verb with the installed Qt, offscreen, with the system's fonts.
+(cd "$scratch" && wine "$installed/rovorad.exe" plot installed-RovoradIDE.txt -o installed.png)
 [ -s "$scratch/installed.png" ] || { echo "rovorad plot drew nothing"; exit 1; }
-echo "The installed rovorad.exe computes the same file as Linux and draws its plot"
+echo "The installed rovorad.exe draws its plot"
 
 # The window on a virtual display: it starts and stays up.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
@@ -273,4 +328,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     fi
     wait $pid; echo "rovoradide.exe ended early with exit code $?"; exit 1
 ' _ "$installed/rovoradide.exe"
+uninstall_silently
 echo "Windows desktop program: all checks passed."

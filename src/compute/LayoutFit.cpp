@@ -15,6 +15,10 @@ namespace {
 // Coordinates up to this size keep millimetres in a 32-bit float (its step is 0.00024 there).
 constexpr double kFloatSafe = 4096.0;
 
+// Below this chance of lying so near to it by accident, a coarser fitted grid is taken over the
+// finer grid a sparse layout stands on exactly (TLayoutFitter::Fit).
+constexpr double kCoincidence = 0.01;
+
 // A regular lattice origin + k * spacing along one axis, and the index of every value.
 struct Lattice {
     double origin = 0.0;
@@ -229,16 +233,64 @@ std::string Percent(double fraction) {
     return text;
 }
 
-// The grid the window derives from the electrodes, when every electrode stands on a node of it
-// within the lookup tolerance and its coordinates are small enough for 32-bit floats.
-bool OnDerivedGrid(const std::vector<TSurveyElectrode>& e, bool borehole, TLayoutFit& fit) {
+// Whether the layout may be read on a grid of its own coordinates: small enough for 32-bit
+// floats to hold millimetres, and a borehole layout in one vertical plane of constant Y
+// (boreholes are located in X and Z alone: a layout spread in Y needs the fit).
+bool FloatSafe(const std::vector<TSurveyElectrode>& e, bool borehole) {
     for (const TSurveyElectrode& p : e) {
         if (std::fabs(p.X) >= kFloatSafe || std::fabs(p.Y) >= kFloatSafe ||
             std::fabs(p.Z) >= kFloatSafe)
             return false;
-        // Boreholes are located in X and Z alone: a layout spread in Y needs the fit.
         if (borehole && std::fabs(p.Y - e.front().Y) > kPositionTolerance) return false;
     }
+    return true;
+}
+
+// Places every electrode on its node of the given grid (X, and Y or the depth Z), when each
+// stands on a node of its own within the lookup tolerance; fills `fit` with that grid.
+bool OnGrid(const std::vector<TSurveyElectrode>& e, bool borehole, float originX, float spacingX,
+            int32_t nodesX, float originYZ, float spacingYZ, int32_t nodesYZ, TLayoutFit& fit) {
+    fit.column.assign(e.size(), 0);
+    fit.row.assign(e.size(), 0);
+    std::map<std::pair<int32_t, int32_t>, int32_t> taken;
+    double worst = 0.0;
+    for (size_t i = 0; i < e.size(); ++i) {
+        const double second = borehole ? e[i].Z : e[i].Y;
+        int32_t col = 0, row = 0;
+        if (nodesX > 1 && spacingX != 0.0f)
+            col = static_cast<int32_t>(std::lround((e[i].X - originX) / spacingX));
+        if (nodesYZ > 1 && spacingYZ != 0.0f)
+            row = static_cast<int32_t>(std::lround((second - originYZ) / spacingYZ));
+        if (col < 0 || col >= nodesX || row < 0 || row >= nodesYZ) return false;
+        const double dx = std::fabs(e[i].X - TLayoutFitter::Node(originX, spacingX, col));
+        const double dy = std::fabs(second - TLayoutFitter::Node(originYZ, spacingYZ, row));
+        if (dx > kPositionTolerance || dy > kPositionTolerance) return false;
+        if (!taken.emplace(std::make_pair(col, row), e[i].Number).second) return false;
+        fit.column[i] = col;
+        fit.row[i] = row;
+        if (std::max(dx, dy) > worst) {
+            worst = std::max(dx, dy);
+            fit.worst = e[i].Number;
+        }
+    }
+    fit.originX = originX;
+    fit.spacingX = spacingX;
+    fit.nodesX = nodesX;
+    fit.originYZ = originYZ;
+    fit.spacingYZ = spacingYZ;
+    fit.nodesYZ = nodesYZ;
+    fit.maxDeviation = worst;
+    const double step = std::max(std::fabs(static_cast<double>(fit.spacingX)),
+                                 std::fabs(static_cast<double>(fit.spacingYZ)));
+    fit.maxRelativeDeviation = step > 0.0 ? worst / step : 0.0;
+    fit.ok = true;
+    return true;
+}
+
+// The grid the window derives from the electrodes, when every electrode stands on a node of it
+// within the lookup tolerance and its coordinates are small enough for 32-bit floats.
+bool OnDerivedGrid(const std::vector<TSurveyElectrode>& e, bool borehole, TLayoutFit& fit) {
+    if (!FloatSafe(e, borehole)) return false;
     auto cable = std::make_unique<TCable>();
     for (Electrode& slot : cable->Electrodes) slot = Electrode{0.0f, 0.0f, 0.0f, 0};
     cable->Init();
@@ -251,43 +303,10 @@ bool OnDerivedGrid(const std::vector<TSurveyElectrode>& e, bool borehole, TLayou
         cable->FindNbNodesZ();
     else
         cable->FindNbNodesY();
-    fit.column.assign(e.size(), 0);
-    fit.row.assign(e.size(), 0);
-    std::map<std::pair<int32_t, int32_t>, int32_t> taken;
-    double worst = 0.0;
-    for (size_t i = 0; i < e.size(); ++i) {
-        const double second = borehole ? e[i].Z : e[i].Y;
-        int32_t col = 0, row = 0;
-        if (cable->NbNodesX > 1 && cable->SpacingX != 0.0f)
-            col = static_cast<int32_t>(std::lround((e[i].X - cable->OriginX) / cable->SpacingX));
-        if (cable->NbNodesYZ > 1 && cable->SpacingYZ != 0.0f)
-            row = static_cast<int32_t>(
-                std::lround((second - cable->OriginYZ) / cable->SpacingYZ));
-        if (col < 0 || col >= cable->NbNodesX || row < 0 || row >= cable->NbNodesYZ) return false;
-        const double dx = std::fabs(e[i].X - TLayoutFitter::Node(cable->OriginX, cable->SpacingX, col));
-        const double dy =
-            std::fabs(second - TLayoutFitter::Node(cable->OriginYZ, cable->SpacingYZ, row));
-        if (dx > kPositionTolerance || dy > kPositionTolerance) return false;
-        if (!taken.emplace(std::make_pair(col, row), e[i].Number).second) return false;
-        fit.column[i] = col;
-        fit.row[i] = row;
-        if (std::max(dx, dy) > worst) {
-            worst = std::max(dx, dy);
-            fit.worst = e[i].Number;
-        }
-    }
+    if (!OnGrid(e, borehole, cable->OriginX, cable->SpacingX, cable->NbNodesX, cable->OriginYZ,
+                cable->SpacingYZ, cable->NbNodesYZ, fit))
+        return false;
     fit.regular = true;
-    fit.originX = cable->OriginX;
-    fit.spacingX = cable->SpacingX;
-    fit.nodesX = cable->NbNodesX;
-    fit.originYZ = cable->OriginYZ;
-    fit.spacingYZ = cable->SpacingYZ;
-    fit.nodesYZ = cable->NbNodesYZ;
-    fit.maxDeviation = worst;
-    const double step = std::max(std::fabs(static_cast<double>(fit.spacingX)),
-                                 std::fabs(static_cast<double>(fit.spacingYZ)));
-    fit.maxRelativeDeviation = step > 0.0 ? worst / step : 0.0;
-    fit.ok = true;
     return true;
 }
 
@@ -353,7 +372,69 @@ void AlongNumbers(const std::vector<TSurveyElectrode>& e, const std::vector<doub
     }
 }
 
-TLayoutFit FitGrid(const std::vector<TSurveyElectrode>& e, bool borehole, double tolerance);
+// What a fitted grid rests on, to weigh it against a grid the electrodes stand on exactly: per
+// fitted axis, for each node index the electrodes take, their largest distance from it along
+// that axis in spacings; the largest distance in the layout's unit; whether the axes were
+// turned to fit a grid, and whether they lie along X and Y (or the depth).
+struct TFitEvidence {
+    bool placed = false;  // every electrode on a node of its own (refused for the tolerance or not)
+    bool turned = false;
+    bool aligned = false;
+    double ux = 1.0, uy = 0.0;  // the first axis
+    std::map<int64_t, double> offsets[2];
+    double absolute = 0.0;
+};
+
+TLayoutFit FitGrid(const std::vector<TSurveyElectrode>& e, bool borehole, double tolerance,
+                   TFitEvidence* evidence = nullptr);
+
+// The chance that electrodes laid out on the nodes of the finer grid `exact` lie, by accident,
+// as near to the nodes of a coarser lattice as they lie to the fitted one. Along a fitted axis of
+// spacing D, a position on a lattice of spacing d comes within r of a node with a chance of
+// about max(2 r, d) / D; the positions are taken one node index at a time, and the two that fix
+// the lattice's origin and spacing (the nearest) count for nothing, as does a third for a
+// turned grid's angle.
+double Coincidence(const TFitEvidence& ev, const TLayoutFit& fitted, const TLayoutFit& exact) {
+    const bool alongX = std::fabs(ev.ux) >= std::fabs(ev.uy);
+    const double fine[2] = {alongX ? exact.spacingX : exact.spacingYZ,
+                            alongX ? exact.spacingYZ : exact.spacingX};
+    const double coarse[2] = {fitted.spacingX, fitted.spacingYZ};
+    std::vector<double> all;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (ev.offsets[axis].size() < 2 || !(coarse[axis] > 0.0)) continue;
+        std::vector<double> p;
+        for (const auto& [index, r] : ev.offsets[axis])
+            p.push_back(std::min(1.0, std::max(2.0 * r, std::fabs(fine[axis]) / coarse[axis])));
+        std::sort(p.begin(), p.end());
+        all.insert(all.end(), p.begin() + 2, p.end());
+    }
+    std::sort(all.begin(), all.end());
+    double chance = 1.0;
+    for (size_t i = ev.turned ? 1 : 0; i < all.size(); ++i) chance *= all[i];
+    return chance;
+}
+
+// Whether the electrode numbers run along the nodes of a fitted grid as a cable laid out on it
+// is numbered: along the rows one row after the other, or down the columns one column after the
+// other (a line, a borehole after another).
+bool NumberedInOrder(const std::vector<TSurveyElectrode>& e, const TLayoutFit& fit) {
+    std::vector<size_t> order(e.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t l, size_t r) { return e[l].Number < e[r].Number; });
+    const auto runs = [&](bool byRows) {
+        for (size_t k = 1; k < order.size(); ++k) {
+            const size_t p = order[k - 1], q = order[k];
+            const auto key = [&](size_t i) {
+                return byRows ? std::make_pair(fit.row[i], fit.column[i])
+                              : std::make_pair(fit.column[i], fit.row[i]);
+            };
+            if (!(key(p) < key(q))) return false;
+        }
+        return true;
+    };
+    return runs(true) || runs(false);
+}
 
 }  // namespace
 
@@ -369,15 +450,31 @@ TLayoutFit TLayoutFitter::Fit(const std::vector<TSurveyElectrode>& e, bool boreh
         none.problem = "no electrode";
         return none;
     }
-    // A layout on the grid its electrodes suggest keeps that grid, unless the grid is mostly
-    // empty nodes and a coarser grid holds the same electrodes (a perturbed line may sit exactly
-    // on a fine lattice: 0.1, 0.9, 2.1, 2.9 ... on one of 0.4): then the coarser grid is the
-    // one it was laid out on, and the same grid with the same nodes is kept as it is.
+    // A layout standing exactly on the grid its electrodes suggest (the grid the window derives)
+    // keeps that grid and its nodes: a layout drawn in the window, saved and read back comes
+    // back as it was drawn, however sparse. One exception: a perturbed line may sit exactly on
+    // a fine lattice with most of its nodes empty (0.1, 0.9, 2.1, 2.9 ... on one of 0.4; 3.05
+    // and 6.95 among whole metres on one of 0.05), and then the coarser grid is the one it was
+    // laid out on. The coarser reading wins only when it is laid out as a cable is (an electrode
+    // on every node of the fitted grid, numbered in order along its rows or columns, along the
+    // same axes unless it holds the electrodes exactly too, as a line at a bearing does) and is
+    // no accident: the electrodes of a sparse layout drawn on nodes (0, 2, 5, 7, 10) may well
+    // lie within a fifth of a spacing of a coarser lattice (0, 2.5, 5, 7.5, 10), but twenty-four
+    // of them within a tenth of one cannot be chance (Coincidence below kCoincidence). The
+    // coarser grid then stands or is refused by the tolerance as any fitted grid. A dense grid
+    // (at least half of its nodes taken) always stays.
     TLayoutFit derived;
     if (!OnDerivedGrid(e, borehole, derived)) return FitGrid(e, borehole, tolerance);
     const double nodes = static_cast<double>(derived.nodesX) * derived.nodesYZ;
     if (static_cast<double>(e.size()) >= 0.5 * nodes) return derived;
-    TLayoutFit fitted = FitGrid(e, borehole, tolerance);
+    TFitEvidence evidence;
+    TLayoutFit fitted = FitGrid(e, borehole, tolerance, &evidence);
+    const bool complete = static_cast<int64_t>(e.size()) ==
+                          static_cast<int64_t>(fitted.nodesX) * fitted.nodesYZ;
+    const bool exactToo = evidence.absolute <= kPositionTolerance;
+    if (!evidence.placed || !complete || !NumberedInOrder(e, fitted) ||
+        !(evidence.aligned || exactToo) || Coincidence(evidence, fitted, derived) >= kCoincidence)
+        return derived;
     if (fitted.ok && fitted.nodesX == derived.nodesX && fitted.nodesYZ == derived.nodesYZ &&
         fitted.column == derived.column && fitted.row == derived.row)
         return derived;
@@ -386,7 +483,8 @@ TLayoutFit TLayoutFitter::Fit(const std::vector<TSurveyElectrode>& e, bool boreh
 
 namespace {
 
-TLayoutFit FitGrid(const std::vector<TSurveyElectrode>& e, bool borehole, double tolerance) {
+TLayoutFit FitGrid(const std::vector<TSurveyElectrode>& e, bool borehole, double tolerance,
+                   TFitEvidence* evidence) {
     TLayoutFit fit;
 
     // Horizontal coordinates relative to the first electrode, so that UTM coordinates keep
@@ -438,6 +536,7 @@ TLayoutFit FitGrid(const std::vector<TSurveyElectrode>& e, bool borehole, double
         } else {
             // A grid: its axes from the nearest neighbours, X the one nearer to +X.
             const double angle = GridAngle(x, y);
+            if (evidence != nullptr) evidence->turned = true;
             ux = std::cos(angle);
             uy = std::sin(angle);
             if (std::fabs(ux) < std::fabs(uy)) {
@@ -453,6 +552,12 @@ TLayoutFit FitGrid(const std::vector<TSurveyElectrode>& e, bool borehole, double
             a = FitAxis(s, false);
             b = FitAxis(t, false);
         }
+    }
+
+    if (evidence != nullptr) {
+        evidence->aligned = std::fabs(ux * uy) < 1e-9;
+        evidence->ux = ux;
+        evidence->uy = uy;
     }
 
     // Indices from 0; node coordinates in the fitted frame.
@@ -500,6 +605,17 @@ TLayoutFit FitGrid(const std::vector<TSurveyElectrode>& e, bool borehole, double
         double relative = 0.0;
         if (stepA > 0.0) relative = std::max(relative, std::fabs(along) / stepA);
         if (stepB > 0.0) relative = std::max(relative, std::fabs(across) / stepB);
+        if (evidence != nullptr) {
+            evidence->absolute = std::max(evidence->absolute, std::hypot(along, across));
+            if (a.spacing > 0.0) {
+                double& r = evidence->offsets[0][a.index[i]];
+                r = std::max(r, std::fabs(along) / a.spacing);
+            }
+            if (b.spacing > 0.0) {
+                double& r = evidence->offsets[1][b.index[i]];
+                r = std::max(r, std::fabs(across) / b.spacing);
+            }
+        }
         if (relative > tolerance + 1e-12) over.push_back(e[i].Number);
         if (relative > worstRelative) {
             worstRelative = relative;
@@ -508,6 +624,7 @@ TLayoutFit FitGrid(const std::vector<TSurveyElectrode>& e, bool borehole, double
         }
         fit.maxDeviation = std::max(fit.maxDeviation, std::hypot(along, across));
     }
+    if (evidence != nullptr) evidence->placed = true;
     if (!over.empty()) {
         fit.concerned = over;
         fit.problem = (over.size() == 1 ? "electrode " : "electrodes ") + List(over) +

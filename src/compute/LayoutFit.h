@@ -7,7 +7,11 @@
 // generators work on a node grid in 32-bit floats, so the layout is mapped onto one:
 //   - a layout already on its nodes (every coordinate within 0.001 of the grid derived from
 //     the electrodes as the window derives it, coordinates small enough for 32-bit floats to
-//     hold millimetres) keeps that grid: nothing changes for a regular layout;
+//     hold millimetres) keeps that grid and its nodes, however sparse: nothing changes for a
+//     regular layout, and a layout drawn in the window comes back as drawn. Only a complete
+//     line or grid numbered in order that lies too near a coarser lattice to be chance (a
+//     perturbed line whose offsets happen to fall on a fine lattice) is read on the coarser
+//     grid, as below;
 //   - otherwise a regular grid is fitted: a surface line by the distance along its best-fit
 //     line (X from 0, in the direction the electrode numbers grow), a surface grid along its
 //     two best-fit axes (the one nearer to +X becomes X), boreholes by the horizontal distance

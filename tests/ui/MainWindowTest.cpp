@@ -203,8 +203,9 @@ void MainWindowTest::gridDescription_data() {
         "edits");  // X spacing, X offset, X size, YZ spacing, offset, size
     QTest::newRow("empty table") << "" << false << '.'
                                  << QStringList{"1.00", "0.00", "1", "1.00", "0.00", "1"};
-    QTest::newRow("surface") << "0:1;1:1;2:1;2:3" << false << '.'
-                             << QStringList{"1.00", "0.00", "3", "2.00", "1.00", "2"};
+    // A sparse layout keeps the grid it stands on: three of twelve nodes.
+    QTest::newRow("surface") << "0:1;2:1;5:3" << false << '.'
+                             << QStringList{"1.00", "0.00", "6", "2.00", "1.00", "2"};
     QTest::newRow("regional comma") << "0.5:0;1:0;1.75:0" << false << ','
                                     << QStringList{"0,25", "0,50", "6", "0,00", "0,00", "1"};
     QTest::newRow("borehole uses Z") << "10:-2;15:-4;25:-6" << true << '.'
