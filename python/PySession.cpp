@@ -70,6 +70,9 @@ py::dict RecordDict(const settingstext::TRecord& record) {
             case settingstext::TRecordField::kReal:
                 d[key] = field.real;
                 break;
+            case settingstext::TRecordField::kText:
+                d[key] = field.text;
+                break;
             case settingstext::TRecordField::kRecord:
                 d[key] = RecordDict(field.record);
                 break;

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 #include "platform/Platform.h"
 #include "plot/PlotPanel.h"
 #include "plot/PlotRender.h"
+#include "ui/HelpWindow.h"
 #include "ui/Incgrid.h"
 #include "ui/Main.h"
 #include "ui/QtPlatform.h"
@@ -142,8 +144,31 @@ int main(int argc, char** argv) {
     ok &= Save(frm, folder, "step2-electrode-location.png");
     Click(frm, "Next2Btn");
     ok &= Save(frm, folder, "step3-node-grid.png");
+    // Clear asks before it empties the numbered grid; No keeps it.
+    ok &= WithModal([&] { Click(frm, "ClearBtn"); },
+                    [&](QDialog& dialog) {
+                        ok &= Save(dialog, folder, "clear-question.png");
+                        dialog.reject();
+                    });
     Click(frm, "New3Btn");
     ok &= Save(frm, folder, "step4-array-settings.png");
+    std::printf("window %dx%d on a free area of %dx%d\n", frm.width(), frm.height(),
+                frm.screen()->availableGeometry().width(),
+                frm.screen()->availableGeometry().height());
+
+    // Levels too deep for two lines of 12: the statistics say why nothing was computed.
+    {
+        const TSurveySettings before = frm.Session->Settings();
+        TSurveySettings deep = before;
+        deep.spacings[0].levels = {21, 22, 23, 24, 25, 26};
+        frm.Session->Apply(deep);
+        ok &= WithModal([&] { Click(frm, "ComputeBtn"); },
+                        [&](QDialog& dialog) {
+                            ok &= Save(dialog, folder, "statistics-empty-list.png");
+                            dialog.reject();
+                        });
+        frm.Session->Apply(before);
+    }
 
     {
         TIncGridFrm dialog(&frm);
@@ -267,6 +292,16 @@ int main(int argc, char** argv) {
                         ok &= Save(dialog, folder, "about.png");
                         dialog.accept();
                     });
+
+    // The program's own help window, on the keyboard page.
+    frm.ChmViewerRegistered = [] { return false; };
+    frm.findChild<QAction*>("Rubriquedaide1")->trigger();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<THelpWindow*>(window); help && help->isVisible()) {
+            help->ShowTopic("keyboard.html");
+            ok &= Save(*help, folder, "help-window.png");
+            help->close();
+        }
     frm.close();
 
     // Save options for R2 with a list holding pole quadripoles: the remote electrode's position.

@@ -66,7 +66,8 @@ void PrintStatistics(std::ostream& out, int32_t electrodes, const TComputeResult
     PrintRow(out, "original", result.original);
     PrintRow(out, after, result.optimized);
     out << "Optimization gain: "
-        << (result.optimized.injections != 0 ? numfmt::FormatGeneral(result.gain, 2, '.') : "")
+        << (result.optimized.injections != 0 ? numfmt::FormatGeneral(result.gain, 2, '.')
+                                             : std::string("\u2013"))
         << "\n";
 }
 
@@ -324,6 +325,7 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     }
     PrintStatistics(out, electrodes, result, "optimized");
     if (result.full) out << result.FullReport() << "\n";
+    if (!result.emptyReport.empty()) out << result.emptyReport << "\n";
     if (listOptions) PrintCounts(out, listed.counts);
     if (job.restAsked) PrintRest(out, result.rest);
     PrintLayout(out, session);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "session/ArrayCatalog.h"
 #include "session/SurveySettings.h"
@@ -53,6 +54,24 @@ std::string JsonNumber(double value) {
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return error == std::errc() ? std::string(buffer, end) : "null";
+}
+
+// A JSON string: quotes, backslashes and control characters escaped, UTF-8 passed through.
+std::string JsonText(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned char>(c));
+            json += buffer;
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
 }
 
 }  // namespace
@@ -169,6 +188,14 @@ void TRecord::AddNull(std::string key) {
     fields.push_back(std::move(field));
 }
 
+void TRecord::AddText(std::string key, std::string value) {
+    TRecordField field;
+    field.key = std::move(key);
+    field.kind = TRecordField::kText;
+    field.text = std::move(value);
+    fields.push_back(std::move(field));
+}
+
 void TRecord::Add(std::string key, TRecord value) {
     TRecordField field;
     field.key = std::move(key);
@@ -200,6 +227,7 @@ TRecord ResultRecord(int32_t electrodes, const TComputeResult& result) {
     else
         record.AddNull("gain");
     record.AddFlag("full", result.full);
+    if (!result.emptyReport.empty()) record.AddText("empty_reason", result.emptyReport);
     return record;
 }
 
@@ -245,6 +273,9 @@ std::string ToJson(const TRecord& record) {
                 break;
             case TRecordField::kReal:
                 json += JsonNumber(field.real);
+                break;
+            case TRecordField::kText:
+                json += JsonText(field.text);
                 break;
             case TRecordField::kRecord:
                 json += ToJson(field.record);

@@ -40,7 +40,8 @@ std::string ParseRemote(std::string_view text, double& x, double& z);
 // An array type by the window's caption or the command line's alias (TArrayCatalog).
 std::string ParseArrayType(std::string_view name, bool borehole, int32_t& index);
 
-// A record of named values in a fixed order: integers, reals, flags, null, or a record nested.
+// A record of named values in a fixed order: integers, reals, flags, texts, null, or a record
+// nested.
 struct TRecordField;
 struct TRecord {
     std::vector<TRecordField> fields;
@@ -49,24 +50,27 @@ struct TRecord {
     void AddReal(std::string key, double value);
     void AddFlag(std::string key, bool value);
     void AddNull(std::string key);
+    void AddText(std::string key, std::string value);
     void Add(std::string key, TRecord value);
     // Appends the fields of another record.
     void Join(const TRecord& other);
 };
 
 struct TRecordField {
-    enum Kind { kNull, kFlag, kInteger, kReal, kRecord };
+    enum Kind { kNull, kFlag, kInteger, kReal, kText, kRecord };
     std::string key;
     Kind kind = kNull;
     bool flag = false;
     int64_t integer = 0;
     double real = 0.0;
+    std::string text;
     TRecord record;
 };
 
 // quadripoles, injections, channels_used, duration_s.
 TRecord StatisticsRecord(const TListStatistics& statistics);
-// electrodes, original, optimized, gain (null when the optimized list needs no injection), full.
+// electrodes, original, optimized, gain (null when the optimized list needs no injection), full,
+// and empty_reason when the list came out empty (why, and the smallest layout that gives some).
 TRecord ResultRecord(int32_t electrodes, const TComputeResult& result);
 // appended, duplicates, dropped_max_k, reciprocals_added, reciprocals_skipped, bridges, left_out,
 // scheduled.

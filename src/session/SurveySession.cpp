@@ -17,6 +17,7 @@
 #include "io/SequenceFileIO.h"
 #include "model/Survey.h"
 #include "session/ArrayCatalog.h"
+#include "session/EmptyListReport.h"
 #include "session/SettingsText.h"
 
 namespace {
@@ -367,6 +368,74 @@ TSessionStatus TSurveySession::NumberRun(int32_t left, int32_t top, int32_t righ
     return TSessionStatus::Success();
 }
 
+TSessionStatus TSurveySession::NumberRange(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                           int32_t startCol, int32_t startRow, bool alongX,
+                                           int32_t step) {
+    // The start's number exactly as NumberRun takes it: its own, or its outer neighbour's (along
+    // X when the rectangle is wider than one column).
+    const bool startEmpty = grid_.Text(startCol, startRow).empty();
+    int64_t s = 0;
+    if (!startEmpty) {
+        s = grid_.TrimmedNumber(startCol, startRow);
+    } else if (right > left) {
+        const int32_t col = startCol == right ? startCol + 1 : startCol - 1;
+        if (grid_.IsNodeCell(col, startRow)) s = grid_.TrimmedNumber(col, startRow);
+    } else {
+        const int32_t row = startRow == bottom ? startRow + 1 : startRow - 1;
+        if (grid_.IsNodeCell(startCol, row)) s = grid_.TrimmedNumber(startCol, row);
+    }
+
+    // Lines across the run: the start's first, then away from its edge of the rectangle.
+    const int32_t lineLow = alongX ? top : left;
+    const int32_t lineHigh = alongX ? bottom : right;
+    const int32_t startLine = alongX ? startRow : startCol;
+    std::vector<int32_t> lines{startLine};
+    if (startLine == lineHigh)
+        for (int32_t line = lineHigh - 1; line >= lineLow; --line) lines.push_back(line);
+    else
+        for (int32_t line = lineLow; line <= lineHigh; ++line)
+            if (line != startLine) lines.push_back(line);
+    // Each line in the direction of the first run.
+    const bool backwards =
+        alongX ? startCol == right && right > left : startRow == bottom && bottom > top;
+    const int32_t runLow = alongX ? left : top;
+    const int32_t runHigh = alongX ? right : bottom;
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (const int32_t line : lines)
+        for (int32_t i = 0; i <= runHigh - runLow; ++i) {
+            const int32_t along = backwards ? runHigh - i : runLow + i;
+            cells.emplace_back(alongX ? along : line, alongX ? line : along);
+        }
+    if (!startEmpty) std::erase(cells, std::make_pair(startCol, startRow));
+
+    const auto k = static_cast<int64_t>(cells.size());
+    const int64_t first = s + step;
+    const int64_t last = s + static_cast<int64_t>(step) * k;
+    if (k > 0 && (!IsUsableNumber(first) || !IsUsableNumber(last))) {
+        const bool beyond = std::max(first, last) > kLastScannedSlot;
+        return TSessionStatus::Failure(
+            kGridFunctionFailure,
+            beyond ? "Electrode numbers go from 1 to " + std::to_string(kLastScannedSlot) : "");
+    }
+    for (const auto& [col, row] : cells) {
+        s += step;
+        const auto number = static_cast<int32_t>(s);
+        const int32_t own = grid_.Number(col, row) == number ? 1 : 0;
+        if (grid_.Shows(number) - own > 0)
+            return TSessionStatus::Failure(kGridFunctionFailure, {}, number);
+        grid_.SetText(col, row, std::to_string(number));
+    }
+    return TSessionStatus::Success();
+}
+
+std::optional<int32_t> TSurveySession::SuggestNumber(int32_t after) const {
+    for (int32_t m = std::max(after + 1, 1); m <= kLastScannedSlot; ++m)
+        if (grid_.Shows(m) == 0) return m;
+    for (int32_t m = 1; m <= std::min(after, kLastScannedSlot); ++m)
+        if (grid_.Shows(m) == 0) return m;
+    return std::nullopt;
+}
+
 void TSurveySession::ClearRange(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     grid_.ClearRange(left, top, right, bottom, nullptr);
 }
@@ -529,6 +598,7 @@ TComputeResult TSurveySession::Compute(bool optimize) {
     const int32_t injections = seq.Compute(borehole_);
     result.original = {seq.NbQuadripoles, injections, seq.NbChannelsUsed};
     result.full = seq.NbQuadripoles >= kMaxQuadripoles;
+    if (seq.NbQuadripoles == 0) result.emptyReport = ExplainEmptyList(Settings(), seq.Cable.NbElectrodes);
     result.unmeasured = Unmeasured();
     origin_ = TListOrigin::kComputed;
 

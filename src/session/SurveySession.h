@@ -92,6 +92,9 @@ struct TComputeResult {
     // When full, one sentence for a line of its own, e.g. "The list is full: 16000 quadripoles;
     // electrodes after 1612 are not measured"; empty otherwise.
     std::string FullReport() const;
+    // When the list came out empty, why (ExplainEmptyList: the spacing or levels that do not fit
+    // the layout, and the smallest layout that would give some); empty otherwise.
+    std::string emptyReport;
 };
 
 // Where the quadripole list on hand comes from. A computed list goes through the multi-channel
@@ -252,6 +255,19 @@ class TSurveySession {
     // leaves written cells in place.
     TSessionStatus NumberRun(int32_t left, int32_t top, int32_t right, int32_t bottom,
                              int32_t startCol, int32_t startRow, bool alongX, int32_t step);
+    // The grid function over every line of the rectangle: the run of NumberRun on the start
+    // cell's line, then each following line (rows when alongX, else columns), going away from
+    // the start's line, every line in the same direction as the first and its numbers going on
+    // from the line before. Nothing is written when a number would leave 1..1999; the numbering
+    // stops at the first number another cell already shows, as NumberRun does.
+    // Example: a 2 x 16 rectangle numbered by column from its top-left cell with step 1 gives
+    // 1..16 down the first column, then 17..32 down the second.
+    TSessionStatus NumberRange(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                               int32_t startCol, int32_t startRow, bool alongX, int32_t step);
+    // The number the node grid's editor suggests for an empty cell after the number `after`:
+    // the lowest one above it that no cell shows, else the lowest from 1; nothing when all
+    // 1..1999 are shown (the grid is full).
+    std::optional<int32_t> SuggestNumber(int32_t after) const;
     // Empties the rectangle's cells.
     void ClearRange(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // Collects the grid into the electrode table: every slot 1..2000 is unregistered, then each

@@ -13,6 +13,7 @@
 #include "io/SequenceFileIO.h"
 #include "io/SurveyImport.h"
 #include "io/TextFile.h"
+#include "session/EmptyListReport.h"
 #include "session/SurveySession.h"
 
 namespace {
@@ -63,6 +64,8 @@ TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimi
     seq.Compute(borehole_);
     stats.full = seq.NbQuadripoles >= kMaxQuadripoles;
     stats.unmeasured = Unmeasured();
+    // The group itself came out empty: say why, whatever the list it would have joined.
+    if (seq.NbQuadripoles == 0) stats.emptyReport = ExplainEmptyList(Settings(), seq.Cable.NbElectrodes);
     if (append) {
         const TListOperations::AppendResult joined = TListOperations::AppendDistinct(list, List());
         counts.appended = joined.added;

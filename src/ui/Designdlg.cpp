@@ -17,6 +17,7 @@
 #include "compute/SurveyDuration.h"
 #include "plot/PlotPanel.h"
 #include "plot/ResolutionPicture.h"
+#include "ui/ScreenFit.h"
 
 TDesignBudgetFrm::TDesignBudgetFrm(QWidget* owner, int32_t channels, double secondsPerInjection)
     : QDialog(owner), secondsPerInjection_(secondsPerInjection) {
@@ -122,5 +123,6 @@ TDesignStatisticsFrm::TDesignStatisticsFrm(QWidget* owner, const TSurveyDesignRe
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    resize(1000, 600);
+    // Within a small or scaled screen; the two pictures share what room there is.
+    resize(screenfit::Bounded(owner, QSize(1000, 600)));
 }

@@ -1,17 +1,25 @@
 #include "ui/Editsequence.h"
 
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+
 #include "compute/GeometricFactor.h"
 #include "model/Sequence.h"
 #include "model/Survey.h"
+#include "platform/Platform.h"
 #include "plot/PlotOptions.h"
 #include "plot/PlotPanel.h"
 #include "ui/Guarded.h"
+#include "ui/ScreenFit.h"
 #include "ui/StringGridModel.h"
 
 namespace {
@@ -47,18 +55,30 @@ QTableView* MakeGrid(QWidget* page, const QString& name, StringGridModel* model)
     layout->addWidget(grid);
     return grid;
 }
+// The shortest text that reads back as `value`, with the regional decimal separator.
+std::string ShortestText(double value, char separator) {
+    if (value == 0.0) return "0";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    std::replace(text.begin(), text.end(), '.', separator);
+    return text;
+}
 }  // namespace
 
 TEditSequenceFrm::TEditSequenceFrm(QWidget* owner, const TSequence* sequence)
     : QDialog(owner), sequence_(sequence) {
     setObjectName("EditSequenceFrm");
-    // The caption stays blank: an empty title would make the window system fall back to the
-    // application name, so a single space is set instead.
-    setWindowTitle(" ");
+    setWindowTitle(tr("Sequence view"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    resize(602, 597);
+    // Room for the five columns with a full-precision factor and some thirty rows, within the
+    // screen's free area.
+    resize(screenfit::Bounded(owner, QSize(640, 720)));
+    // Escape closes a dialog already; Ctrl+W closes it as it closes the help window.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(closeKey, &QShortcut::activated, this, &QDialog::reject);
 
     quadripoleModel_ = new StringGridModel(6, 2, this);
     electrodeModel_ = new StringGridModel(4, 2, this);
@@ -112,10 +132,17 @@ void TEditSequenceFrm::FormShow() {
     if (sequence_ != nullptr) {
         quadripoleModel_->BeginFill();
         electrodeModel_->BeginFill();
-        // One k everywhere: the factor the exports write, from the measured positions.
+        // One k everywhere: the factor the exports write, from the measured positions, shown
+        // as the shortest text that reads back as the same number (the exports' own digits).
         const std::vector<std::optional<double>> factors =
             TGeometricFactor::All(TSurvey::FromSequence(*sequence_, borehole_));
         sequence_->FillGrids(*quadripoleModel_, *electrodeModel_, &factors);
+        const char separator = platform::DecimalSeparator();
+        const int rows = std::min(static_cast<int>(factors.size()), quadripoleModel_->RowCount() - 1);
+        for (int i = 0; i < rows; ++i)
+            if (factors[static_cast<size_t>(i)])
+                quadripoleModel_->SetCell(5, i + 1,
+                                          ShortestText(*factors[static_cast<size_t>(i)], separator));
         electrodeModel_->EndFill();
         quadripoleModel_->EndFill();
     }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBrowser>
@@ -18,6 +20,7 @@
 
 #include "platform/Platform.h"
 #include "ui/HelpContents.h"
+#include "ui/ScreenFit.h"
 
 namespace {
 
@@ -47,7 +50,14 @@ THelpWindow::THelpWindow(const QString& pagesFolder, QWidget* owner)
       pagesFolder_(QDir::cleanPath(QFileInfo(pagesFolder).absoluteFilePath())) {
     setObjectName("HelpWindow");
     setWindowTitle(tr("RovoradIDE Help"));
-    resize(900, 640);
+    screenfit::ResizeAndCentre(this, QSize(900, 640));
+    // The keyboard closes it as it closes a dialog: Escape, and Ctrl+W (the desktop's Close).
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
 
     back_ = NavigationButton("HelpBackBtn", tr("Back"), QStyle::SP_ArrowBack, this);
     forward_ = NavigationButton("HelpForwardBtn", tr("Forward"), QStyle::SP_ArrowForward, this);

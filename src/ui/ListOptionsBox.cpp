@@ -30,7 +30,8 @@ TListOptionsBox::TListOptionsBox(QWidget* parent) : QGroupBox(tr("Quadripole lis
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setVerticalSpacing(4);
-    grid->addWidget(reciprocalsCb_, 0, 0, 1, 2);
+    // As wide as its caption: a click beside the caption does not tick it.
+    grid->addWidget(reciprocalsCb_, 0, 0, 1, 2, Qt::AlignLeft);
     grid->addWidget(maxKLbl, 1, 0);
     grid->addWidget(maxKEdt_, 1, 1);
     connect(maxKEdt_, &QLineEdit::editingFinished, this, &TListOptionsBox::Commit);

@@ -25,6 +25,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +38,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,9 +61,11 @@
 #include "ui/NodeGridModel.h"
 #include "ui/NodeGridView.h"
 #include "ui/Saveas.h"
+#include "ui/ScreenFit.h"
 #include "ui/UpDown.h"
 #include "ui/Designdlg.h"
 #include "ui/Viewcomputed.h"
+#include "ui/WindowMemory.h"
 
 namespace {
 
@@ -81,10 +87,11 @@ bool HasPotentialRemote(const TSequence& sequence) {
     return false;
 }
 
+// %1 is the channel count set in the array panel.
 constexpr const char* kPolePoleMessage = QT_TRANSLATE_NOOP(
     "TMainFrm",
     "In case of a Pole-Pole type array, you\u2019ll have to link the plugs <2> - <5> - <8> and "
-    "<11> together to be able to measure simultaneously with the 10 channels.");
+    "<11> together to be able to measure simultaneously with the %1 channels.");
 
 // The captions of the array type lists, translated where the lists are filled.
 const char* const kSurfaceArrayTypes[] = {QT_TRANSLATE_NOOP("TMainFrm", "complete pole-pole"),
@@ -234,12 +241,17 @@ std::string LocalFileName(const QString& fileName) {
 TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     setObjectName("MainFrm");
     setWindowTitle(tr("Dedorov III"));
-    resize(994, 760);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     BuildMenu();
     menuBar()->setObjectName("MainMenu1");
+    // F10 opens the menu bar on its first menu, as on other desktops (Alt+letter opens one).
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        const QList<QAction*> menus = menuBar()->actions();
+        if (menus.isEmpty()) return;
+        menuBar()->setFocus(Qt::ShortcutFocusReason);
+        menuBar()->setActiveAction(menus.constFirst());
+    });
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -265,7 +277,8 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     middle->addWidget(BuildQuadripolePanel());
     layout->addLayout(middle, 1);
     layout->addWidget(BuildBottomPanel());
-    setCentralWidget(central);
+    // On a small or scaled screen the window may be smaller than its panels: they scroll.
+    setCentralWidget(screenfit::Scrolling(central, this));
 
     // The grid's callbacks come from inside its event handlers: each runs guarded too.
     StringGrid->Delegate()->beforeOpen = ui::Guarded(
@@ -284,12 +297,33 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
         gridModel_->MoveRow(from, to);
         StringGridRowMoved(from, to);
     });
+    // The count label follows every change of the cells: typing, the grid function, Clear.
+    const auto countCells = ui::Guarded([this] {
+        if (StringGrid->isVisibleTo(this)) ShowCount(Session->Grid().CountShown());
+    });
+    connect(gridModel_, &QAbstractItemModel::dataChanged, this, countCells);
+    connect(gridModel_, &QAbstractItemModel::dataChanged, this, [this] { MarkChanged(); });
+    connect(gridModel_, &QAbstractItemModel::modelReset, this, countCells);
+    // The grid function from the keyboard: Shift+arrows select, Ctrl+G numbers or empties.
+    auto* gridFunction = new QAction(tr("Grid function..."), StringGrid);
+    gridFunction->setObjectName("GridFunction1");
+    gridFunction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    gridFunction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(gridFunction, &QAction::triggered, this, [this] { GridFunctionKey(); });
+    StringGrid->addAction(gridFunction);
+    StringGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
     StringGrid->onColumnMoved = ui::Guarded([this](int from, int to) {
         gridModel_->MoveColumn(from, to);
         StringGridColumnMoved(from, to);
     });
 
-    LastFolder = QCoreApplication::applicationDirPath() + "/";
+    // The design size, taller when the array panel needs it, within the screen's free area and
+    // on it; then the last session's folder, channel count, time per injection and geometry.
+    const QWidget* panelContent = QuadripolePanel1->findChild<QWidget*>("QuadripoleContent");
+    const int panelHeight = TopPanel->height() + BottomPanel->height() +
+                            menuBar()->sizeHint().height() + panelContent->sizeHint().height();
+    screenfit::ResizeAndCentre(this, QSize(994, std::max(760, panelHeight)));
+    RestoreMemory();
 
     // The program's icon, unless the application already carries one; the About box shows it.
     if (QApplication::windowIcon().isNull())
@@ -344,36 +378,37 @@ TMainFrm::~TMainFrm() {
 }
 
 void TMainFrm::BuildMenu() {
-    QMenu* file = menuBar()->addMenu(tr("File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName("File1");
-    QAction* open = file->addAction(tr("Open..."), this, Command(this, &TMainFrm::Open1Click));
+    QAction* open = file->addAction(tr("&Open..."), this, Command(this, &TMainFrm::Open1Click));
     open->setObjectName("Open1");
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     QAction* importList =
-        file->addAction(tr("Import sequence..."), this, Command(this, &TMainFrm::Import1Click));
+        file->addAction(tr("&Import sequence..."), this, Command(this, &TMainFrm::Import1Click));
     importList->setObjectName("Import1");
     importList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     QAction* saveAs =
-        file->addAction(tr("Save as..."), this, Command(this, &TMainFrm::Saveas1Click));
+        file->addAction(tr("Save &as..."), this, Command(this, &TMainFrm::Saveas1Click));
     saveAs->setObjectName("Saveas1");
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    file->addAction(tr("Position tolerance..."), this,
+    file->addAction(tr("Position &tolerance..."), this,
                     Command(this, &TMainFrm::PositionTolerance1Click))
         ->setObjectName("PositionTolerance1");
 
-    QMenu* sequence = menuBar()->addMenu(tr("Sequence"));
+    QMenu* sequence = menuBar()->addMenu(tr("&Sequence"));
     sequence->setObjectName("Sequence1");
-    sequence->addAction(tr("Plot..."), this, Command(this, &TMainFrm::Plot1Click))
-        ->setObjectName("Plot1");
+    QAction* plot = sequence->addAction(tr("&Plot..."), this, Command(this, &TMainFrm::Plot1Click));
+    plot->setObjectName("Plot1");
+    plot->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     sequence
-        ->addAction(tr("Optimized design..."), this,
+        ->addAction(tr("Optimized &design..."), this,
                     Command(this, &TMainFrm::OptimizedDesign1Click))
         ->setObjectName("OptimizedDesign1");
 
-    QMenu* help = menuBar()->addMenu(tr("Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName("Voir1");
     QAction* helpTopics =
-        help->addAction(tr("Help topics"), this, Command(this, &TMainFrm::Rubriquedaide1Click));
+        help->addAction(tr("Help &topics"), this, Command(this, &TMainFrm::Rubriquedaide1Click));
     helpTopics->setObjectName("Rubriquedaide1");
     helpTopics->setShortcut(QKeySequence(Qt::Key_F1));
     help->addSeparator()->setObjectName("N1");
@@ -387,7 +422,7 @@ void TMainFrm::BuildMenu() {
     web->addAction(tr("Last update"), this, Command(this, &TMainFrm::Lastupdate1Click))
         ->setObjectName("Lastupdate1");
     help->addSeparator()->setObjectName("N2");
-    help->addAction(tr("About"), this, Command(this, &TMainFrm::Apropos1Click))
+    help->addAction(tr("&About"), this, Command(this, &TMainFrm::Apropos1Click))
         ->setObjectName("Apropos1");
 }
 
@@ -523,7 +558,7 @@ QWidget* TMainFrm::BuildBottomPanel() {
     connect(New3Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::New3BtnClick));
 
     QuadripolePanel2 = Panel("QuadripolePanel2", QFrame::Plain, BottomPanel);
-    QuadripolePanel2->setFixedWidth(185);
+    QuadripolePanel2->setFixedWidth(QuadripolePanel1->width());
     auto* fourth = new QHBoxLayout(QuadripolePanel2);
     fourth->setContentsMargins(2, 0, 2, 0);
     Previous4Btn = StepButton("Previous4Btn", tr("Previous"), false, QuadripolePanel2);
@@ -537,8 +572,14 @@ QWidget* TMainFrm::BuildBottomPanel() {
 
 QWidget* TMainFrm::BuildQuadripolePanel() {
     QuadripolePanel1 = Panel("QuadripolePanel1", QFrame::Sunken, this);
-    QuadripolePanel1->setFixedWidth(185);
-    auto* panel = new QVBoxLayout(QuadripolePanel1);
+    // The controls scroll inside the panel when the window is lower than they need.
+    auto* content = new QWidget;
+    content->setObjectName("QuadripoleContent");
+    auto* outer = new QVBoxLayout(QuadripolePanel1);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QScrollArea* scroll = screenfit::Scrolling(content, QuadripolePanel1, true);
+    outer->addWidget(scroll);
+    auto* panel = new QVBoxLayout(content);
     panel->setContentsMargins(6, 6, 6, 6);
     // Tight enough for the ticked roll-along box to fit within the window's height.
     panel->setSpacing(4);
@@ -688,7 +729,8 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
         AppendCb->setToolTip(
             tr("Add the computed quadripoles to the list on hand instead of "
                "replacing it; quadripoles already listed are left out"));
-        panel->addWidget(AppendCb);
+        // As wide as its caption: a click beside the caption does not tick it.
+        panel->addWidget(AppendCb, 0, Qt::AlignLeft);
     }
     connect(ComputeBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ComputeBtnClick));
     // The list options are settings: a change makes the list on hand stale.
@@ -698,6 +740,15 @@ QWidget* TMainFrm::BuildQuadripolePanel() {
     connect(ViewBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ViewBtnClick));
     connect(BitBtn1, &QPushButton::clicked, this, Command(this, &TMainFrm::Saveas1Click));
     panel->addStretch(1);
+    // The tab order follows the panel from top to bottom.
+    setTabOrder(ComputeBtn, AppendCb);
+    setTabOrder(AppendCb, ViewBtn);
+    setTabOrder(ViewBtn, BitBtn1);
+    // At least the design width, wider when a caption ("cross-diagonal pole-pole") needs it,
+    // with room for the scroll bar.
+    const int width = std::max(
+        185, content->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 4);
+    QuadripolePanel1->setFixedWidth(width);
     return QuadripolePanel1;
 }
 
@@ -734,6 +785,58 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
     bool canClose = true;
     ui::RunGuarded([this, &canClose] { FormCloseQuery(canClose); });
     event->setAccepted(canClose);
+    if (canClose) ui::RunGuarded([this] { SaveMemory(); });
+}
+
+void TMainFrm::RestoreMemory() {
+    const TWindowMemory memory;
+    LastFolder = memory.LastFolder();
+    // Each remembered setting through the session's settings value, on its own: a value the
+    // session refuses (a settings file edited by hand) leaves that setting at its default.
+    if (const std::optional<int32_t> channels = memory.Channels()) {
+        TSurveySettings settings = Session->Settings();
+        settings.channels = *channels;
+        if (ApplySettings(settings).ok) ChannelEdn->setText(QString::number(*channels));
+    }
+    if (const std::optional<double> seconds = memory.TimePerInjection()) {
+        TSurveySettings settings = Session->Settings();
+        settings.timePerInjection = *seconds;
+        if (ApplySettings(settings).ok)
+            InjectionTimeEdt->setText(QString::fromStdString(
+                numfmt::FormatGeneral(*seconds, 15, platform::DecimalSeparator())));
+    }
+    memory.RestoreGeometry(this);
+}
+
+void TMainFrm::SaveMemory() {
+    CommitChannelEdit();
+    TWindowMemory memory;
+    memory.SetLastFolder(LastFolder);
+    memory.SetChannels(Session->Settings().channels);
+    memory.SetTimePerInjection(Session->TimePerInjection());
+    memory.SaveGeometry(this);
+    memory.Sync();
+}
+
+void TMainFrm::RememberFolder(const QString& fileName) {
+    LastFolder = FolderOf(fileName);
+    TWindowMemory memory;
+    memory.SetLastFolder(LastFolder);
+}
+
+void TMainFrm::ShowFileInTitle(const QString& fileName) {
+    // The caption the window always had stays; the file goes before it, marked while changed.
+    setWindowTitle(QFileInfo(fileName).fileName() + "[*] \u2013 " + tr("Dedorov III"));
+    setWindowModified(false);
+}
+
+void TMainFrm::MarkChanged() {
+    // Only a title naming a file carries the mark.
+    if (windowTitle().contains("[*]")) setWindowModified(true);
+}
+
+void TMainFrm::SavedAs(const QString& fileName) {
+    ShowFileInTitle(fileName);
 }
 
 // The sequence object is released with the window itself, so that no handler running after the
@@ -965,7 +1068,15 @@ QString TMainFrm::StringGridGetEditText(int32_t col, int32_t row, const QString&
     CheckingCell = 0;
     if (shown.isEmpty()) {
         const int32_t c = std::max(CellNumber(LastCol, LastRow), 0);
-        shown = QString::number(NextFree(c + 1));
+        if (const std::optional<int32_t> next = Session->SuggestNumber(c)) {
+            shown = QString::number(*next);
+        } else if (gridModel_->IsNodeCell(col, row)) {
+            // Every number is in use: say so once, rather than suggest one that is refused.
+            platform::ShowMessage(tr("The grid is full: electrode numbers 1 to %1 are all in "
+                                     "use. Empty a cell to place another electrode.")
+                                      .arg(kMaxElectrodeNumber - 1)
+                                      .toStdString());
+        }
     }
     LastCol = col;
     LastRow = row;
@@ -1002,6 +1113,16 @@ void TMainFrm::VerifGridBtnClick() {
 }
 
 void TMainFrm::ClearBtnClick() {
+    // Numbers typed by hand are not thrown away without asking.
+    if (const int32_t numbered = Session->Grid().CountShown(); numbered > 0) {
+        QMessageBox box(
+            QMessageBox::Question, windowTitle(),
+            tr("Empty the node grid? Its %1 electrode numbers are removed.").arg(numbered),
+            QMessageBox::Yes | QMessageBox::No, this);
+        box.setObjectName("ClearGridDlg");
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes) return;
+    }
     Session->ClearElectrodes();
     Next2BtnClick();
 }
@@ -1012,7 +1133,7 @@ void TMainFrm::StringGridClick() {
     StringGrid->SetCellEditing(true);
     StringGrid->OpenEditor();
     NbNodes = Session->Grid().CountShown();
-    ShowCount(NbNodes + 1);
+    ShowCount(NbNodes);
 }
 
 void TMainFrm::StringGridMouseDown() {
@@ -1033,7 +1154,15 @@ void TMainFrm::StringGridMouseUp() {
 void TMainFrm::RunGridFunction() {
     const QRect area = StringGrid->Selection();
     QPoint start = StringGrid->PressedCell();
-    if (!area.contains(start)) start = StringGrid->CurrentCell();
+    if (!area.contains(start) || keyboardGridFunction_) {
+        // A keyboard selection (Shift+arrows) grows from its anchor, the corner opposite the
+        // current cell: the numbering starts there, as a drag starts where it was pressed.
+        const QPoint current = StringGrid->CurrentCell();
+        start = QPoint(current.x() == area.left() ? area.right() : area.left(),
+                       current.y() == area.top() ? area.bottom() : area.top());
+        if (area.width() == 1) start.setX(area.left());
+        if (area.height() == 1) start.setY(area.top());
+    }
     // The view moves its current cell along with the mouse; a drag moves only the far corner of
     // the range, so the cell where it began becomes current again, the range kept. Editing is
     // off since the mouse moved, so no editor opens here.
@@ -1059,18 +1188,29 @@ void TMainFrm::RunGridFunction() {
             int32_t step = 0;
             if (!numfmt::ParseInteger(numfmt::Trim(dialog.StepTxt->text().toStdString()), step))
                 step = 0;
+            // Every line of the selection, each going on from the one before.
             const TSessionStatus status =
-                Session->NumberRun(area.left(), area.top(), area.right(), area.bottom(), start.x(),
-                                   start.y(), dialog.IncrementIndex() == 0, step);
+                Session->NumberRange(area.left(), area.top(), area.right(), area.bottom(),
+                                     start.x(), start.y(), dialog.IncrementIndex() == 0, step);
             gridModel_->CellsChanged();
             if (!status.ok) platform::ShowMessage(status.Text());
         }
     }
     NbNodes = Session->Grid().CountShown();
     StringGrid->SetCellEditing(true);
-    StringGrid->OpenEditor();
+    if (!keyboardGridFunction_) StringGrid->OpenEditor();
     if (NbNodes < 0) NbNodes = 0;
     ShowCount(NbNodes);
+}
+
+void TMainFrm::GridFunctionKey() {
+    if (!StringGrid->isVisible() || !StringGrid->isEnabled()) return;
+    const QRect selection = StringGrid->Selection();
+    if (selection.width() < 1 || selection.height() < 1) return;
+    StringGrid->EndEdit();
+    keyboardGridFunction_ = true;
+    ui::RunGuarded([this] { RunGridFunction(); });
+    keyboardGridFunction_ = false;
 }
 
 void TMainFrm::StringGridRowMoved(int32_t from, int32_t to) {
@@ -1132,12 +1272,14 @@ void TMainFrm::SpacingChange(int index) {
 }
 
 void TMainFrm::ArrayTypeListChange() {
+    // The pole-pole reminder names the channel count the panel shows.
+    CommitChannelEdit();
     const int index = ArrayTypeList->currentIndex();
     TSurveySettings settings = Session->Settings();
     settings.SelectArrayType(index);
     ShowRefusal(ApplySettings(settings));
     if (index == kCompletePolePole || index == kCrossDiagonalPolePole)
-        platform::ShowMessage(tr(kPolePoleMessage).toStdString());
+        platform::ShowMessage(tr(kPolePoleMessage).arg(settings.channels).toStdString());
     const bool extra = settings.OffersExtraSpacings();
     if (!extra) {
         SetSpacingUnused(1);
@@ -1266,6 +1408,7 @@ void TMainFrm::ComputeBtnClick() {
         const platform::BusyCursor busy;
         listed = Session->ComputeList();
     }
+    MarkChanged();
     if (ShowStatistics(listed, options, listOperations)) Saveas1Click();
 }
 
@@ -1280,6 +1423,7 @@ bool TMainFrm::ShowStatistics(const TListResult& listed, const TListOptions& opt
     dialog.SetOptimizedStatistics(result.optimized.quadripoles, result.optimized.injections,
                                   result.optimized.channelsUsed, result.original.injections);
     if (result.full) dialog.SetFullReport(QString::fromStdString(result.FullReport()));
+    dialog.SetEmptyReport(QString::fromStdString(result.emptyReport));
     dialog.SetRest(result.rest);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -1379,28 +1523,25 @@ void TMainFrm::Saveas1Click() {
     if (pending && !ConfirmStepTwo()) return;
     const QString fileName = ChooseSaveFile ? ChooseSaveFile(LastFolder) : QString();
     if (fileName.isEmpty()) return;
-    LastFolder = FolderOf(fileName);
+    RememberFolder(fileName);
     TSaveAsFrm dialog(this);
     dialog.SetFileName(fileName);
     dialog.SetPoleQuadripoles(HasPoleQuadripole(*Sequence));
     dialog.SetPotentialRemote(HasPotentialRemote(*Sequence));
     if (electrodesOnly) dialog.SetElectrodesOnly();
-    if (dialog.exec() != QDialog::Accepted) return;
-    if (dialog.Format() == TInteropFormat::Native) {
-        const TFileStatus saved = Session->Save(LocalFileName(fileName), dialog.Sections(),
-                                                dialog.Separator(), platform::DecimalSeparator());
-        if (!saved.ok)
-            platform::ShowMessage(saved.Text());
-        else
-            SaveRollAlongFiles(fileName, dialog);
-        return;
-    }
+    // The file is written from the dialog's OK, so that a refusal leaves the dialog open with
+    // the field to change.
     int32_t remote = 0, remotePotential = 0;
-    const TFileStatus exported = Session->Export(LocalFileName(fileName), dialog.Format(),
-                                                 dialog.ExportOptions(), &remote, &remotePotential);
-    if (!exported.ok)
-        platform::ShowMessage(exported.Text());
-    else if (remote != 0 && remotePotential != 0)
+    dialog.Write = [this, &fileName, &remote, &remotePotential](const TSaveAsFrm& options) {
+        if (options.Format() == TInteropFormat::Native)
+            return Session->Save(LocalFileName(fileName), options.Sections(), options.Separator(),
+                                 platform::DecimalSeparator());
+        return Session->Export(LocalFileName(fileName), options.Format(), options.ExportOptions(),
+                               &remote, &remotePotential);
+    };
+    if (dialog.exec() != QDialog::Accepted) return;
+    SavedAs(fileName);
+    if (remote != 0 && remotePotential != 0)
         platform::ShowMessage(tr("Remote electrodes written as electrodes %1 (current) and %2 "
                                  "(potential)")
                                   .arg(remote)
@@ -1409,7 +1550,7 @@ void TMainFrm::Saveas1Click() {
     else if (remote != 0)
         platform::ShowMessage(
             tr("Remote electrode written as electrode %1").arg(remote).toStdString());
-    if (exported.ok) SaveRollAlongFiles(fileName, dialog);
+    SaveRollAlongFiles(fileName, dialog);
 }
 
 void TMainFrm::SaveRollAlongFiles(const QString& fileName, const TSaveAsFrm& dialog) {
@@ -1465,13 +1606,14 @@ void TMainFrm::Open1Click() {
     if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
     const QString fileName = ChooseOpenFile ? ChooseOpenFile(LastFolder) : QString();
     if (fileName.isEmpty()) return;
-    LastFolder = FolderOf(fileName);
+    RememberFolder(fileName);
     const TFileStatus opened = Session->Open(LocalFileName(fileName), platform::DecimalSeparator());
     if (!opened.ok) {
         platform::ShowMessage(ReadFailure(opened, fileName));
         return;
     }
     ShowReadLayout();
+    ShowFileInTitle(fileName);
     ShowLayoutReport();
 }
 
@@ -1512,7 +1654,7 @@ void TMainFrm::Import1Click() {
     if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
     const QString fileName = ChooseImportFile ? ChooseImportFile(LastFolder) : QString();
     if (fileName.isEmpty()) return;
-    LastFolder = FolderOf(fileName);
+    RememberFolder(fileName);
     TFileStatus imported;
     {
         const platform::BusyCursor busy;
@@ -1524,6 +1666,7 @@ void TMainFrm::Import1Click() {
     }
     // The steps as after Open then Next, Next, Next, in the measurement type of the file.
     ShowReadLayout();
+    ShowFileInTitle(fileName);
     ShowLayoutReport();
     (Session->Borehole() ? BoreholeRb : SurfaceRb)->setChecked(true);
     Next1BtnClick();

@@ -206,6 +206,18 @@ class TMainFrm : public QMainWindow {
     StaleListAnswer AskStaleList();
 
     void BuildMenu();
+    // The remembered folder, channel count, time per injection and geometry (TWindowMemory);
+    // saved again when the window closes.
+    void RestoreMemory();
+    void SaveMemory();
+    // LastFolder becomes the chosen file's folder, remembered for the next run too.
+    void RememberFolder(const QString& fileName);
+    // The title "name[*] \u2013 Dedorov III" for the file worked on, not marked as changed.
+    void ShowFileInTitle(const QString& fileName);
+    // Marks the title as changed since the file was read or written.
+    void MarkChanged();
+    // After the file was written by Save as.
+    void SavedAs(const QString& fileName);
     // After a file replaced the layout: every step closed back to step 1, the grid hidden and
     // the count label showing the electrodes read.
     void ShowReadLayout();
@@ -236,6 +248,8 @@ class TMainFrm : public QMainWindow {
     void SpacingChange(int index);
     // Runs the grid function on the selected range.
     void RunGridFunction();
+    // Ctrl+G in the node grid: the grid function on the keyboard's selection.
+    void GridFunctionKey();
     bool Borehole() const;
     // Shows the chosen radio button of step 1 as not greyed while its box is disabled.
     void MarkChosenType(bool locked);
@@ -251,6 +265,8 @@ class TMainFrm : public QMainWindow {
     void CommitChannelEdit();
 
     bool activated_ = false;
+    // Set while the grid function runs from the keyboard (no mouse press to start from).
+    bool keyboardGridFunction_ = false;
     // Set by the cell check when it moved the current cell back to a duplicate.
     bool checkMovedCurrent_ = false;
     // What the step 2 edits showed when last derived or confirmed.

@@ -1,5 +1,6 @@
 #include "ui/NodeGridDelegate.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -41,6 +42,22 @@ void TNodeGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index)
 }
 
 bool TNodeGridDelegate::eventFilter(QObject* object, QEvent* event) {
+    // Shift with an arrow key selects cells, as in the grid itself: the editor's text is kept,
+    // the editor closes and the key goes on to the grid.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                           key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        auto* editor = qobject_cast<QWidget*>(object);
+        auto* view = qobject_cast<QWidget*>(parent());
+        if (arrow && (key->modifiers() & Qt::ShiftModifier) && editor && view) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            QKeyEvent forwarded(QEvent::KeyPress, key->key(), key->modifiers());
+            QCoreApplication::sendEvent(view, &forwarded);
+            return true;
+        }
+    }
     const bool enter = event->type() == QEvent::KeyPress &&
                        (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
                         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);

@@ -1,6 +1,7 @@
 #include "ui/NodeGridView.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -140,6 +141,61 @@ void TNodeGridView::SetCornerText(const QString& text) {
     corner_->setText(text);
     verticalHeader()->setMinimumWidth(corner_->fontMetrics().horizontalAdvance(text) + 10);
     updateGeometries();
+}
+
+bool TNodeGridView::AtEnd(bool next) const {
+    if (!model()) return true;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return true;
+    return next ? current.row() == model()->rowCount() - 1 &&
+                      current.column() == model()->columnCount() - 1
+                : current.row() == 0 && current.column() == 0;
+}
+
+void TNodeGridView::LeaveGrid(bool next) {
+    EndEdit();
+    // The plain widget's chain, not the item view's, which moves between cells.
+    QWidget::focusNextPrevChild(next);
+}
+
+void TNodeGridView::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab) {
+        const bool next = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        if ((event->modifiers() & Qt::ControlModifier) || AtEnd(next)) {
+            LeaveGrid(next);
+            event->accept();
+            return;
+        }
+    }
+    const bool shiftArrow = (event->modifiers() & Qt::ShiftModifier) &&
+                            (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
+                             event->key() == Qt::Key_Up || event->key() == Qt::Key_Down);
+    if (shiftArrow && cellEditing_) {
+        // Extending a selection opens no editor on the cells it passes.
+        const EditTriggers triggers = editTriggers();
+        setEditTriggers(triggers &
+                        ~(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed));
+        QTableView::keyPressEvent(event);
+        setEditTriggers(triggers);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TNodeGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Tab in the editor asks for the next cell: at the last cell, or with Ctrl held, the focus
+    // leaves the grid instead.
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if (next || hint == QAbstractItemDelegate::EditPreviousItem) {
+        const bool control = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+        if (control || AtEnd(next)) {
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            QWidget::focusNextPrevChild(next);
+            return;
+        }
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 void TNodeGridView::mousePressEvent(QMouseEvent* event) {

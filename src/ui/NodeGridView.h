@@ -55,6 +55,10 @@ class TNodeGridView : public QTableView {
     void setModel(QAbstractItemModel* model) override;
 
   protected:
+    // Ctrl+Tab (Ctrl+Shift+Tab) leaves the grid for the next (previous) control, editor open or
+    // not; so does Tab at the last cell (Shift+Tab at the first) instead of wrapping around.
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -63,6 +67,10 @@ class TNodeGridView : public QTableView {
     void changeEvent(QEvent* event) override;
 
   private:
+    // Closes any editor (its text kept) and gives the focus to the next or previous control.
+    void LeaveGrid(bool next);
+    // Whether the current cell is the grid's last (next) or first (previous) cell.
+    bool AtEnd(bool next) const;
     void SectionMoved(Qt::Orientation orientation, int oldVisual, int newVisual);
 
     TNodeGridDelegate* delegate_;

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QUrl>
 
 #include "platform/Platform.h"
@@ -18,6 +20,14 @@ void InstallHooks() {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
                         QString::fromStdString(text), QMessageBox::Ok,
                         QApplication::activeWindow());
+        // A short text makes a narrow box whose title bar cuts the title ("Rov...IDE"): the
+        // box is kept wide enough for the title and the window buttons beside it.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+            const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+            grid->addItem(
+                new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+        }
         box.exec();
     };
     hooks.beep = [] { QApplication::beep(); };

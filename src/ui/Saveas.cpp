@@ -52,7 +52,7 @@ TSaveAsFrm::TSaveAsFrm(QWidget* owner) : QDialog(owner) {
     auto* saveInFileRg = new QGroupBox(tr("Save in file "));
     saveInFileRg_ = saveInFileRg;
     saveInFileRg->setObjectName("SaveInFileRg");
-    electodeCoordinateCb_ = new QCheckBox(tr("Electode coordinate"));
+    electodeCoordinateCb_ = new QCheckBox(tr("Electrode coordinate"));
     electodeCoordinateCb_->setObjectName("ElectodeCoordinateCb");
     electodeCoordinateCb_->setChecked(true);
     quadripoleArrayCb_ = new QCheckBox(tr("Quadripole array"));
@@ -202,11 +202,11 @@ void TSaveAsFrm::SetFileName(const QString& path) {
 }
 
 void TSaveAsFrm::SetElectrodesOnly() {
+    electrodesOnly_ = true;
     quadripoleArrayCb_->setChecked(false);
     quadripoleArrayCb_->setEnabled(false);
-    // The other formats always write the quadripoles: only the sequence text file is left.
-    formatCb_->setCurrentIndex(formatCb_->findData(int(TInteropFormat::Native)));
-    formatCb_->setEnabled(false);
+    // The format chosen from the file name stays: OK says why it cannot hold electrodes alone.
+    FormatChange();
 }
 
 int32_t TSaveAsFrm::Sections() const {
@@ -250,6 +250,10 @@ void TSaveAsFrm::FormatChange() {
         companionLbl_->setText(
             tr("Electrode positions go to %1").arg(QFileInfo(companion).fileName()));
     }
+    if (electrodesOnly_ && !native) {
+        companionLbl_->setVisible(true);
+        companionLbl_->setText(ElectrodesOnlyRefusal());
+    }
     remoteGb_->setVisible(poles_ && HasNoRemoteCode(format));
     potentialRow_->setVisible(potential_ && HasNoRemoteCode(format));
     remoteLbl_->setText(tr("The %1 format has no remote electrode: give its position to write it "
@@ -279,7 +283,18 @@ TExportOptions TSaveAsFrm::ExportOptions() const {
     return options;
 }
 
+QString TSaveAsFrm::ElectrodesOnlyRefusal() const {
+    return tr("The %1 format has no place for electrodes without quadripoles: choose the "
+              "sequence text file to save the electrodes alone.")
+        .arg(FormatName(Format()));
+}
+
 void TSaveAsFrm::done(int result) {
+    if (result == QDialog::Accepted && electrodesOnly_ && Format() != TInteropFormat::Native) {
+        platform::ShowMessage(ElectrodesOnlyRefusal().toStdString());
+        formatCb_->setFocus();
+        return;
+    }
     // OK with a remote half given, or not a number, stays open: both or neither.
     if (result == QDialog::Accepted && remoteGb_->isVisibleTo(this)) {
         const bool xEmpty = remoteXEdt_->text().trimmed().isEmpty();
@@ -305,6 +320,20 @@ void TSaveAsFrm::done(int result) {
                 tr("Give both X and Z of the remote electrode as numbers, or leave both empty")
                     .toStdString());
             (xEmpty || !ReadCoordinate(remoteXEdt_, value) ? remoteXEdt_ : remoteZEdt_)->setFocus();
+            return;
+        }
+    }
+    if (result == QDialog::Accepted && Write) {
+        const TFileStatus written = Write(*this);
+        if (!written.ok) {
+            // Refused: the dialog stays, with the field to change selected.
+            platform::ShowMessage(written.Text());
+            if (remoteGb_->isVisibleTo(this)) {
+                remoteXEdt_->setFocus();
+                remoteXEdt_->selectAll();
+            } else {
+                formatCb_->setFocus();
+            }
             return;
         }
     }

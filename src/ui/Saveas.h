@@ -13,6 +13,9 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
+
+#include "io/FileStatus.h"
 
 #include "io/InteropFormat.h"
 #include "io/SurveyExport.h"
@@ -32,11 +35,12 @@ class TSaveAsFrm : public QDialog {
 
     // Shows the chosen file name in FileLbl, shortened to the label's width less 4 pixels.
     void SetFileName(const QString& path);
-    // Leaves out the quadripole section: its box is unchecked and disabled, and so is the format
-    // choice, the sequence text file being the only one without quadripoles (Save as with a
-    // list that was computed for other electrodes).
+    // Leaves out the quadripole section: its box is unchecked and disabled (Save as with a list
+    // that was computed for other electrodes). The format stays as chosen; the sequence text
+    // file being the only one without quadripoles, OK with another format says so and the
+    // dialog stays open on the format list.
     void SetElectrodesOnly();
-    // 1 for "Electode coordinate" plus 2 for "Quadripole array".
+    // 1 for "Electrode coordinate" plus 2 for "Quadripole array".
     int32_t Sections() const;
     // ',' for "Comma", ' ' for "Space", a tab for "Tabulation" and any other choice.
     char Separator() const;
@@ -55,6 +59,12 @@ class TSaveAsFrm : public QDialog {
     // need it): the current remote's, and for pole-pole the potential remote's.
     TExportOptions ExportOptions() const;
 
+    // Writes the file once OK is pressed and the choices are consistent; a refusal (a format
+    // that cannot take the survey, a file that cannot be written) is shown and the dialog
+    // stays open with the field to change focused: the remote electrode's X when it is shown,
+    // else the format list. Unset, OK simply closes the dialog.
+    std::function<TFileStatus(const TSaveAsFrm& dialog)> Write;
+
     void done(int result) override;
 
     // The path last given to SetFileName, unshortened.
@@ -67,10 +77,12 @@ class TSaveAsFrm : public QDialog {
 
   private:
     void FormatChange();
+    QString ElectrodesOnlyRefusal() const;
     // The remote's coordinate typed in `edit`: the regional decimal separator or a point.
     static bool ReadCoordinate(const QLineEdit* edit, double& value);
 
     bool poles_ = false;
+    bool electrodesOnly_ = false;
     bool potential_ = false;
     QString fileName_;
     QLabel* fileLbl_;

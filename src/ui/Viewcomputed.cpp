@@ -60,6 +60,13 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     fullReportLbl_->setObjectName("FullReportLbl");
     fullReportLbl_->setWordWrap(true);
     fullReportLbl_->setVisible(false);
+    emptyReportLbl_ = new QLabel;
+    emptyReportLbl_->setObjectName("EmptyReportLbl");
+    emptyReportLbl_->setWordWrap(true);
+    emptyReportLbl_->setTextFormat(Qt::PlainText);
+    // Wide enough that the explanation wraps into a few lines, not a narrow column.
+    emptyReportLbl_->setMinimumWidth(320);
+    emptyReportLbl_->setVisible(false);
 
     auto* optimized = new QGroupBox(tr("Optimized sequence statistics"));
     optimized->setObjectName("GroupBox2");
@@ -108,6 +115,7 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     auto* groups = new QVBoxLayout;
     groups->addWidget(original);
     groups->addWidget(fullReportLbl_);
+    groups->addWidget(emptyReportLbl_);
     groups->addWidget(optimized);
     groups->addWidget(listCountsLbl_);
     groups->addWidget(restLbl_);
@@ -139,7 +147,8 @@ void TViewComputedFRm::SetOptimizedStatistics(int32_t quadripoles, int32_t injec
     optimizedInjections_ = injections;
     ShowDurations();
     if (injections == 0) {
-        optimizedQuadByStepRatioLblx_->clear();
+        // No injection, no ratio: a dash says so rather than a blank that looks unfinished.
+        optimizedQuadByStepRatioLblx_->setText(QString(QChar(0x2013)));
         return;
     }
     const long double gain =
@@ -166,6 +175,11 @@ void TViewComputedFRm::ShowDurations() {
 void TViewComputedFRm::SetFullReport(const QString& text) {
     fullReportLbl_->setText(text);
     fullReportLbl_->setVisible(!text.isEmpty());
+}
+
+void TViewComputedFRm::SetEmptyReport(const QString& text) {
+    emptyReportLbl_->setText(text);
+    emptyReportLbl_->setVisible(!text.isEmpty());
 }
 
 void TViewComputedFRm::SetListCounts(const TListCounts& counts, const TListOptions& options) {

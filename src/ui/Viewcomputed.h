@@ -18,7 +18,7 @@ class TViewComputedFRm : public QDialog {
     // "Original sequence statistics": quadripoles, injections and channels used after Compute.
     void SetOriginalStatistics(int32_t quadripoles, int32_t injections, int32_t channelsUsed);
     // "Optimized sequence statistics" after Optimize; the gain originalInjections / injections is
-    // shown with two significant digits, and left empty when injections is 0.
+    // shown with two significant digits, and as a dash ("\u2013") when injections is 0.
     void SetOptimizedStatistics(int32_t quadripoles, int32_t injections, int32_t channelsUsed,
                                 int32_t originalInjections);
     // Seconds one injection takes in the field (on-time times stacks, plus switching); the
@@ -34,6 +34,9 @@ class TViewComputedFRm : public QDialog {
     // A line of its own under the original statistics saying that the list is full and which
     // electrodes it leaves out; hidden while empty.
     void SetFullReport(const QString& text);
+    // A line of its own under the original statistics saying why no quadripole was computed
+    // (TComputeResult::emptyReport); hidden while empty.
+    void SetEmptyReport(const QString& text);
     // A line of its own under the optimized statistics with the electrode rest reached, shown
     // when a rest was asked. Example: "Electrode rest: asked 60 s, shortest 62 s, 0
     // measurements short"; the shortest reads "none" when no electrode measures after carrying
@@ -49,6 +52,7 @@ class TViewComputedFRm : public QDialog {
     void ShowDurations();
 
     QLabel* fullReportLbl_;
+    QLabel* emptyReportLbl_;
     QLabel* originalQuadMaxLblx_;
     QLabel* originalInjectionLblx_;
     QLabel* numberOfChannelLblx_;

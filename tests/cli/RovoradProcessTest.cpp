@@ -188,6 +188,23 @@ TEST_F(RovoradProcess, StatisticsAsJsonAndTable) {
     EXPECT_NE(table.out.find("Optimization gain: "), std::string::npos) << table.out;
 }
 
+// A computation that gives nothing says why, in the table and in JSON, and the gain is a dash.
+TEST_F(RovoradProcess, EmptyListSaysWhy) {
+    const Outcome table = Run({"compute", "--line", "8", "--spacing", "1:7-10"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(table.out.find("Optimization gain: \u2013\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("No dipole-dipole quadripole fits the 8 electrodes of this layout: "
+                             "the first spacing (levels 7 to 10) needs at least a line of 10 "
+                             "electrodes."),
+              std::string::npos)
+        << table.out;
+    const Outcome json = Run({"compute", "--line", "8", "--spacing", "1:7-10", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"gain\":null,\"full\":false,\"empty_reason\":\"No dipole-dipole"),
+              std::string::npos)
+        << json.out;
+}
+
 TEST_F(RovoradProcess, InputErrorsNameFileAndLine) {
     WriteBytes(folder_ / "bad.csv", "n,x,y,z\n1,0,0,0\n2,0,zero,0\n");
     WriteBytes(folder_ / "bad.txt", "#,X,Y,Z\r\n1,0.00,0.00,0.00\r\n2,abc,0.00,0.00\r\n");

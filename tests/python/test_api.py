@@ -54,7 +54,8 @@ def test_an_empty_survey_computes_nothing():
     stats = rovorad.Session().compute()
     empty = {"quadripoles": 0, "injections": 0, "channels_used": 1, "duration_s": 0.0}
     assert stats == {"electrodes": 0, "original": empty, "optimized": empty, "gain": None,
-                     "full": False}
+                     "full": False,
+                     "empty_reason": "No quadripole: no electrode is placed on the node grid."}
 
 
 def test_settings_read_back_as_given():

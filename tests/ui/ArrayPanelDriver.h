@@ -105,7 +105,7 @@ inline QStringList Expected(const TSequence& sequence, bool borehole = false) {
     const int32_t steps = copy->Optimize(borehole);
     values << QString::number(copy->NbQuadripoles) << QString::number(steps)
            << QString::number(copy->NbChannelsUsed)
-           << (steps == 0 ? QString() : Gain(double(injections) / steps));
+           << (steps == 0 ? QString(QChar(0x2013)) : Gain(double(injections) / steps));
     return values;
 }
 

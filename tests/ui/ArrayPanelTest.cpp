@@ -110,7 +110,7 @@ void ArrayPanelTest::computeWithoutElectrode() {
         busyWhileShown = seam.Busy();
         Cancel(dialog);
     });
-    QCOMPARE(shown, (QStringList{"0", "0", "1", "0", "0", "1", ""}));
+    QCOMPARE(shown, (QStringList{"0", "0", "1", "0", "0", "1", "\u2013"}));
     QVERIFY(!busyWhileShown);
     QCOMPARE(seam.cursor, (std::vector<bool>{true, false}));
     QCOMPARE(asked, 0);  // Cancel does not save

@@ -112,7 +112,7 @@ void DurationAndPlotMenuTest::plotCommandOpensThePlotPage() {
 
     QAction* plot = d.frm->findChild<QAction*>("Plot1");
     QVERIFY(plot);
-    QCOMPARE(plot->text(), QString("Plot..."));
+    QCOMPARE(plot->text(), QString("&Plot..."));  // P: its mnemonic
     bool onPlotPage = false;
     int markers = -1;
     PlotKind kind = PlotKind::SurfaceGrid;

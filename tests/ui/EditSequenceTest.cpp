@@ -70,7 +70,7 @@ class EditSequenceTest : public QObject {
             for (int c = 0; c < 5; ++c) QCOMPARE(Header(quads, Qt::Horizontal, c), quadHeaders[c]);
             for (int r = 0; r < 5; ++r)
                 QCOMPARE(Header(quads, Qt::Vertical, r), QString::number(r + 1));
-            const QStringList first{"1", "4", "2", "3", "12.5663706143592"};
+            const QStringList first{"1", "4", "2", "3", "12.566370614359172"};
             for (int c = 0; c < 5; ++c) QCOMPARE(Body(quads, 0, c), first[c]);
             // M = N: no finite factor, as the exports have none for it.
             QCOMPARE(Body(quads, 1, 4), QString(""));

@@ -116,7 +116,7 @@ class ImportWindowTest : public QObject {
         QStringList names;
         for (const QAction* item : items) names << item->objectName();
         QCOMPARE(names.mid(0, 3), (QStringList{"Open1", "Import1", "Saveas1"}));
-        QCOMPARE(items[1]->text(), QString("Import sequence..."));
+        QCOMPARE(items[1]->text(), QString("&Import sequence..."));
         QCOMPARE(items[1]->shortcut(), QKeySequence("Ctrl+I"));
     }
 

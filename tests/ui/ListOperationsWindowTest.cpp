@@ -168,14 +168,20 @@ class ListOperationsWindowTest : public QObject {
 
         const QString path = folder.filePath("survey.out");
         d.frm->ChooseSaveFile = [path](const QString&) { return path; };
+        // A refused export keeps the options open, to change the format or place the remote.
+        bool stayedOpen = false;
         uitest::OnNextModal([&](QWidget* dialog) {
             auto* formats = uitest::Find<QComboBox>(dialog, "FormatCb");
             formats->setCurrentIndex(formats->findData(format));
             uitest::Find<QLineEdit>(dialog, "RemoteXEdt")->setText(remoteX);
             uitest::Find<QLineEdit>(dialog, "RemoteZEdt")->setText(remoteX.isEmpty() ? "" : "0");
             QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn2"), Qt::LeftButton);
         });
         d.Click("BitBtn1");
+        QCOMPARE(stayedOpen, !written);
         QCOMPARE(recorder.messages.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty()) QVERIFY(recorder.messages.first().startsWith(message));
         QCOMPARE(QFile::exists(path), written);

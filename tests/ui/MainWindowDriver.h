@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTest>
 
 #include <functional>
@@ -20,13 +21,21 @@ namespace uitest {
 
 class MainWindowDriver {
   public:
-    MainWindowDriver() : frm(std::make_unique<TMainFrm>()) {
+    // A window as on a first run: the settings it remembers are emptied first (the tests run
+    // with a scratch settings folder).
+    MainWindowDriver() : frm((ForgetSettings(), std::make_unique<TMainFrm>())) {
         frm->show();
         QApplication::setActiveWindow(frm.get());
         if (!QTest::qWaitForWindowExposed(frm.get())) qWarning("main window not exposed");
     }
 
     std::unique_ptr<TMainFrm> frm;
+
+    static void ForgetSettings() {
+        QSettings settings("RovoradIDE", "RovoradIDE");
+        settings.clear();
+        settings.sync();
+    }
 
     template <typename T = QWidget>
     T* W(const char* name) const {

@@ -98,7 +98,7 @@ void MainWindowTest::startState() {
                                  "Productsupport1", "Lastupdate1", "Apropos1"};
     for (const QString& name : actions)
         QVERIFY2(d.frm->findChild<QAction*>(name), qPrintable(name));
-    QCOMPARE(d.frm->findChild<QAction*>("Open1")->text(), "Open...");
+    QCOMPARE(d.frm->findChild<QAction*>("Open1")->text(), "&Open...");
 }
 
 void MainWindowTest::activationRunsOnce() {
@@ -303,6 +303,11 @@ void MainWindowTest::wennerAndPolePoleHideExtraSpacings() {
     QCOMPARE(sequence.SurfaceArrayType, int(kCrossDiagonalPolePole));
     QVERIFY(!d.W("SecondSpacingGb")->isVisible());
     QVERIFY(!d.W("ThirdSpacingGb")->isVisible());
+    // The reminder names the channel count the panel shows, not a fixed 10.
+    recorder.messages.clear();
+    d.W<QLineEdit>("ChannelEdn")->setText("4");
+    Pick(d.W<QComboBox>("ArrayTypeList"), kCompletePolePole);
+    QCOMPARE(recorder.messages, (QStringList{QString(polePole).replace("the 10", "the 4")}));
 }
 
 void MainWindowTest::boreholeArrayType() {

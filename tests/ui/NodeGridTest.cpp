@@ -1,7 +1,10 @@
 // The node grid driven as a user does: headers, the cell check while typing and moving between
 // cells, Enter, Refresh, Clear, the count label and a row move.
 
+#include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include "MainWindowDriver.h"
@@ -287,6 +290,20 @@ void NodeGridTest::clearEmptiesCellsAndCount() {
     d.GoToGrid("3", "2");
     d.Click("VerifGridBtn");
     QCOMPARE(d.Count(), "2");
+    // Clear asks first: No keeps every number.
+    uitest::OnNextModal([](QWidget* box) {
+        QCOMPARE(box->objectName(), QString("ClearGridDlg"));
+        QTest::keyClick(box, Qt::Key_N, Qt::AltModifier);
+        if (box->isVisible()) qobject_cast<QDialog*>(box)->reject();
+    });
+    d.Click("ClearBtn");
+    QCOMPARE(d.Count(), "2");
+    QVERIFY(!d.Cell(1, 1).isEmpty() || !d.Cell(2, 2).isEmpty());
+    uitest::OnNextModal([](QWidget* box) {
+        auto* message = qobject_cast<QMessageBox*>(box);
+        QVERIFY(message);
+        message->button(QMessageBox::Yes)->click();
+    });
     d.Click("ClearBtn");
     for (int col = 1; col <= 3; ++col)
         for (int row = 1; row <= 2; ++row) QCOMPARE(d.Cell(col, row), "");
@@ -300,7 +317,8 @@ void NodeGridTest::clickShowsRegisteredPlusOne() {
     for (int n = 1; n <= 12; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
     d.GoToGrid("14", "2");
     d.ClickCell(3, 2);
-    QCOMPARE(d.Count(), "13");
+    // The count is the cells' own: 12 numbered, not 12 + 1.
+    QCOMPARE(d.Count(), "12");
     QCOMPARE(d.frm->NbNodes, 12);
 }
 

@@ -37,7 +37,7 @@ class SaveAsTest : public QObject {
         TSaveAsFrm dialog(nullptr);
         QCOMPARE(dialog.windowTitle(), QString("Save as "));
         QCOMPARE(uitest::Find<QCheckBox>(&dialog, "ElectodeCoordinateCb")->text(),
-                 QString("Electode coordinate"));
+                 QString("Electrode coordinate"));
         QCOMPARE(uitest::Find<QCheckBox>(&dialog, "QuadripoleArrayCb")->text(),
                  QString("Quadripole array"));
         QVERIFY(Radio(&dialog, "Tabulation")->isChecked());
@@ -163,13 +163,69 @@ class SaveAsTest : public QObject {
         QVERIFY(!uitest::Find<QGroupBox>(&dialog, "RemoteGb")->isVisibleTo(&dialog));
     }
 
-    void electrodesAloneKeepTheSequenceTextFile() {
+    // Electrodes alone keep the format the name chose; a format that cannot hold them is
+    // refused at OK, saying why, and the dialog stays on the format list.
+    void electrodesAloneFollowTheChosenFormat() {
+        uitest::MessageRecorder recorder;
         TSaveAsFrm dialog(nullptr);
-        dialog.SetFileName("/d/line.csv");
+        dialog.SetFileName("/d/line.shm");
         dialog.SetElectrodesOnly();
-        QCOMPARE(dialog.Format(), TInteropFormat::Native);
-        QVERIFY(!uitest::Find<QComboBox>(&dialog, "FormatCb")->isEnabled());
+        QCOMPARE(dialog.Format(), TInteropFormat::Pygimli);
         QCOMPARE(dialog.Sections(), 1);
+        bool stayedOpen = false;
+        bool formatFocused = false;
+        uitest::OnNextModal([&](QWidget* d) {
+            QVERIFY(uitest::LabelText(d, "CompanionLbl").contains("electrodes alone"));
+            QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
+            stayedOpen = d->isVisible();
+            formatFocused = d->focusWidget() == uitest::Find<QComboBox>(d, "FormatCb");
+            QComboBox* list = uitest::Find<QComboBox>(d, "FormatCb");
+            list->setCurrentIndex(list->findData(int(TInteropFormat::Native)));
+            QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(stayedOpen);
+        QVERIFY(formatFocused);
+        QCOMPARE(recorder.messages.size(), 1);
+        QVERIFY(recorder.messages[0].contains("pygimli"));
+        QCOMPARE(dialog.Format(), TInteropFormat::Native);
+        QCOMPARE(dialog.Sections(), 1);
+    }
+
+    // A refused write keeps the dialog open with the field to fix selected; a written one
+    // closes it.
+    void refusedWriteKeepsTheDialogOpen() {
+        uitest::MessageRecorder recorder;
+        TSaveAsFrm dialog(nullptr);
+        dialog.SetFileName("/data/protocol.dat");
+        dialog.SetPoleQuadripoles(true);
+        int writes = 0;
+        dialog.Write = [&](const TSaveAsFrm& d) {
+            ++writes;
+            if (!d.ExportOptions().remote)
+                return TFileStatus::Failure("Cannot export as r2", "/data/protocol.dat", 0,
+                                            "a pole quadripole needs the remote's position");
+            return TFileStatus::Success();
+        };
+        bool stayedOpen = false;
+        bool remoteSelected = false;
+        uitest::OnNextModal([&](QWidget* d) {
+            QComboBox* list = uitest::Find<QComboBox>(d, "FormatCb");
+            list->setCurrentIndex(list->findData(int(TInteropFormat::R2)));
+            QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
+            stayedOpen = d->isVisible();
+            QLineEdit* x = uitest::Find<QLineEdit>(d, "RemoteXEdt");
+            remoteSelected = d->focusWidget() == x && x->selectedText() == x->text();
+            x->setText("100");
+            uitest::Find<QLineEdit>(d, "RemoteZEdt")->setText("0");
+            QTest::mouseClick(uitest::Find<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(stayedOpen);
+        QVERIFY(remoteSelected);
+        QCOMPARE(writes, 2);
+        QCOMPARE(recorder.messages.size(), 1);
+        QVERIFY(recorder.messages[0].startsWith("Cannot export as r2"));
     }
 
     void suffixSuggestsFormat_data() {

@@ -56,7 +56,7 @@ class ViewComputedTest : public QObject {
         QTest::newRow("99.4 stays plain") << 497 << 5 << '.' << "99";
         QTest::newRow("1 to 3") << 1 << 3 << '.' << "0.33";
         QTest::newRow("regional comma") << 50 << 15 << ',' << "3,3";
-        QTest::newRow("no optimized injection") << 0 << 0 << '.' << "";
+        QTest::newRow("no optimized injection") << 0 << 0 << '.' << QString(QChar(0x2013));
     }
     void gain() {
         QFETCH(int, original);
