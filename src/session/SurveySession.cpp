@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <unordered_set>
+#include <utility>
 
 #include "compute/GeometricFactor.h"
 #include "compute/LayoutFit.h"
@@ -120,6 +122,7 @@ TSurveySettings TSurveySession::Settings() const {
     settings.rest = restTime_;
     settings.list = listOptions_;
     settings.rollAlong = rollAlongSetting_;
+    settings.positionTolerance = positionTolerance_;
     return settings;
 }
 
@@ -142,21 +145,13 @@ TSessionStatus TSurveySession::Apply(const TSurveySettings& settings) {
     restTime_ = settings.rest;
     listOptions_ = settings.list;
     rollAlongSetting_ = settings.rollAlong;
+    positionTolerance_ = settings.positionTolerance;
     return TSessionStatus::Success();
 }
 
 void TSurveySession::ListMatches() {
     computedVersion_ = tableVersion_;
     computedSettings_ = Settings();
-}
-
-TSessionStatus TSurveySession::SetPositionTolerance(double percent) {
-    if (!std::isfinite(percent) || percent <= 0.0 || percent > 50.0)
-        return TSessionStatus::Failure("Position tolerance error",
-                                       "the tolerance is a percentage of the spacing above 0 and "
-                                       "up to 50");
-    positionTolerance_ = percent;
-    return TSessionStatus::Success();
 }
 
 std::string TSurveySession::CheckLayout(const std::vector<TSurveyElectrode>& electrodes) {
@@ -636,11 +631,31 @@ TSessionStatus TSurveySession::SetElectrodes(const std::vector<int32_t>& numbers
     return TSessionStatus::Success();
 }
 
+std::string TSurveySession::CheckStep(double step, const std::string& name) {
+    if (!std::isfinite(step) || step <= 0.0) return "the " + name + " must be a finite number above 0";
+    const auto text = [](double v) {
+        std::ostringstream out;
+        out << v;
+        return out.str();
+    };
+    if (step < kSmallestStep)
+        return "the " + name + " " + text(step) + " is below " + text(kSmallestStep) +
+               " (the sequence file keeps two decimals)";
+    if (step >= kLargestStep)
+        return "the " + name + " " + text(step) + " is not below " + text(kLargestStep);
+    return {};
+}
+
 TSessionStatus TSurveySession::SetLine(int32_t n, double dx) {
+    if (const std::string p = CheckStep(dx, "spacing"); !p.empty())
+        return TSessionStatus::Failure("Electrode error", p);
     return SetSurfaceGrid(n, 1, dx, 1.0);
 }
 
 TSessionStatus TSurveySession::SetSurfaceGrid(int32_t nx, int32_t ny, double dx, double dy) {
+    for (const auto& [step, name] : {std::pair{dx, "step along X"}, std::pair{dy, "step along Y"}})
+        if (const std::string p = CheckStep(step, name); !p.empty())
+            return TSessionStatus::Failure("Electrode error", p);
     if (nx < 1 || ny < 1 || static_cast<int64_t>(nx) * ny > kLastScannedSlot)
         return TSessionStatus::Failure(
             "Electrode error",
@@ -659,6 +674,10 @@ TSessionStatus TSurveySession::SetSurfaceGrid(int32_t nx, int32_t ny, double dx,
 }
 
 TSessionStatus TSurveySession::SetBoreholes(int32_t nb, int32_t nz, double dx, double dz) {
+    for (const auto& [step, name] :
+         {std::pair{dx, "step between boreholes"}, std::pair{dz, "step along the boreholes"}})
+        if (const std::string p = CheckStep(step, name); !p.empty())
+            return TSessionStatus::Failure("Electrode error", p);
     if (nb < 1 || nz < 1 || static_cast<int64_t>(nb) * nz > kLastScannedSlot)
         return TSessionStatus::Failure(
             "Electrode error",

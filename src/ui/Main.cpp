@@ -1777,12 +1777,17 @@ void TMainFrm::Saveas1Click() {
     // The file is written from the dialog's OK, so that a refusal leaves the dialog open with
     // the field to change.
     int32_t remote = 0, remotePotential = 0;
-    dialog.Write = [this, &fileName, &remote, &remotePotential](const TSaveAsFrm& options) {
-        if (options.Format() == TInteropFormat::Native)
-            return Session->Save(LocalFileName(fileName), options.Sections(), options.Separator(),
-                                 platform::DecimalSeparator());
-        return Session->Export(LocalFileName(fileName), options.Format(), options.ExportOptions(),
-                               &remote, &remotePotential);
+    std::string warning;
+    dialog.Write = [this, &fileName, &remote, &remotePotential,
+                    &warning](const TSaveAsFrm& options) {
+        const TFileStatus written =
+            options.Format() == TInteropFormat::Native
+                ? Session->Save(LocalFileName(fileName), options.Sections(), options.Separator(),
+                                platform::DecimalSeparator())
+                : Session->Export(LocalFileName(fileName), options.Format(),
+                                  options.ExportOptions(), &remote, &remotePotential);
+        if (written.ok) warning = written.warning;
+        return written;
     };
     if (dialog.exec() != QDialog::Accepted) return;
     SavedAs(fileName);
@@ -1795,6 +1800,8 @@ void TMainFrm::Saveas1Click() {
     else if (remote != 0)
         platform::ShowMessage(
             tr("Remote electrode written as electrode %1").arg(remote).toStdString());
+    // Saved, but another user's file could not keep its owner or group: said, not hidden.
+    if (!warning.empty()) platform::ShowMessage(warning);
     SaveRollAlongFiles(fileName, dialog);
 }
 
@@ -1816,6 +1823,7 @@ void TMainFrm::SaveRollAlongFiles(const QString& fileName, const TSaveAsFrm& dia
             platform::ShowMessage(written.Text());
             return;
         }
+        if (!written.warning.empty()) platform::ShowMessage(written.warning);
     }
     platform::ShowMessage(tr("Roll-along: the following stations in %1, the whole line in %2")
                               .arg(QString::fromStdString(next), QString::fromStdString(line))
@@ -1879,10 +1887,11 @@ void TMainFrm::ShowLayoutReport() {
 
 void TMainFrm::PositionTolerance1Click() {
     if (!ChooseTolerance) return;
-    const std::optional<double> percent = ChooseTolerance(Session->PositionTolerance());
+    TSurveySettings settings = Session->Settings();
+    const std::optional<double> percent = ChooseTolerance(settings.positionTolerance);
     if (!percent) return;
-    const TSessionStatus set = Session->SetPositionTolerance(*percent);
-    if (!set.ok) platform::ShowMessage(set.Text());
+    settings.positionTolerance = *percent;
+    ShowRefusal(ApplySettings(settings));
 }
 
 void TMainFrm::ShowReadLayout() {

@@ -25,7 +25,11 @@ namespace {
 
 int RunPlot(const TPlotJob& job, int& argc, char** argv) {
     TSurveySession session;
-    if (job.positionTolerance != 0.0) session.SetPositionTolerance(job.positionTolerance);
+    if (job.positionTolerance != 0.0) {
+        TSurveySettings settings = session.Settings();
+        settings.positionTolerance = job.positionTolerance;
+        session.Apply(settings);
+    }
     if (const TFileStatus read = TSequenceLoader::Load(job.file, job.borehole, session); !read.ok) {
         std::cerr << "rovorad: " << read.fileName << ": " << read.message;
         if (const std::string where = read.Where(); !where.empty()) std::cerr << ": " << where;
@@ -111,8 +115,8 @@ int main(int argc, char** argv) {
         return RunPlot(request.plot, qtArgc, argv);
     }
     if (request.verb == TCommandLine::kShowText) {
-        std::cout << request.text;
-        return request.exitCode;
+        const int written = TJobRunner::WriteStandardOutput(request.text, std::cerr);
+        return request.exitCode != 0 ? request.exitCode : written;
     }
     if (request.verb == TCommandLine::kUsageError) {
         std::cerr << request.text;
