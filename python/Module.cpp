@@ -300,7 +300,8 @@ be written.)doc")
              R"doc(Replaces electrodes and quadripoles by those of a file in any format export()
 writes (format None: detected from the content). For csv, r2 and r3t the
 positions come from <name>.electrodes.csv when it exists; otherwise the
-quadripoles must name electrodes the session has. OSError naming the file
+quadripoles must name electrodes the session has, and a session without
+electrodes raises OSError naming the missing electrode file. OSError naming the file
 and line for a bad row, an electrode without position or a quadripole that
 repeats an electrode; nothing changes then.)doc")
         .def("schedule", &TPySession::Schedule, py::arg("channels") = py::none(),

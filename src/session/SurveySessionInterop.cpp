@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "compute/GeometricFactor.h"
@@ -218,7 +219,8 @@ TFileStatus TSurveySession::ExportSurvey(const TSurvey& survey, const std::strin
 }
 
 TFileStatus TSurveySession::Import(const std::string& fileName,
-                                   std::optional<TInteropFormat> format) {
+                                   std::optional<TInteropFormat> format,
+                                   TCompanion companionUse) {
     const TTextFile::Result read = TTextFile::Read(fileName, kImportError);
     if (!read.status.ok) return read.status;
     if (!format) format = TInteropFormats::Detect(read.text);
@@ -228,9 +230,11 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
                                     "csv or ohmpi");
     std::string companion;
     std::string companionName;
+    bool companionMissing = false;
     if (NeedsCompanion(*format)) {
         companionName = TSurveyExport::CompanionName(fileName);
         const TTextFile::Result c = TTextFile::Read(companionName, kImportError);
+        companionMissing = c.missing;
         if (c.status.ok)
             companion = c.text;
         else if (!c.missing)
@@ -239,6 +243,14 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
     TImportResult imported =
         TSurveyImport::Read(*format, read.text, fileName, companion, companionName);
     if (!imported.status.ok) return imported.status;
+    // The rows read well but give no position: their electrode file is missing (or empty).
+    if (!imported.positions && !companionName.empty() && companionUse == TCompanion::kRequired)
+        return TFileStatus::Failure(
+            kImportError, companionName, 0,
+            companionMissing ? "the electrode file of " +
+                                   std::filesystem::path(fileName).filename().string() +
+                                   " is missing: it gives the electrodes' positions"
+                             : std::string("the electrode file is empty"));
     TSurvey& survey = imported.survey;
     if (imported.positions && *format != TInteropFormat::Pygimli) {
         // Only the pygimli header tells the layout. Elsewhere, as the other formats give

@@ -52,6 +52,7 @@
 #include "ui/Editlevel.h"
 #include "ui/Editsequence.h"
 #include "ui/Guarded.h"
+#include "ui/FileMessage.h"
 #include "ui/HelpLauncher.h"
 #include "ui/Incgrid.h"
 #include "ui/Links.h"
@@ -1568,7 +1569,7 @@ void TMainFrm::SaveRollAlongFiles(const QString& fileName, const TSaveAsFrm& dia
         const TFileStatus written =
             Session->ExportRollAlong(part, name, dialog.Format(), options, nullptr, dialog.Sections());
         if (!written.ok) {
-            platform::ShowMessage(written.Text());
+            platform::ShowMessage(ui::FileMessage(written, name));
             return;
         }
     }
@@ -1618,11 +1619,8 @@ void TMainFrm::Open1Click() {
 }
 
 std::string TMainFrm::ReadFailure(const TFileStatus& status, const QString& fileName) const {
-    // A layout that fits no grid is about the file as a whole: name it.
-    if (status.message == "Electrode layout error")
-        return status.message + "\n" + QFileInfo(fileName).fileName().toStdString() + ": " +
-               status.detail;
-    return status.Text();
+    // Every message about a file names it, and the line where there is one.
+    return ui::FileMessage(status, LocalFileName(fileName));
 }
 
 void TMainFrm::ShowLayoutReport() {
