@@ -12,7 +12,7 @@ set(CMAKE_RC_COMPILER ${ROVORAD_MINGW_TRIPLET}-windres)
 
 # Libraries and packages only from the target's folders (and the prefixes given), never the
 # build machine's; programs (moc, the compilers) from the build machine.
-# ROVORAD_WINDOWS_PREFIXES: the folders of GoogleTest, CLI11 and Qt built or laid out for Windows.
+# ROVORAD_WINDOWS_PREFIXES: the folders of GoogleTest, CLI11, Eigen and Qt for Windows.
 set(CMAKE_FIND_ROOT_PATH /usr/${ROVORAD_MINGW_TRIPLET} ${ROVORAD_WINDOWS_PREFIXES})
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ROVORAD_WINDOWS_PREFIXES)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

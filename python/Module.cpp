@@ -83,7 +83,8 @@ also accepts. Either the name or the alias selects the type.
              R"doc(Replaces the electrodes by n electrodes numbered 1..n along X at 0, spacing,
 2*spacing, ... (Y = Z = 0) and chooses the surface measurement type. The grid
 definition is derived from them as the desktop program derives it after Open.
-ValueError for n outside 1..1999 or a spacing that is not a positive number.)doc")
+ValueError for n outside 1..1999 or a spacing that is not a number from 0.01
+below 1e6, as the command line refuses it.)doc")
         .def("grid", &TPySession::Grid, py::arg("nx"), py::arg("ny"), py::arg("dx") = 1.0,
              py::arg("dy") = 1.0,
              R"doc(Replaces the electrodes by a surface grid of nx by ny electrodes at
@@ -279,8 +280,10 @@ format  "native"  the sequence text file, as save() writes it (separator)
         "r2"      R2 protocol.dat "j a b m n"; "r3t" the 3-D form with a
                   string number before each electrode
         "csv"     "a,b,m,n" rows, with the electrodes "n,x,y,z" in
-                  <name>.electrodes.csv beside it (r2 and r3t get it too;
-                  r3t adds its "line,number" columns)
+                  <stem>.csv.electrodes.csv beside it (r2 and r3t get
+                  <stem>.r2.electrodes.csv, <stem>.r3t.electrodes.csv, r3t
+                  with its "line,number" columns); its first line,
+                  "# rovorad pair: ...", ties it to the main file
         "ohmpi"   OhmPi's sequence file: "A B M N" per line, one space
                   apart, numbers from 1, no header (numpy.loadtxt with
                   delimiter=" " reads it); no remote electrode, so a pole
@@ -293,17 +296,22 @@ export_factors()). r2 and r3t have no remote electrode: a quadripole with the
 current remote raises ValueError unless remote=(x, z) places it as an extra
 electrode, and one with the potential remote (pole-pole) unless
 remote_potential=(x, z) places that one.
-Files are replaced only once fully written; OSError for a file that cannot
-be written.)doc")
+Both files are replaced together, only once fully written; OSError (with the
+system's errno, e.g. ENOSPC) for a file that cannot be written, ValueError for a
+path holding a NUL. Paths are taken as open() takes them (str, bytes,
+os.PathLike).)doc")
         .def("read", &TPySession::Read, py::arg("path"), py::arg("format") = py::none(),
              py::arg("position_tolerance") = py::none(),
              R"doc(Replaces electrodes and quadripoles by those of a file in any format export()
 writes (format None: detected from the content). For csv, r2 and r3t the
-positions come from <name>.electrodes.csv when it exists; otherwise the
+positions come from the format's companion (see export()) when it exists, or
+from <stem>.electrodes.csv, the name of earlier versions; otherwise the
 quadripoles must name electrodes the session has, and a session without
 electrodes raises OSError naming the missing electrode file. OSError naming the file
-and line for a bad row, an electrode without position or a quadripole that
-repeats an electrode; nothing changes then.)doc")
+and line for a bad row, an electrode without position, a quadripole that
+repeats an electrode, an r2 count that differs from its rows, or a companion
+whose mark says it belongs to another version of the file; nothing changes
+then.)doc")
         .def("schedule", &TPySession::Schedule, py::arg("channels") = py::none(),
              py::arg("rest") = py::none(),
              R"doc(Reorders the list on hand for a multi-channel instrument: grouped by current

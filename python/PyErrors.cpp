@@ -44,12 +44,27 @@ void ThrowIfFailed(const TSessionStatus& status) {
 }
 
 void ThrowIfFailed(const TFileStatus& status, const std::string& fileName, bool writing) {
-    if (status.ok) return;
+    if (status.ok) {
+        if (!status.warning.empty() &&
+            PyErr_WarnEx(PyExc_RuntimeWarning, status.warning.c_str(), 1) != 0)
+            throw py::error_already_set();  // warnings turned into errors
+        return;
+    }
     const std::string text = status.Text().empty() ? "File error" : status.Text();
-    const py::object error =
-        py::module_::import("builtins").attr("OSError")(Cause(fileName, writing), text, fileName);
+    const int cause = status.systemError != 0 ? status.systemError : Cause(fileName, writing);
+    // The file name as Python gave it: bytes back to str with surrogate escapes, as os does.
+    const py::object name = py::module_::import("os").attr("fsdecode")(py::bytes(fileName));
+    const py::object error = py::module_::import("builtins").attr("OSError")(cause, text, name);
     PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
     throw py::error_already_set();
+}
+
+std::string FileSystemPath(const py::handle& path) {
+    const py::bytes encoded = py::module_::import("os").attr("fsencode")(path);
+    std::string bytes = encoded;
+    if (bytes.find('\0') != std::string::npos)
+        RaiseValueError("path: embedded null byte (the system would read the name only up to it)");
+    return bytes;
 }
 
 }  // namespace pyerr

@@ -1,6 +1,8 @@
 #include "PySession.h"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 #include <cstring>
 #include <optional>
 #include <limits>
@@ -25,8 +27,7 @@ int32_t Narrow(int64_t value, const char* what) {
 }
 
 std::string PathText(const py::object& path) {
-    // str, bytes or os.PathLike, as open() takes them.
-    return py::module_::import("os").attr("fspath")(path).cast<std::string>();
+    return pyerr::FileSystemPath(path);
 }
 
 // Level numbers from "1-6", "1,3,5", "1-3,8" or any iterable of integers.

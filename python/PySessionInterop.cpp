@@ -14,7 +14,7 @@ namespace py = pybind11;
 namespace {
 
 std::string FileName(const py::object& path) {
-    return py::module_::import("os").attr("fspath")(path).cast<std::string>();
+    return pyerr::FileSystemPath(path);
 }
 
 TInteropFormat FormatNamed(const std::string& name) {
@@ -57,8 +57,13 @@ py::object TPySession::Export(const py::object& path, const std::string& format,
     int32_t number = 0, potential = 0;
     const TFileStatus status = session_.Export(fileName, chosen, options, &number, &potential);
     // A refusal by the format is about the survey, not the file system.
-    if (!status.ok && status.message.rfind("Cannot export", 0) == 0)
-        pyerr::RaiseValueError(status.Text());
+    if (!status.ok && status.message.rfind("Cannot export", 0) == 0) {
+        std::string text = status.Text();
+        if (status.detail.ends_with(TSurveyExport::kNoFiniteFactor))
+            text += "; compute(max_k=...) or drop_large_k() leaves such quadripoles out, and the "
+                    "r2 and r3t formats (with remote=(x, z) for a remote electrode) need no factor";
+        pyerr::RaiseValueError(text);
+    }
     pyerr::ThrowIfFailed(status, fileName, true);
     if (potential != 0)
         return py::make_tuple(number != 0 ? py::object(py::int_(number)) : py::object(py::none()),

@@ -39,9 +39,8 @@ py::array_t<int32_t> Table(const std::vector<Quadripole>& list) {
     return out;
 }
 
-std::string FileName(const py::object& path) {
-    return py::module_::import("os").attr("fspath")(path).cast<std::string>();
-}
+// As open() takes it: str, bytes or os.PathLike, surrogate escapes kept, a NUL refused.
+std::string FileName(const py::object& path) { return pyerr::FileSystemPath(path); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@ packages=(
     fp-utils                                           # chmcmd, to build the help file
     pybind11-dev python3-dev python3-numpy python3-pytest   # the Python module and its tests
     libcli11-dev                                       # the command line's options
+    lintian desktop-file-utils                         # the Debian package's checks
     libeigen3-dev                                      # the survey design's dense algebra
     python3-pandas python3-matplotlib                  # ResIPy's readers in the peer tests
 )

@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the core, desktop, command-line and Python tests, the
 # core and desktop tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the file
 # readers' fuzzers for about two minutes, one short run of the benchmarks, and the Debian
-# package's contents, and the Windows build under wine (scripts/windows.sh).
+# package's contents, lintian's verdict on it and desktop-file-validate's on its .desktop file,
+# and the Windows build under wine (scripts/windows.sh).
 # Usage: scripts/test.sh   (installs missing Debian packages first; safe to run again)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,7 +68,8 @@ deb=$(ls build/release/rovoradide_*.deb)
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/rovorad ./usr/bin/rovorad-plot ./usr/bin/rovoradide ./usr/lib/rovoradide/rovoradide \
     ./usr/lib/rovoradide/RovoradIDE.chm ./usr/share/doc/rovoradide/html/index.html \
-    ./usr/share/applications/rovoradide.desktop ./usr/share/man/man1/rovorad.1 \
+    ./usr/share/applications/rovoradide.desktop ./usr/share/man/man1/rovorad.1.gz \
+    ./usr/share/doc/rovoradide/copyright ./usr/share/doc/rovoradide/changelog.gz \
     ./usr/share/icons/hicolor/16x16/apps/rovoradide.png \
     ./usr/share/icons/hicolor/48x48/apps/rovoradide.png \
     ./usr/share/icons/hicolor/128x128/apps/rovoradide.png; do
@@ -76,7 +78,14 @@ done
 grep -q " ./usr/lib/python3/dist-packages/rovorad\.cpython-[^ ]*\.so$" <<<"$contents" ||
     { echo "missing from $deb: the Python module"; exit 1; }
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "$deb: no Qt dependency"; exit 1; }
+dpkg-deb -f "$deb" Depends | grep -q "python3 (>= 3\.[0-9]*), python3 (<< 3\.[0-9]*)" ||
+    { echo "$deb: no dependency on the Python version the module is built for"; exit 1; }
 echo "$deb: contents and dependencies as expected"
+# Errors fail the run; warnings and notes are shown.
+lintian --fail-on error --display-level ">=warning" "$deb"
+echo "$deb: no lintian error"
+desktop-file-validate docs/packaging/rovoradide.desktop
+echo "rovoradide.desktop: valid"
 
 # The Windows build under wine: the command line always, the desktop program as well when Qt for
 # Windows has been built into its cache (scripts/windows.sh --desktop runs both stages).

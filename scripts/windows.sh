@@ -51,8 +51,8 @@ need_packages() {
     $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 need_packages g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine wine64 \
-    googletest libcli11-dev cmake ninja-build zip
-[ "$mode" = cli ] || need_packages nsis xvfb xauth fonts-dejavu-core dpkg-dev qt6-base-dev \
+    googletest libcli11-dev libeigen3-dev cmake ninja-build zip unzip nsis
+[ "$mode" = cli ] || need_packages xvfb xauth fonts-dejavu-core dpkg-dev qt6-base-dev \
     qt6-base-dev-tools
 
 # ---- Qt for Windows, built once from Debian's qtbase source into the cache ----
@@ -311,10 +311,17 @@ echo "== The installer, silently into a fresh wine prefix"
 install_silently "$installer" RovoradIDE rovoradide.exe rovorad-plot.exe Qt6Core.dll Qt6Gui.dll \
     Qt6Widgets.dll platforms/qwindows.dll platforms/qoffscreen.dll libstdc++-6.dll
 [ -f "$(start_menu)/RovoradIDE/RovoradIDE.lnk" ] || { echo "no Start menu entry for the window"; exit 1; }
-# The plot verb with the installed Qt, offscreen, with the system's fonts.
+# The plot verb with the installed Qt, offscreen. It draws its labels with the system's fonts:
+# wine's Fonts folder is empty, so the DejaVu fonts are put there as Windows would hold its own,
+# and the picture must equal the one drawn with that font folder named explicitly.
+cp "$fonts"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 (cd "$scratch" && wine "$installed/rovorad.exe" plot installed-RovoradIDE.txt -o installed.png)
+(cd "$scratch" && WINEQT_QPA_FONTDIR=$(winpath "$fonts") wine "$installed/rovorad.exe" plot \
+    installed-RovoradIDE.txt -o installed-fonts.png)
 [ -s "$scratch/installed.png" ] || { echo "rovorad plot drew nothing"; exit 1; }
-echo "The installed rovorad.exe draws its plot"
+cmp "$scratch/installed.png" "$scratch/installed-fonts.png" ||
+    { echo "rovorad plot did not draw with the system's fonts"; exit 1; }
+echo "The installed rovorad.exe draws its plot with the system's fonts"
 
 # The window on a virtual display: it starts and stays up.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

@@ -12,6 +12,7 @@
 #include "platform/VersionInfo.h"
 #include "session/ArrayCatalog.h"
 #include "session/SettingsText.h"
+#include "session/SurveySession.h"
 #include "session/SurveySettings.h"
 
 namespace {
@@ -34,10 +35,15 @@ bool ToInt(const std::string& text, int32_t& value) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-bool ToStep(const std::string& text, double& value) {
+// A step of a layout: a number, judged by the session as every face's steps are. Empty when
+// sound, else what is wrong with `text`.
+std::string ParseStep(const std::string& text, double& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
-           std::isfinite(value) && value > 0.0 && value < 1e6;
+    if (text.empty() || end != text.data() + text.size() ||
+        (error != std::errc() && error != std::errc::result_out_of_range))
+        return "the step \"" + text + "\" is not a number";
+    if (error == std::errc::result_out_of_range) return "the step \"" + text + "\" is out of range";
+    return TSurveySession::CheckStep(value, "step");
 }
 
 std::string CheckCount(const TLayoutRequest& layout) {
@@ -216,8 +222,8 @@ std::string TCommandLine::ParseLine(const std::string& value, TLayoutRequest& la
         return "the electrode count \"" + parts[0] + "\" is not a whole number from 1";
     layout.count2 = 1;
     layout.step1 = 1.0;
-    if (parts.size() == 2 && !ToStep(parts[1], layout.step1))
-        return "the step \"" + parts[1] + "\" is not a positive number";
+    if (parts.size() == 2)
+        if (const std::string p = ParseStep(parts[1], layout.step1); !p.empty()) return p;
     return CheckCount(layout);
 }
 
@@ -233,9 +239,10 @@ std::string TCommandLine::ParsePair(const std::string& value, TLayoutRequest& la
     layout.step2 = 1.0;
     if (parts.size() == 2) {
         const std::vector<std::string> steps = Split(parts[1], ',');
-        if (steps.size() > 2 || !ToStep(steps[0], layout.step1) ||
-            (steps.size() == 2 && !ToStep(steps[1], layout.step2)))
-            return "the steps \"" + parts[1] + "\" are not one or two positive numbers";
+        if (steps.size() > 2) return "the steps \"" + parts[1] + "\" are not one or two numbers";
+        if (const std::string p = ParseStep(steps[0], layout.step1); !p.empty()) return p;
+        if (steps.size() == 2)
+            if (const std::string p = ParseStep(steps[1], layout.step2); !p.empty()) return p;
         if (steps.size() == 1) layout.step2 = layout.step1;
     }
     return CheckCount(layout);
@@ -479,6 +486,18 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     if (!remaining.empty() && remaining[0] == "compute") {
         if (const std::string p = SplitGroups(remaining, groups); !p.empty()) return UsageError(p);
     }
+    // A first word that is no verb is named, rather than said to be missing.
+    if (!remaining.empty() && !remaining[0].empty() && remaining[0][0] != '-') {
+        bool known = false;
+        for (const CLI::App* sub : app.get_subcommands({}))
+            known = known || sub->get_name() == remaining[0];
+        if (!known)
+            return UsageError("unknown verb \"" + remaining[0] +
+                              "\"; the verbs are compute, convert, schedule, stats, positions, "
+                              "plot and help");
+    }
+    // Arguments no option takes are gathered and named below in the order they were given.
+    for (CLI::App* sub : app.get_subcommands({})) sub->allow_extras();
     std::vector<std::string> reversed(remaining.rbegin(), remaining.rend());
     try {
         app.parse(reversed);
@@ -490,6 +509,34 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         return ShowText(VersionText());
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what());
+    }
+
+    for (const CLI::App* sub : app.get_subcommands({})) {
+        if (!sub->parsed()) continue;
+        // An empty value ("--array ''", "-o ''") would quietly mean "not given".
+        for (const CLI::Option* option : sub->get_options()) {
+            if (option->count() == 0 || option->get_type_size() == 0) continue;
+            for (const std::string& value : option->results()) {
+                if (!value.empty()) continue;
+                const std::string name = !option->get_lnames().empty()
+                                             ? "--" + option->get_lnames().front()
+                                             : !option->get_snames().empty()
+                                                   ? "-" + option->get_snames().front()
+                                                   : option->get_name();
+                return UsageError(name + " needs a value; an empty one was given");
+            }
+        }
+        std::vector<std::string> extras = sub->remaining();
+        if (extras.empty()) continue;
+        // In the order of the command line (CLI11 hands them over in its own order).
+        std::stable_sort(extras.begin(), extras.end(), [&](const auto& l, const auto& r) {
+            return std::find(remaining.begin(), remaining.end(), l) <
+                   std::find(remaining.begin(), remaining.end(), r);
+        });
+        std::string listed;
+        for (const std::string& e : extras) listed += (listed.empty() ? "\"" : " \"") + e + "\"";
+        return UsageError(sub->get_name() + ": " + (extras.size() == 1 ? "the argument " : "the arguments ") +
+                          listed + (extras.size() == 1 ? " was" : " were") + " not expected");
     }
 
     if (helpCmd->parsed())

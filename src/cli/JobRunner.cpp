@@ -1,5 +1,6 @@
 #include "cli/JobRunner.h"
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -19,6 +20,8 @@
 #include "io/ElectrodeTableReader.h"
 #include "io/SequenceFileIO.h"
 #include "io/QuadripoleListReader.h"
+#include "io/SurveyExport.h"
+#include "io/SystemCalls.h"
 #include "io/TextFile.h"
 #include "model/NumberFormat.h"
 #include "session/SettingsText.h"
@@ -31,8 +34,21 @@ constexpr const char* kReadFailure = "Cannot read the file";
 int Report(const TFileStatus& status, std::ostream& err) {
     err << "rovorad: " << status.fileName << ": " << status.message;
     if (const std::string where = status.Where(); !where.empty()) err << ": " << where;
+    // A refused export names the ways out in this face's words.
+    if (status.detail.ends_with(TSurveyExport::kNoFiniteFactor))
+        err << "; compute --max-k VALUE leaves such quadripoles out, and the r2 and r3t formats "
+               "(with --remote X,Z for a remote electrode) need no factor";
     err << "\n";
     return TJobRunner::kInputOutputExit;
+}
+
+// What a written file could not keep (its owner, its group), said on standard error.
+void Warn(const TFileStatus& status, std::ostream& err) {
+    if (status.warning.empty()) return;
+    std::string text = status.warning;
+    for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 18)
+        text.replace(at, 1, "\nrovorad: warning: ");
+    err << "rovorad: warning: " << text << "\n";
 }
 
 int Report(const TSessionStatus& status, std::ostream& err) {
@@ -205,12 +221,38 @@ TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
     return session.Export(fileName, *format, options, &remote, &remotePotential);
 }
 
+TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
+                        const TExportRequest& request, int32_t sections, char separator,
+                        int32_t& remote, int32_t& remotePotential, std::ostream& err) {
+    const TFileStatus written =
+        WriteOutput(session, fileName, request, sections, separator, remote, remotePotential);
+    if (written.ok) Warn(written, err);
+    return written;
+}
+
 std::optional<TInteropFormat> FormatNamed(const std::string& name) {
     if (name.empty()) return std::nullopt;
     return TInteropFormats::FromName(name);
 }
 
 }  // namespace
+
+int TJobRunner::WriteStandardOutput(std::string_view text, std::ostream& err, int fd) {
+    size_t written = 0;
+    while (written < text.size()) {
+        errno = 0;
+        const ssize_t n =
+            TSystemCalls::Current().write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = errno != 0 ? errno : EIO;
+            err << "rovorad: cannot write to standard output: " << std::strerror(error) << "\n";
+            return kInputOutputExit;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return 0;
+}
 
 // "Electrode rest: asked 60 s, shortest 62 s, 0 measurements short"; the shortest is "none"
 // when no electrode measures after carrying current.
@@ -229,7 +271,7 @@ int TJobRunner::RunConvert(const TConvertJob& job, std::ostream& out, std::ostre
         return Report(read, err);
     int32_t remote = 0, remotePotential = 0;
     if (const TFileStatus written = WriteOutput(session, job.output, job.exportAs, 3,
-                                                job.separator, remote, remotePotential);
+                                                job.separator, remote, remotePotential, err);
         !written.ok)
         return Report(written, err);
     out << "Electrodes: " << session.ElectrodeCount()
@@ -255,7 +297,7 @@ int TJobRunner::RunSchedule(const TScheduleJob& job, std::ostream& out, std::ost
     int32_t remote = 0, remotePotential = 0;
     if (!job.output.empty()) {
         if (const TFileStatus written = WriteOutput(session, job.output, job.exportAs, 3,
-                                                    job.separator, remote, remotePotential);
+                                                    job.separator, remote, remotePotential, err);
             !written.ok)
             return Report(written, err);
     }
@@ -307,8 +349,9 @@ int TJobRunner::RunCompute(const TComputeJob& job, std::ostream& out, std::ostre
     const TComputeResult& result = listed.statistics;
     int32_t remote = 0, remotePotential = 0;
     if (!job.output.empty()) {
-        const TFileStatus saved = WriteOutput(session, job.output, job.exportAs, job.sections,
-                                              job.separator, remote, remotePotential);
+        const TFileStatus saved =
+            WriteOutput(session, job.output, job.exportAs, job.sections, job.separator, remote,
+                        remotePotential, err);
         if (!saved.ok) return Report(saved, err);
     }
 
@@ -381,7 +424,10 @@ int TJobRunner::RunRollAlong(const TComputeJob& job, TSurveySession& session, st
     const auto write = [&](TSurveySession::TRollAlongPart part, const std::string& name) {
         const TFileStatus status = session.ExportRollAlong(part, name, *format, exportOptions,
                                                            nullptr, job.sections);
-        if (status.ok) written.push_back(name);
+        if (status.ok) {
+            Warn(status, err);
+            written.push_back(name);
+        }
         return status;
     };
     using Part = TSurveySession::TRollAlongPart;
@@ -583,7 +629,7 @@ int TJobRunner::RunDesign(const TDesignJob& job, std::ostream& out, std::ostream
     int32_t remote = 0, remotePotential = 0;
     if (!job.output.empty()) {
         const TFileStatus saved = WriteOutput(session, job.output, job.exportAs, 3,
-                                              job.separator, remote, remotePotential);
+                                              job.separator, remote, remotePotential, err);
         if (!saved.ok) return Report(saved, err);
     }
     if (!job.resolutionPng.empty()) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "cli/CliJob.h"
 
@@ -43,6 +44,12 @@ class TJobRunner {
     // Reads it back; false when the text is not such a file.
     static bool ParseResolutionCells(const std::string& text, struct TResolutionImage& image);
     static int RunPositions(const TPositionsJob& job, std::ostream& out, std::ostream& err);
+
+    // Writes a verb's whole output to the descriptor (standard output), every byte or a message
+    // on `err` with the system's reason ("cannot write to standard output: No space left on
+    // device"); returns 0 or kInputOutputExit. The verbs print into memory and leave through
+    // here, so that a full disk or a closed pipe is never taken for success.
+    static int WriteStandardOutput(std::string_view text, std::ostream& err, int fd = 1);
 
   private:
     // The roll-along part of a compute job, on the session holding the spread and settings:

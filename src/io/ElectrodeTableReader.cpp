@@ -99,9 +99,20 @@ std::string ReadPoint(const std::vector<std::string_view>& fields, TElectrodePoi
     double* const targets[] = {&point.x, &point.y, &point.z};
     for (int i = 0; i < 3; ++i) {
         const std::optional<double> value = ParseCoordinate(fields[i + 1]);
-        if (!value)
+        if (!value) {
+            // A number all the same, but beyond what a coordinate holds (1e39, 1e400).
+            std::string_view field = fields[i + 1];
+            if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+            double wide = 0.0;
+            const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(),
+                                                      wide, std::chars_format::general);
+            const bool number =
+                !field.empty() && end == field.data() + field.size() &&
+                (error == std::errc::result_out_of_range ||
+                 (error == std::errc() && std::isfinite(wide)));
             return std::string("the ") + kAxes[i] + " coordinate " + Quoted(fields[i + 1]) +
-                   " is not a number";
+                   (number ? " is out of range" : " is not a number");
+        }
         *targets[i] = *value;
     }
     return {};

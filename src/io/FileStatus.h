@@ -20,6 +20,12 @@ struct TFileStatus {
     int64_t line = 0;
     // What was wrong, in one sentence without the line number; may be empty.
     std::string detail;
+    // The system's error number when a system call failed (ENOSPC, EACCES, ...); 0 when the
+    // fault lies in the file's content or the system gave no number.
+    int systemError = 0;
+    // On success: what the write could not keep although the file was written whole ("the file
+    // now belongs to ..."); empty when nothing is to be said.
+    std::string warning;
 
     static TFileStatus Success(std::string fileName = {});
     static TFileStatus Failure(std::string message, std::string fileName, int64_t line = 0,

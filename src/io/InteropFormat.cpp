@@ -68,6 +68,9 @@ std::optional<TInteropFormat> TInteropFormats::Detect(std::string_view text) {
         return TInteropFormat::Ohmpi;
     if (count.size() != 1 || !interop::ToInteger(count[0], n)) return std::nullopt;
     const std::string_view second = nextFilled();
+    // A count alone is an r2 file without measurements: a pygimli file always goes on (the
+    // positions' count is followed by the data count at least).
+    if (second.empty()) return TInteropFormat::R2;
     const auto fields = interop::Fields(second);
     if (!fields.empty() && fields[0].front() == '#') return TInteropFormat::Pygimli;
     int32_t value = 0;

@@ -23,7 +23,7 @@ class TInteropFormats {
 
     // The format a file's text is written in, from its content alone: a native section header
     // ("#" then X, Y, Z or A, B, M, N, upper case), a CSV header starting a,b,m,n, or a count line
-    // followed by a "#" column line (pygimli), a row of 5 integers (r2) or of 9 (r3t), or a first
-    // row of 4 integers (ohmpi). nullopt when none fits.
+    // followed by a "#" column line (pygimli), a row of 5 integers (r2) or of 9 (r3t), a first
+    // row of 4 integers (ohmpi), or by nothing (an empty r2 file). nullopt when none fits.
     static std::optional<TInteropFormat> Detect(std::string_view text);
 };

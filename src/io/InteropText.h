@@ -73,6 +73,18 @@ inline bool ToReal(std::string_view field, double& value) {
     return error == std::errc{} && end == field.data() + field.size();
 }
 
+// Why a field that ToReal refused is no coordinate, for messages: "is out of range" for a
+// number too large for a double (1e39 in a 32-bit field, 1e400), "is not a number" otherwise.
+inline const char* RealProblem(std::string_view field) {
+    if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value,
+                                              std::chars_format::general);
+    if (error == std::errc::result_out_of_range && end == field.data() + field.size())
+        return "is out of range";
+    return "is not a number";
+}
+
 // The shortest text that reads back as exactly `value`, with a point, whatever the locale;
 // -0 is written 0. Example: 1.5 -> "1.5", 12.566370614359172 -> "12.566370614359172".
 inline std::string Real(double value) {

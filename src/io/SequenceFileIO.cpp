@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -61,24 +63,53 @@ std::string NonFiniteCoordinate(const TSequence& seq, int32_t sections) {
     return {};
 }
 
-// Process id of a temporary file name ".rovorad-save-<pid>-<n>.tmp"; 0 for any other name.
+// This computer's name as it goes into temporary file names: letters, digits, '.' and '_'
+// kept, anything else '_', at most 64 characters; "host" when the system gives none.
+const std::string& HostTag() {
+    static const std::string tag = [] {
+        std::string out;
+        for (const char c : os::HostName()) {
+            if (out.size() == 64) break;
+            out.push_back(std::isalnum(static_cast<unsigned char>(c)) || c == '.' ? c : '_');
+        }
+        return out.empty() ? std::string("host") : out;
+    }();
+    return tag;
+}
+
+// Process id of a temporary file name ".rovorad-save-<host>-<pid>-<n>.tmp" made on this
+// computer; 0 for any other name, and for one made elsewhere (a network folder is shared by
+// computers whose process ids mean nothing here).
 long TempFileOwner(std::string_view name) {
     if (name.size() <= kTempPrefix.size() + kTempSuffix.size() || !name.starts_with(kTempPrefix) ||
         !name.ends_with(kTempSuffix))
         return 0;
     name.remove_prefix(kTempPrefix.size());
     name.remove_suffix(kTempSuffix.size());
-    const size_t dash = name.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size()) return 0;
     const auto digits = [](std::string_view s) {
-        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !s.empty() &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    if (!digits(name.substr(0, dash)) || !digits(name.substr(dash + 1)) || dash > 9) return 0;
-    return std::stol(std::string(name.substr(0, dash)));
+    const size_t last = name.rfind('-');
+    if (last == std::string_view::npos || !digits(name.substr(last + 1))) return 0;
+    const std::string_view rest = name.substr(0, last);
+    const size_t dash = rest.rfind('-');
+    if (dash == std::string_view::npos) return 0;
+    const std::string_view pid = rest.substr(dash + 1);
+    if (!digits(pid) || pid.size() > 9 || rest.substr(0, dash) != HostTag()) return 0;
+    return std::stol(std::string(pid));
 }
 
-// Removes the temporary files that saves killed part-way left in `folder`: those whose process
-// no longer runs, and that belong to this user (any, for root).
+// The temporary file name number `attempt` of this process in `folder`.
+std::string TempName(const std::string& folder, int attempt) {
+    const std::string name = std::string(kTempPrefix) + HostTag() + "-" +
+                             std::to_string(os::ProcessId()) + "-" + std::to_string(attempt) +
+                             std::string(kTempSuffix);
+    return os::NameOf(os::PathOf(folder) / name);
+}
+
+// Removes the temporary files that saves killed part-way left in `folder`: those this computer
+// made whose process no longer runs, and that belong to this user (any, for root).
 void RemoveStaleTempFiles(const fs::path& folder) {
     std::error_code ec;
     fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
@@ -99,72 +130,194 @@ void RemoveStaleTempFiles(const fs::path& folder) {
 struct SaveFailure {
     const char* what = nullptr;  // "Cannot create file", ...; nullptr: no failure
     std::string reason;
+    int error = 0;  // the system's error number, when a call failed
 };
 
-// Writes `text` into a new file beside `target` and renames it over `target` once every byte
-// is on disk, so that a failed save leaves the previous file as it was.
-SaveFailure ReplaceFile(const std::string& fileName, const std::string& text) {
+SaveFailure SystemFailure(const char* what, int error) {
+    return {what, Reason(error), error != 0 ? error : EIO};
+}
+
+// Writes all of `text` to fd through the system-call table; false with the failure set.
+bool WriteAll(int fd, std::string_view text, SaveFailure& failure) {
     const TSystemCalls& sys = TSystemCalls::Current();
-    std::string target;
-    int error = 0;
-    if (!os::FollowLinks(fileName, target, error)) return {"Cannot create file", Reason(error)};
-    struct stat previous {};
-    const bool replacing = os::Status(target, previous) == 0;
-    if (replacing && S_ISDIR(previous.st_mode)) return {"Cannot create file", Reason(EISDIR)};
-    if (replacing && !S_ISREG(previous.st_mode))
-        return {"Cannot create file", "Not a regular file"};
-    // The rename would replace a file the user may not write to; refuse it as creating the file
-    // in place would.
-    if (replacing && os::MayWrite(target) != 0)
-        return {"Cannot create file", Reason(errno)};
-
-    // The temporary file lives in the target's folder, so that the rename stays on one file
-    // system.
-    const fs::path folder = os::PathOf(target).parent_path();
-    RemoveStaleTempFiles(folder);
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        const std::string name = std::string(kTempPrefix) + std::to_string(os::ProcessId()) +
-                                 "-" + std::to_string(attempt) + std::string(kTempSuffix);
-        temp = os::NameOf(folder / name);
-        fd = os::CreateExclusive(temp);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return {"Cannot create file", Reason(errno)};
-    if (replacing) os::KeepOwnerAndMode(fd, previous);
-
-    SaveFailure failure;
     size_t written = 0;
-    while (written < text.size() && failure.what == nullptr) {
+    while (written < text.size()) {
         errno = 0;
         const ssize_t n = sys.write(fd, text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR) continue;
         // A write that takes nothing would be tried forever: it is a failure too.
-        if (n <= 0)
-            failure = {"Cannot write file", Reason(errno)};
-        else
-            written += static_cast<size_t>(n);
+        if (n <= 0) {
+            failure = SystemFailure("Cannot write file", errno);
+            return false;
+        }
+        written += static_cast<size_t>(n);
     }
-    if (failure.what == nullptr) {
+    return true;
+}
+
+// One file on its way: the new text complete on disk in a temporary file beside the target,
+// waiting for the rename.
+struct Prepared {
+    std::string target;  // the name really replaced (symbolic links followed)
+    std::string folder;
+    std::string temp;    // empty once renamed or removed
+    bool replacing = false;
+    // The folder refuses the rename (sticky, another user's file): the text is written into the
+    // file itself once the temporary copy has shown that it fits.
+    bool inPlace = false;
+    struct stat previous {};
+    std::string warning;
+    std::string_view text;
+
+    Prepared() = default;
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    ~Prepared() {
+        if (!temp.empty()) os::Remove(temp);
+    }
+};
+
+// Writes `text` into a new file beside the target, every byte on disk; nothing is replaced yet.
+SaveFailure Prepare(const std::string& fileName, std::string_view text, Prepared& p) {
+    const TSystemCalls& sys = TSystemCalls::Current();
+    p.text = text;
+    int error = 0;
+    if (!os::FollowLinks(fileName, p.target, error)) return SystemFailure("Cannot create file", error);
+    p.replacing = os::Status(p.target, p.previous) == 0;
+    if (p.replacing && S_ISDIR(p.previous.st_mode)) return SystemFailure("Cannot create file", EISDIR);
+    if (p.replacing && !S_ISREG(p.previous.st_mode))
+        return {"Cannot create file", "Not a regular file", EINVAL};
+    // The rename would replace a file the user may not write to; refuse it as creating the file
+    // in place would.
+    if (p.replacing && os::MayWrite(p.target) != 0)
+        return SystemFailure("Cannot create file", errno);
+
+    // The temporary file lives in the target's folder, so that the rename stays on one file
+    // system.
+    p.folder = os::NameOf(os::PathOf(p.target).parent_path());
+    p.inPlace = p.replacing && os::StickyRefusesRename(p.folder, p.previous);
+    RemoveStaleTempFiles(p.folder);
+    int fd = -1;
+    std::string temp;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = TempName(p.folder, attempt);
+        fd = os::CreateExclusive(temp);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        const int cause = errno;
+        struct stat folderInfo {};
+        // A pseudo file system (/proc, /sys) says "no such file" for a name it will not make.
+        if (cause == ENOENT && os::Status(p.folder.empty() ? "." : p.folder, folderInfo) == 0)
+            return {"Cannot create file",
+                    "the folder \"" + (p.folder.empty() ? std::string(".") : p.folder) +
+                        "\" does not let new files be made in it",
+                    EACCES};
+        return SystemFailure("Cannot create file", cause);
+    }
+    p.temp = temp;
+    if (p.replacing && !p.inPlace) p.warning = os::KeepOwnerAndMode(fd, p.previous);
+
+    SaveFailure failure;
+    if (WriteAll(fd, text, failure)) {
         errno = 0;
-        if (sys.fsync(fd) != 0) failure = {"Cannot write file", Reason(errno)};
+        if (sys.fsync(fd) != 0) failure = SystemFailure("Cannot write file", errno);
     }
     errno = 0;
     if (sys.close(fd) != 0 && failure.what == nullptr)
-        failure = {"Cannot write file", Reason(errno)};
-    if (failure.what == nullptr) {
+        failure = SystemFailure("Cannot write file", errno);
+    return failure;
+}
+
+// Writes the text into the existing file itself, for a folder that refuses the rename; the old
+// bytes are put back when the write fails. The file keeps its owner, group and other links.
+SaveFailure RewriteInPlace(Prepared& p) {
+    const int fd = os::OpenForRewriting(p.target);
+    if (fd < 0) return SystemFailure("Cannot replace file", errno);
+    // The old bytes, as they are, to put back should the write fail.
+    std::string old;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = os::Read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const SaveFailure failure = SystemFailure("Cannot replace file", errno);
+            os::Close(fd);
+            return failure;
+        }
+        if (n == 0) break;
+        old.append(buffer, static_cast<size_t>(n));
+    }
+    // The temporary copy has shown that the text fits; its room goes to the file now.
+    os::Remove(p.temp);
+    p.temp.clear();
+    const auto put = [&](std::string_view text, SaveFailure& failure) {
+        if (os::Rewind(fd) != 0) {
+            failure = SystemFailure("Cannot write file", errno);
+            return false;
+        }
+        if (!WriteAll(fd, text, failure)) return false;
         errno = 0;
-        if (sys.rename(temp.c_str(), target.c_str()) != 0)
-            failure = {"Cannot replace file", Reason(errno)};
+        if (os::Truncate(fd, static_cast<long long>(text.size())) != 0 ||
+            TSystemCalls::Current().fsync(fd) != 0) {
+            failure = SystemFailure("Cannot write file", errno);
+            return false;
+        }
+        return true;
+    };
+    SaveFailure failure;
+    if (!put(p.text, failure)) {
+        SaveFailure ignored;
+        put(old, ignored);
     }
-    if (failure.what != nullptr) {
-        os::Remove(temp);
-        return failure;
-    }
+    os::Close(fd);
+    return failure;
+}
+
+// Puts the prepared text under the target's name.
+SaveFailure Commit(Prepared& p) {
+    if (p.inPlace) return RewriteInPlace(p);
+    errno = 0;
+    if (TSystemCalls::Current().rename(p.temp.c_str(), p.target.c_str()) != 0)
+        return SystemFailure("Cannot replace file", errno);
+    p.temp.clear();
     // The new name on disk too; a failure here leaves a saved file, so it is not reported.
-    os::SyncFolder(os::NameOf(folder));
+    os::SyncFolder(p.folder);
     return {};
+}
+
+// An advisory lock on a file's name, so that two programs replacing the same pair one after
+// the other never interleave: a lock file ".<name>.rovorad-lock" beside it, removed when the
+// lock ends. A lock file removed while waiting for it is not the lock any more: taken again.
+class NameLock {
+  public:
+    ~NameLock() {
+        if (fd_ >= 0) os::Unlock(fd_, name_);
+    }
+
+    SaveFailure Take(const std::string& target) {
+        const fs::path path = os::PathOf(target);
+        name_ = os::NameOf(path.parent_path() /
+                           os::PathOf("." + os::NameOf(path.filename()) + ".rovorad-lock"));
+        fd_ = os::LockName(name_);
+        if (fd_ < 0) return SystemFailure("Cannot create file", errno);
+        return {};
+    }
+
+  private:
+    std::string name_;
+    int fd_ = -1;
+};
+
+TFileStatus StatusOf(const SaveFailure& failure, const std::string& fileName) {
+    TFileStatus status = TFileStatus::Failure(std::string(failure.what) + " \"" + fileName + "\".",
+                                              fileName, 0, failure.reason);
+    status.systemError = failure.error;
+    return status;
+}
+
+std::string Warning(const Prepared& p, const std::string& fileName) {
+    return p.warning.empty() ? std::string() : "\"" + fileName + "\": " + p.warning;
 }
 
 }  // namespace
@@ -221,15 +374,78 @@ TFileStatus TSequenceFileIO::Write(const TSequence& seq, const std::string& file
     }
 }
 
-TFileStatus TSequenceFileIO::WriteText(const std::string& fileName, const std::string& text) {
+TFileStatus TSequenceFileIO::WriteText(const std::string& fileName, std::string_view text) {
     try {
-        const SaveFailure failure = ReplaceFile(fileName, text);
-        if (failure.what == nullptr) return TFileStatus::Success(fileName);
-        return TFileStatus::Failure(std::string(failure.what) + " \"" + fileName + "\".", fileName,
-                                    0, failure.reason);
+        Prepared file;
+        SaveFailure failure = Prepare(fileName, text, file);
+        if (failure.what == nullptr) failure = Commit(file);
+        if (failure.what != nullptr) return StatusOf(failure, fileName);
+        TFileStatus status = TFileStatus::Success(fileName);
+        status.warning = Warning(file, fileName);
+        return status;
     } catch (const std::exception&) {
-        return TFileStatus::Failure("Cannot write file \"" + fileName + "\".", fileName, 0,
-                                    "Not enough memory");
+        TFileStatus status = TFileStatus::Failure("Cannot write file \"" + fileName + "\".",
+                                                  fileName, 0, "Not enough memory");
+        status.systemError = ENOMEM;
+        return status;
+    }
+}
+
+TFileStatus TSequenceFileIO::WritePair(const std::string& mainName, std::string_view mainText,
+                                       const std::string& companionName,
+                                       std::string_view companionText) {
+    try {
+        std::string target;
+        int error = 0;
+        if (!os::FollowLinks(mainName, target, error))
+            return StatusOf(SystemFailure("Cannot create file", error), mainName);
+        NameLock lock;
+        if (const SaveFailure f = lock.Take(target); f.what != nullptr)
+            return StatusOf(f, mainName);
+        // Both texts complete on disk before either name changes.
+        Prepared companion, main;
+        if (const SaveFailure f = Prepare(companionName, companionText, companion); f.what)
+            return StatusOf(f, companionName);
+        if (const SaveFailure f = Prepare(mainName, mainText, main); f.what)
+            return StatusOf(f, mainName);
+        // The old companion is kept under a second name until the main file is in place, so
+        // that a failed rename can put it back as it was (owner and all).
+        std::string kept;
+        if (companion.replacing && !companion.inPlace) {
+            for (int attempt = 100; attempt < 200 && kept.empty(); ++attempt) {
+                kept = TempName(companion.folder, attempt);
+                if (os::HardLink(companion.target, kept) != 0) {
+                    const bool taken = errno == EEXIST;
+                    kept.clear();
+                    if (!taken) break;
+                }
+            }
+        }
+        if (const SaveFailure f = Commit(companion); f.what != nullptr) {
+            if (!kept.empty()) os::Remove(kept);
+            return StatusOf(f, companionName);
+        }
+        // A program killed here leaves the new companion beside the old main file: the mark in
+        // the companion (see TSurveyExport) tells a reader that they do not belong together.
+        if (const SaveFailure f = Commit(main); f.what != nullptr) {
+            if (!kept.empty())
+                os::ReplaceName(kept.c_str(), companion.target.c_str());
+            else if (!companion.replacing)
+                os::Remove(companion.target);
+            return StatusOf(f, mainName);
+        }
+        if (!kept.empty()) os::Remove(kept);
+        TFileStatus status = TFileStatus::Success(mainName);
+        const std::string warnings[2] = {Warning(main, mainName),
+                                         Warning(companion, companionName)};
+        for (const std::string& w : warnings)
+            if (!w.empty()) status.warning += (status.warning.empty() ? "" : "\n") + w;
+        return status;
+    } catch (const std::exception&) {
+        TFileStatus status = TFileStatus::Failure("Cannot write file \"" + mainName + "\".",
+                                                  mainName, 0, "Not enough memory");
+        status.systemError = ENOMEM;
+        return status;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "io/FileStatus.h"
 #include "model/CoordinateReader.h"
@@ -26,13 +27,18 @@
 // Saving over an existing name: only a regular file, or a symbolic link to one, is replaced (a
 // link is followed and the file it points to replaced; a dangling link gets its target created
 // when the target's folder exists). Anything else (a folder, a FIFO, a device) is refused. The
-// new text goes into a temporary file ".rovorad-save-<pid>-<n>.tmp" beside the target, which is
-// renamed over it once every byte is on disk: a failed save leaves the old file as it was. The
-// replaced file keeps its permissions, and its owner and group where the process may change them
-// (as root: always). A file with several hard links is split: the saved name gets the new text,
-// the other names keep the old one (a rename cannot keep the link, and writing in place would
-// give up the old file on a failed save). Temporary files that a killed save left in the folder
-// are removed by the next save there once their process no longer runs.
+// new text goes into a temporary file ".rovorad-save-<host>-<pid>-<n>.tmp" beside the target,
+// which is renamed over it once every byte is on disk: a failed save leaves the old file as it
+// was. The replaced file keeps its permissions, and its owner and group where the process may
+// change them (as root: always); where it may not, the status's warning says what changed. A
+// file with several hard links is split: the saved name gets the new text, the other names keep
+// the old one (a rename cannot keep the link, and writing in place would give up the old file on
+// a failed save). In a sticky shared folder (such as /tmp) no user may rename over another
+// user's file: there the complete temporary copy shows that the text fits, then the text goes
+// into the file itself (the old bytes are put back should that write fail), which keeps its
+// owner. Temporary files that a killed save left in the folder are removed by the next save
+// there once their process no longer runs; only those this computer made (its name is in the
+// temporary name), since a network folder holds other computers' saves in progress.
 class TSequenceFileIO {
   public:
     // The fixed first line of every read failure.
@@ -75,6 +81,17 @@ class TSequenceFileIO {
     // statuses as Write: every exported file goes through here, so a failed export leaves the
     // old file as it was.
     // Example: WriteText("scheme.shm", "4\n# x y z\n...") replaces scheme.shm only once the whole
-    // text is on disk.
-    static TFileStatus WriteText(const std::string& fileName, const std::string& text);
+    // text is on disk. Any bytes may be written (the plot's PNG goes through here too).
+    static TFileStatus WriteText(const std::string& fileName, std::string_view text);
+
+    // Replaces a main file and its companion as a pair: both texts are complete on disk before
+    // either name changes, the companion is renamed first, then the main file; when the main
+    // file cannot be put in place the old companion is put back. The whole is done under an
+    // advisory lock on the main file's name (a lock file ".<name>.rovorad-lock" beside it, gone
+    // afterwards), so that two programs saving the same pair never interleave. A program killed
+    // between the two renames leaves a new companion beside the old main file; the companion's
+    // mark (TSurveyExport::PairMark) lets the reader refuse such a pair. Failure statuses as
+    // WriteText, naming the file concerned; warnings of both files joined on two lines.
+    static TFileStatus WritePair(const std::string& mainName, std::string_view mainText,
+                                 const std::string& companionName, std::string_view companionText);
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "io/InteropText.h"
@@ -245,7 +247,11 @@ TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
                                     QuadripoleText(survey.Quadripoles[*bad]) + ": " + why);
         return result;
     }
-    if (format == TInteropFormat::Csv) return Csv(s, fileName);
+    if (format == TInteropFormat::Csv) {
+        TExportResult result = Csv(s, fileName);
+        result.companion = PairMark(result.text) + result.companion;
+        return result;
+    }
     if (format == TInteropFormat::Pygimli) {
         for (size_t i = 0; i < s.Quadripoles.size(); ++i) {
             if (i < factors.size() && factors[i] && std::isfinite(*factors[i])) continue;
@@ -253,11 +259,10 @@ TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
             result.status = Refusal(format, fileName,
                                     "quadripole " + std::to_string(i + 1) + " " +
                                         QuadripoleText(survey.Quadripoles[i]) +
-                                        " has no finite geometric factor");
+                                        kNoFiniteFactor);
             return result;
         }
-        return format == TInteropFormat::Pygimli ? Pygimli(s, factors, fileName)
-                                                 : Csv(s, fileName);
+        return Pygimli(s, factors, fileName);
     }
     const auto pole =
         std::find_if(survey.Quadripoles.begin(), survey.Quadripoles.end(), [](const Quadripole& q) {
@@ -294,11 +299,30 @@ TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
         if (HasPotentialRemote(q) && !options.remotePotential)
             return refuse(q, i, "potential", "--remote-potential X,Z");
     }
-    return Protocol(format, s, options, fileName);
+    TExportResult result = Protocol(format, s, options, fileName);
+    if (result.status.ok) result.companion = PairMark(result.text) + result.companion;
+    return result;
 }
 
-std::string TSurveyExport::CompanionName(const std::string& fileName) {
+std::string TSurveyExport::CompanionName(const std::string& fileName, TInteropFormat format) {
+    std::filesystem::path path(fileName);
+    path.replace_extension("." + std::string(TInteropFormats::Name(format)) + ".electrodes.csv");
+    return path.string();
+}
+
+std::string TSurveyExport::LegacyCompanionName(const std::string& fileName) {
     std::filesystem::path path(fileName);
     path.replace_extension(".electrodes.csv");
     return path.string();
+}
+
+std::string TSurveyExport::PairMark(std::string_view mainText) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : mainText) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char check[17];
+    std::snprintf(check, sizeof check, "%016llx", static_cast<unsigned long long>(hash));
+    return "# rovorad pair: " + std::to_string(mainText.size()) + " bytes, check " + check + "\n";
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/FileStatus.h"
@@ -28,7 +29,8 @@ struct TExportResult {
     // The electrode companion file (csv, r2, r3t): "n,x,y,z" rows (r3t adds line, number, the
     // string and the electrode on it as the peers' electrode tables name them; a borehole
     // layout adds buried, 1 below the surface; written remotes add remote, 1 for them); empty
-    // for the other formats. Its name is CompanionName(main file name).
+    // for the other formats. Its name is CompanionName(main file name, format); its first line
+    // is PairMark(text).
     std::string companion;
     // When a remote was written as an electrode: its number (its electrode on its string for
     // r3t, and the string); else 0.
@@ -58,11 +60,27 @@ struct TExportResult {
 //   4 / # x y z / 0\t0\t0 / ... / 1 / # a b m n k / 1\t4\t2\t3\t6.283185307179586 / 0
 class TSurveyExport {
   public:
+    // The end of the refusal of a quadripole without a finite geometric factor (pygimli, csv),
+    // after which each face names its own ways out (a largest-|k| limit drops such quadripoles;
+    // r2 and r3t need no factor).
+    static constexpr const char* kNoFiniteFactor = " has no finite geometric factor";
+
     static TExportResult Write(TInteropFormat format, const TSurvey& survey,
                                const std::vector<std::optional<double>>& factors,
                                const TExportOptions& options, const std::string& fileName);
 
-    // The electrode companion of a main file: "survey.csv" -> "survey.electrodes.csv",
-    // "dir/protocol.dat" -> "dir/protocol.electrodes.csv".
-    static std::string CompanionName(const std::string& fileName);
+    // The electrode companion of a main file, a name of its own per format, so that exports of
+    // one stem in two formats never share one: ("survey.csv", csv) -> "survey.csv.electrodes.csv",
+    // ("s.txt", csv) -> "s.csv.electrodes.csv",
+    // ("dir/protocol.dat", r2) -> "dir/protocol.r2.electrodes.csv", r3t -> "...r3t.electrodes.csv".
+    static std::string CompanionName(const std::string& fileName, TInteropFormat format);
+    // The one name earlier versions gave every format's companion ("survey.electrodes.csv"),
+    // still read when a format's own companion is missing.
+    static std::string LegacyCompanionName(const std::string& fileName);
+
+    // The mark that ties a companion to its main file: a comment line with the main text's size
+    // and a 64-bit FNV-1a checksum of its bytes, "# rovorad pair: 1234 bytes, check
+    // 0123456789abcdef\n". The main formats themselves (r2 and r3t protocol files above all)
+    // allow no comment, so the mark lives in the companion alone.
+    static std::string PairMark(std::string_view mainText);
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "io/InteropText.h"
+#include "io/SurveyExport.h"
 #include "model/NumberFormat.h"
 #include "model/Sequence.h"
 
@@ -55,6 +56,9 @@ std::optional<Fault> Number(std::string_view field, bool remoteAllowed, int64_t 
                             int32_t& value) {
     if (!ToInteger(field, value) || value < 0 || (value == 0 && !remoteAllowed))
         return Fault{line, "the electrode number " + Quoted(field) + " is not valid"};
+    if (value > kLastScannedSlot)
+        return Fault{line, "electrode " + std::to_string(value) + ": numbers go from 1 to " +
+                               std::to_string(kLastScannedSlot)};
     return std::nullopt;
 }
 
@@ -77,7 +81,9 @@ std::optional<Fault> ReadCompanion(std::string_view text, TSurvey& survey,
                                    std::map<std::pair<int32_t, int32_t>, int32_t>* pairs,
                                    bool& buried, std::vector<int32_t>& remotes) {
     Cursor cursor(text);
-    const auto header = cursor.Take();
+    auto header = cursor.Take();
+    // Comment lines before the header: the pair mark (checked by the caller) and notes.
+    while (header && Fields(*header)[0].front() == '#') header = cursor.Take();
     if (!header) return Fault{0, "the electrode file is empty", true};
     std::map<std::string, size_t> column;
     const auto names = Fields(*header, ',');
@@ -111,10 +117,10 @@ std::optional<Fault> ReadCompanion(std::string_view text, TSurvey& survey,
         for (int k = 0; k < 3; ++k) {
             const std::string_view f = fields[column[axes[k]]];
             if (!ToReal(f, *coordinates[k]))
-                return Fault{
-                    at,
-                    std::string("the ") + axes[k] + " coordinate " + Quoted(f) + " is not a number",
-                    true};
+                return Fault{at,
+                             std::string("the ") + axes[k] + " coordinate " + Quoted(f) + " " +
+                                 interop::RealProblem(f),
+                             true};
             if (!std::isfinite(*coordinates[k]))
                 return Fault{at,
                              std::string("the ") + axes[k] + " coordinate " + Quoted(f) +
@@ -172,6 +178,9 @@ std::optional<Fault> Pygimli(std::string_view text, TSurvey& survey, std::vector
         if (!line)
             return Fault{cursor.Line(), "the file ends after " + std::to_string(i - 1) + " of " +
                                             std::to_string(count) + " electrode positions"};
+        if (i > kLastScannedSlot)
+            return Fault{cursor.Line(), "the file lists more than " +
+                                            std::to_string(kLastScannedSlot) + " electrodes"};
         const auto fields = Fields(*line);
         if (fields.size() < columns.size())
             return Fault{cursor.Line(), "the position line has " + std::to_string(fields.size()) +
@@ -186,7 +195,8 @@ std::optional<Fault> Pygimli(std::string_view text, TSurvey& survey, std::vector
             if (target == nullptr) continue;
             if (!ToReal(fields[c], value))
                 return Fault{cursor.Line(), "the " + columns[c] + " coordinate " +
-                                                Quoted(fields[c]) + " is not a number"};
+                                                Quoted(fields[c]) + " " +
+                                                interop::RealProblem(fields[c])};
             if (!std::isfinite(value))
                 return Fault{cursor.Line(), "the " + columns[c] + " coordinate " +
                                                 Quoted(fields[c]) + " is not a finite number"};
@@ -244,6 +254,7 @@ std::optional<Fault> Protocol(bool threeD, std::string_view text, TSurvey& surve
                               const std::map<std::pair<int32_t, int32_t>, int32_t>* pairs) {
     Cursor cursor(text);
     const auto countLine = cursor.Take();
+    const int64_t countAt = cursor.Line();
     int32_t count = 0;
     const auto countFields = countLine ? Fields(*countLine) : std::vector<std::string_view>{};
     if (countFields.empty() || !ToInteger(countFields[0], count) || count < 0)
@@ -292,6 +303,11 @@ std::optional<Fault> Protocol(bool threeD, std::string_view text, TSurvey& surve
         }
         AddQuadripole(survey, lines, q, cursor.Line());
     }
+    // Rows past the count would be lost without a word: the count is wrong, or the file is.
+    if (cursor.Take())
+        return Fault{cursor.Line(), "the file holds more measurement rows than the count " +
+                                        std::to_string(count) + " on line " +
+                                        std::to_string(countAt)};
     if (threeD && pairs == nullptr) {
         int32_t next = 0;
         for (auto& [key, number] : numbered) number = ++next;
@@ -389,7 +405,10 @@ std::optional<Fault> Native(std::string_view text, TSurvey& survey, std::vector<
             double* c[3] = {&e.X, &e.Y, &e.Z};
             for (int k = 0; k < 3; ++k) {
                 if (!numfmt::ParseReal(f[1 + k], ',', *c[k]) || !std::isfinite(*c[k]))
-                    return Fault{at, "the coordinate " + Quoted(f[1 + k]) + " is not a number"};
+                    return Fault{at, "the coordinate " + Quoted(f[1 + k]) + " " +
+                                         (numfmt::ParseReal(f[1 + k], ',', *c[k])
+                                              ? "is out of range"
+                                              : "is not a number")};
             }
             if (survey.Find(e.Number) != nullptr)
                 return Fault{at, "electrode " + std::to_string(e.Number) + " is listed twice"};
@@ -426,9 +445,13 @@ TImportResult TSurveyImport::Read(TInteropFormat format, std::string_view text,
                                format != TInteropFormat::Pygimli &&
                                format != TInteropFormat::Ohmpi && !companion.empty();
     if (withCompanion) {
-        fault = ReadCompanion(companion, result.survey,
-                              format == TInteropFormat::R3t ? &pairs : nullptr, result.buried,
-                              result.remotes);
+        std::string_view unmarked = companion;
+        if (const auto torn = CheckPairMark(text, unmarked))
+            fault = Fault{1, *torn, true};
+        else
+            fault = ReadCompanion(companion, result.survey,
+                                  format == TInteropFormat::R3t ? &pairs : nullptr, result.buried,
+                                  result.remotes);
         result.positions = true;
     }
     if (!fault) {
@@ -453,6 +476,7 @@ TImportResult TSurveyImport::Read(TInteropFormat format, std::string_view text,
                 break;
         }
     }
+    result.lines = lines;
     if (!fault) {
         // Quadripole checks: positions only where the file gives them.
         TSurvey check = result.survey;
@@ -473,4 +497,21 @@ TImportResult TSurveyImport::Read(TInteropFormat format, std::string_view text,
     }
     result.status = TFileStatus::Success(fileName);
     return result;
+}
+
+std::optional<std::string> TSurveyImport::CheckPairMark(std::string_view mainText,
+                                                        std::string_view& companion) {
+    constexpr std::string_view kMarkStart = "# rovorad pair:";
+    if (!companion.starts_with(kMarkStart)) return std::nullopt;
+    const size_t end = companion.find('\n');
+    std::string_view mark = companion.substr(0, end == std::string_view::npos ? end : end + 1);
+    companion.remove_prefix(mark.size());
+    while (!mark.empty() && (mark.back() == '\n' || mark.back() == '\r')) mark.remove_suffix(1);
+    std::string expected = TSurveyExport::PairMark(mainText);
+    expected.pop_back();
+    if (mark == expected) return std::nullopt;
+    return std::string(
+        "the electrode file was written with another version of this file (an export stopped "
+        "part-way, or one of the two replaced since); export again, or delete the electrode "
+        "file's first line to use its positions as they are");
 }

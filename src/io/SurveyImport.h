@@ -2,6 +2,8 @@
 // Reading a survey (electrodes and quadripoles) from the text of a file in one of the
 // interchange formats. The texts come from the caller, so the readers never touch the disk.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,8 @@ struct TImportResult {
     // without companion, native without electrode section): the survey's electrodes are then
     // empty and the caller supplies the positions.
     bool positions = false;
+    // The line of each quadripole read (1-based), for messages about them.
+    std::vector<int64_t> lines;
     // The companion marks some electrode as buried (a "buried" column holding 1 or true).
     bool buried = false;
     // The electrodes the companion marks as remote (a "remote" column holding 1 or true): the
@@ -26,9 +30,11 @@ struct TImportResult {
 
 // Reads `text` as `format`. `companion` is the electrode file of csv, r2 and r3t ("n,x,y,z",
 // with "line,number" columns for r3t, "string,electrode" in earlier files; see TSurveyExport);
-// it may be empty. Positions of pygimli and the companions are elevations (z up): a pygimli
-// "x z" layout comes back as a borehole layout with depths; the caller turns a companion's
-// elevations into depths when it takes the layout for boreholes.
+// it may be empty. "#" lines before its header are passed over; a pair mark among them must
+// match `text` (CheckPairMark), else the pair is refused naming the companion's line 1.
+// Positions of pygimli and the companions are elevations (z up): a pygimli "x z" layout comes
+// back as a borehole layout with depths; the caller turns a companion's elevations into depths
+// when it takes the layout for boreholes.
 //
 // What each format gives:
 //   native   electrodes of the "#,X,Y,Z" section with their numbers, quadripoles of "#,A,B,M,N";
@@ -42,7 +48,8 @@ struct TImportResult {
 //   csv      a header naming a, b, m, n (any case, other columns passed over) and one row each.
 // Errors stop the reading with status.message "Sequence import error", the file and the line
 // named, and a one-sentence detail: a bad row, an electrode number with no position, a
-// quadripole repeating an electrode, more than 16000 quadripoles.
+// quadripole repeating an electrode, more than 16000 quadripoles, an electrode number beyond 1999,
+// an r2 or r3t file with more rows than its count.
 //
 // Example: Read(TInteropFormat::R2, "1\n1 1 2 3 4\n", "protocol.dat") gives the quadripole
 // (1, 2, 3, 4) and positions == false.
@@ -51,4 +58,12 @@ class TSurveyImport {
     static TImportResult Read(TInteropFormat format, std::string_view text,
                               const std::string& fileName, std::string_view companion = {},
                               const std::string& companionName = {});
+
+    // Checks the mark a companion carries on its first line (TSurveyExport::PairMark) against
+    // the main file's text, and takes the mark line off `companion`. A detail for the message
+    // when the two do not belong together (a pair torn by a kill, or one file replaced since);
+    // nullopt when they match or the companion has no mark (written by hand or by an older
+    // version: nothing to check).
+    static std::optional<std::string> CheckPairMark(std::string_view mainText,
+                                                    std::string_view& companion);
 };

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <string_view>
 #include <system_error>
 
 #include "platform/OperatingSystem.h"
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Reason(int error) {
     return std::generic_category().message(error);
@@ -53,13 +56,18 @@ std::string TTextFile::SizeText(int64_t bytes) {
 TTextFile::Result TTextFile::Read(const std::string& fileName, const std::string& failureMessage,
                                   int64_t limit) {
     Result result;
-    const auto fail = [&](std::string detail) {
+    const auto fail = [&](std::string detail, int error = 0) {
         result.status = TFileStatus::Failure(failureMessage, fileName, 0, std::move(detail));
+        result.status.systemError = error;
         result.text.clear();
         return std::move(result);
     };
     const auto tooLarge = [&] {
-        return fail("the file is larger than the " + SizeText(limit) + " bound");
+        return fail("the file is larger than the " + SizeText(limit) + " bound", EFBIG);
+    };
+    const auto notRegular = [&](mode_t mode) {
+        return fail("it is " + KindOf(mode) + ", not a regular file",
+                    S_ISDIR(mode) ? EISDIR : EINVAL);
     };
 
     // Look before opening: opening a FIFO waits for a writer, and opening a device may act on it.
@@ -68,12 +76,11 @@ TTextFile::Result TTextFile::Read(const std::string& fileName, const std::string
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) {
             result.missing = true;
-            return fail("the file does not exist");
+            return fail("the file does not exist", error);
         }
-        return fail("the file cannot be read: " + Reason(error));
+        return fail("the file cannot be read: " + Reason(error), error);
     }
-    if (!S_ISREG(info.st_mode))
-        return fail("it is " + KindOf(info.st_mode) + ", not a regular file");
+    if (!S_ISREG(info.st_mode)) return notRegular(info.st_mode);
     if (info.st_size > limit) return tooLarge();
 
     // O_NONBLOCK: should the name have been swapped for a FIFO since, the open does not wait.
@@ -81,11 +88,13 @@ TTextFile::Result TTextFile::Read(const std::string& fileName, const std::string
     if (fd.get() < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) result.missing = true;
-        return fail("the file cannot be read: " + Reason(error));
+        return fail("the file cannot be read: " + Reason(error), error);
     }
-    if (os::FileStatus(fd.get(), info) != 0) return fail("the file cannot be read: " + Reason(errno));
-    if (!S_ISREG(info.st_mode))
-        return fail("it is " + KindOf(info.st_mode) + ", not a regular file");
+    if (os::FileStatus(fd.get(), info) != 0) {
+        const int error = errno;
+        return fail("the file cannot be read: " + Reason(error), error);
+    }
+    if (!S_ISREG(info.st_mode)) return notRegular(info.st_mode);
     if (info.st_size > limit) return tooLarge();
 
     try {
@@ -101,16 +110,19 @@ TTextFile::Result TTextFile::Read(const std::string& fileName, const std::string
             const ssize_t n =
                 os::Read(fd.get(), result.text.data() + filled, result.text.size() - filled);
             if (n < 0) {
-                if (errno == EINTR) continue;
-                return fail("the file cannot be read: " + Reason(errno));
+                const int error = errno;
+                if (error == EINTR) continue;
+                return fail("the file cannot be read: " + Reason(error), error);
             }
             if (n == 0) break;
             filled += static_cast<size_t>(n);
         }
         if (static_cast<int64_t>(filled) > limit) return tooLarge();
         result.text.resize(filled);
+        // A UTF-8 byte-order mark, as some editors put in front, is no part of the text.
+        if (result.text.starts_with(kByteOrderMark)) result.text.erase(0, kByteOrderMark.size());
     } catch (const std::bad_alloc&) {
-        return fail("there is not enough memory to read the file");
+        return fail("there is not enough memory to read the file", ENOMEM);
     }
     result.status = TFileStatus::Success(fileName);
     return result;

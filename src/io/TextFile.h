@@ -25,7 +25,8 @@ class TTextFile {
         // a folder, not a regular file", "the file is larger than the 16 MB bound (...)", "the
         // file cannot be read: Permission denied").
         TFileStatus status;
-        // The whole file, bytes as they are; empty on failure.
+        // The whole file, bytes as they are except a UTF-8 byte-order mark at the start, which is
+        // dropped; empty on failure.
         std::string text;
         // True when the name leads to nothing (the file or a folder on its way does not exist).
         bool missing = false;

@@ -61,8 +61,25 @@ int MayWrite(const std::string& name);
 bool FollowLinks(const std::string& name, std::string& target, int& error);
 
 // Gives the file open as `fd` the owner, group and permission bits of `previous`, as far as the
-// user may; nothing where files carry no such bits.
-void KeepOwnerAndMode(int fd, const struct stat& previous);
+// user may, and says what could not be kept ("its owner ann could not be kept; it now belongs to
+// bob"); empty when all was, and where files carry no such bits.
+std::string KeepOwnerAndMode(int fd, const struct stat& previous);
+// True when a rename over the file `previous` in `folder` would be refused: a sticky folder
+// (a shared one such as /tmp) and the file another user's. Never where folders have no such bit.
+bool StickyRefusesRename(const std::string& folder, const struct stat& previous);
+// Opens an existing file for reading and writing in place, binary, a link not followed.
+int OpenForRewriting(const std::string& name);
+// Moves an open file's position back to its start; cuts it to `size` bytes. -1 with errno.
+int Rewind(int fd);
+int Truncate(int fd, long long size);
+// Gives the file `from` the second name `to` (a hard link). -1 with errno on failure.
+int HardLink(const std::string& from, const std::string& to);
+// Takes an exclusive lock on the lock file `name`, made when missing, waiting while another
+// process holds it; a lock file removed while waiting is not the lock any more and is taken
+// again. The descriptor holding the lock, or -1 with errno.
+int LockName(const std::string& name);
+// Removes the lock file (kept where the system refuses, the lock still ends) and ends the lock.
+void Unlock(int fd, const std::string& name);
 // Puts a folder's entries (a new name) on disk where the system asks for it separately.
 void SyncFolder(const std::string& folder);
 // Whether this user may clear away a file of `info` left by another process of theirs.
@@ -76,6 +93,8 @@ std::string NameOf(const std::filesystem::path& path);
 // ---- Processes ----
 
 long ProcessId();
+// This computer's name as the system gives it; empty when it gives none.
+std::string HostName();
 // True when no process of this id runs any more; false when it runs or cannot be told.
 bool ProcessEnded(long pid);
 // The most memory this process has held at once, in bytes; 0 when the system does not say.

@@ -2,8 +2,11 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,11 +81,99 @@ bool FollowLinks(const std::string& name, std::string& target, int& error) {
     return false;
 }
 
-void KeepOwnerAndMode(int fd, const struct stat& previous) {
+namespace {
+
+// A user's or group's name for messages, the number when the system knows no name.
+std::string UserName(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+        return found->pw_name;
+    return std::to_string(uid);
+}
+
+std::string GroupName(gid_t gid) {
+    struct group entry {};
+    struct group* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+        return found->gr_name;
+    return std::to_string(gid);
+}
+
+}  // namespace
+
+std::string KeepOwnerAndMode(int fd, const struct stat& previous) {
     // Owner and group first: a change of owner may clear the set-id bits the mode restores.
-    if (::fchown(fd, previous.st_uid, previous.st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), previous.st_gid);
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_uid != previous.st_uid || now.st_gid != previous.st_gid))
+        if (::fchown(fd, previous.st_uid, previous.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), previous.st_gid);
     (void)::fchmod(fd, previous.st_mode & 07777);
+    if (::fstat(fd, &now) != 0) return {};
+    std::string lost;
+    if (now.st_uid != previous.st_uid)
+        lost = "its owner " + UserName(previous.st_uid) + " could not be kept; it now belongs to " +
+               UserName(now.st_uid);
+    if (now.st_gid != previous.st_gid)
+        lost += std::string(lost.empty() ? "its" : ", and its") + " group " +
+                GroupName(previous.st_gid) + " could not be kept; it is now " +
+                GroupName(now.st_gid);
+    return lost;
+}
+
+bool StickyRefusesRename(const std::string& folder, const struct stat& previous) {
+    struct stat info {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0) return false;
+    const uid_t user = ::geteuid();
+    return (info.st_mode & S_ISVTX) != 0 && user != 0 && previous.st_uid != user &&
+           info.st_uid != user;
+}
+
+int OpenForRewriting(const std::string& name) {
+    return ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+}
+
+int Rewind(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0 ? 0 : -1; }
+
+int Truncate(int fd, long long size) { return ::ftruncate(fd, static_cast<off_t>(size)); }
+
+int HardLink(const std::string& from, const std::string& to) {
+    return ::link(from.c_str(), to.c_str());
+}
+
+int LockName(const std::string& name) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        // Read-only is enough for the lock, and opens another user's lock file too.
+        int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (fd < 0 && errno == EEXIST) continue;  // another program made it meanwhile
+        }
+        if (fd < 0) return -1;
+        int locked = -1;
+        do locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+void Unlock(int fd, const std::string& name) {
+    ::unlink(name.c_str());  // refused in a shared folder for another user's: kept then
+    ::close(fd);             // ends the lock
 }
 
 void SyncFolder(const std::string& folder) {
@@ -103,6 +194,12 @@ fs::path PathOf(const std::string& name) { return fs::path(name); }
 std::string NameOf(const fs::path& path) { return path.string(); }
 
 long ProcessId() { return static_cast<long>(::getpid()); }
+
+std::string HostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return {};
+    return name;
+}
 
 bool ProcessEnded(long pid) {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;

@@ -150,7 +150,76 @@ bool FollowLinks(const std::string& name, std::string& target, int&) {
     return true;
 }
 
-void KeepOwnerAndMode(int, const struct stat&) {}
+// Files carry no owner or group of the POSIX kind here, and the permission bit that matters
+// (read-only) the new file gets from the rename's target being writable.
+std::string KeepOwnerAndMode(int, const struct stat&) { return {}; }
+
+bool StickyRefusesRename(const std::string&, const struct stat&) { return false; }
+
+int OpenForRewriting(const std::string& name) {
+    return ::_wopen(Wide(name).c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT);
+}
+
+int Rewind(int fd) { return ::_lseeki64(fd, 0, SEEK_SET) == 0 ? 0 : -1; }
+
+int Truncate(int fd, long long size) {
+    const errno_t error = ::_chsize_s(fd, size);
+    if (error == 0) return 0;
+    errno = error;
+    return -1;
+}
+
+int HardLink(const std::string& from, const std::string& to) {
+    if (::CreateHardLinkW(Wide(to).c_str(), Wide(from).c_str(), nullptr)) return 0;
+    return Failed();
+}
+
+int LockName(const std::string& name) {
+    const std::wstring wide = Wide(name);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        // Every handle lets the others delete the name, so that the holder removes it at the end.
+        const HANDLE handle =
+            ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            // A lock file being removed cannot be opened until its last handle closes.
+            if (::GetLastError() == ERROR_ACCESS_DENIED && attempt + 1 < 1000) {
+                ::Sleep(10);
+                continue;
+            }
+            return Failed();
+        }
+        OVERLAPPED whole{};
+        if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+            const int error = ErrorNumber(::GetLastError());
+            ::CloseHandle(handle);
+            errno = error;
+            return -1;
+        }
+        // Removed while this process waited: not the lock any more.
+        FILE_STANDARD_INFO info{};
+        if (::GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info) &&
+            info.DeletePending) {
+            ::CloseHandle(handle);
+            continue;
+        }
+        const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY);
+        if (fd < 0) {
+            ::CloseHandle(handle);
+            errno = EMFILE;
+            return -1;
+        }
+        return fd;
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+void Unlock(int fd, const std::string& name) {
+    (void)Remove(name);  // deleted once the handle below closes
+    ::_close(fd);        // ends the lock
+}
 
 void SyncFolder(const std::string&) {}
 
@@ -161,6 +230,13 @@ std::filesystem::path PathOf(const std::string& name) { return Wide(name); }
 std::string NameOf(const std::filesystem::path& path) { return Narrow(path.native()); }
 
 long ProcessId() { return static_cast<long>(::GetCurrentProcessId()); }
+
+std::string HostName() {
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    if (!::GetComputerNameW(name, &size)) return {};
+    return Narrow(std::wstring(name, size));
+}
 
 bool ProcessEnded(long pid) {
     if (pid <= 0) return false;

@@ -1,5 +1,7 @@
 #include "plot/PlotRender.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsScene>
@@ -7,11 +9,13 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #ifdef ROVORAD_HAS_SVG
 #include <QSvgGenerator>
 #endif
 
+#include <string_view>
+
+#include "io/SequenceFileIO.h"
 #include "plot/PlotScene.h"
 
 namespace {
@@ -70,31 +74,36 @@ bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString
                         .arg(path, SvgExportMissingReason()));
         return false;
     }
-    // Written beside the target and moved over it once complete: a failed export leaves an
-    // existing file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Fail(error, QCoreApplication::translate("TPlotPanel", "Cannot write %1: %2")
-                        .arg(path, file.errorString()));
-        return false;
-    }
+    // Drawn into memory, then written by the program's one file writer: whole and renamed over
+    // an existing picture, or an error with the system's reason and the old picture intact.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (suffix == "png") {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) {
+            Fail(error, QCoreApplication::translate(
+                            "TPlotPanel", "Cannot write %1: there is not enough memory for a "
+                                          "picture of %2x%3 pixels")
+                            .arg(path)
+                            .arg(size.width())
+                            .arg(size.height()));
+            return false;
+        }
         {
             QPainter painter(&image);
             Paint(scene, painter, size);
         }
-        QImageWriter writer(&file, "png");
+        QImageWriter writer(&buffer, "png");
         if (!writer.write(image)) {
             Fail(error, QCoreApplication::translate("TPlotPanel", "Cannot write %1: %2")
                             .arg(path, writer.errorString()));
-            file.cancelWriting();
             return false;
         }
     } else {
 #ifdef ROVORAD_HAS_SVG
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle("Sequence plot");
@@ -103,16 +112,18 @@ bool RenderScene(QGraphicsScene& scene, QSize size, const QString& path, QString
             Fail(error, QCoreApplication::translate("TPlotPanel",
                                                     "Cannot write %1: the drawing could not start")
                             .arg(path));
-            file.cancelWriting();
             return false;
         }
         Paint(scene, painter, size);
         painter.end();
 #endif
     }
-    if (!file.commit()) {
+    buffer.close();
+    const TFileStatus written = TSequenceFileIO::WriteText(
+        QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
+    if (!written.ok) {
         Fail(error, QCoreApplication::translate("TPlotPanel", "Cannot write %1: %2")
-                        .arg(path, file.errorString()));
+                        .arg(path, QString::fromStdString(written.detail)));
         return false;
     }
     return true;

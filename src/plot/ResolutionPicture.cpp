@@ -1,13 +1,19 @@
 #include "plot/ResolutionPicture.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
+#include "io/SequenceFileIO.h"
 #include "session/SurveySession.h"
 
 QColor ResolutionColor(double value) {
@@ -111,8 +117,27 @@ bool RenderResolution(const TResolutionImage& image, QSize size, const QString& 
         painter.setRenderHint(QPainter::Antialiasing, false);
         PaintResolution(painter, picture.rect(), image);
     }
-    if (!picture.save(path))
-        return fail(QCoreApplication::translate("Resolution", "Cannot write %1").arg(path));
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix.isEmpty() || !QImageWriter::supportedImageFormats().contains(suffix))
+        return fail(QCoreApplication::translate(
+                        "Resolution", "Cannot write %1: the file name must end in a picture "
+                                      "format such as .png")
+                        .arg(path));
+    // Encoded in memory, then written by the program's one file writer: whole and renamed over
+    // an existing picture, or an error with the system's reason and the old picture intact.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, suffix);
+    if (!writer.write(picture))
+        return fail(QCoreApplication::translate("Resolution", "Cannot write %1: %2")
+                        .arg(path, writer.errorString()));
+    buffer.close();
+    const TFileStatus written = TSequenceFileIO::WriteText(
+        QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
+    if (!written.ok)
+        return fail(QCoreApplication::translate("Resolution", "Cannot write %1: %2")
+                        .arg(path, QString::fromStdString(written.detail)));
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <utility>
 
 #include "compute/GeometricFactor.h"
 #include "compute/LayoutFit.h"
@@ -504,11 +506,31 @@ TSessionStatus TSurveySession::SetElectrodes(const std::vector<int32_t>& numbers
     return TSessionStatus::Success();
 }
 
+std::string TSurveySession::CheckStep(double step, const std::string& name) {
+    if (!std::isfinite(step) || step <= 0.0) return "the " + name + " must be a finite number above 0";
+    const auto text = [](double v) {
+        std::ostringstream out;
+        out << v;
+        return out.str();
+    };
+    if (step < kSmallestStep)
+        return "the " + name + " " + text(step) + " is below " + text(kSmallestStep) +
+               " (the sequence file keeps two decimals)";
+    if (step >= kLargestStep)
+        return "the " + name + " " + text(step) + " is not below " + text(kLargestStep);
+    return {};
+}
+
 TSessionStatus TSurveySession::SetLine(int32_t n, double dx) {
+    if (const std::string p = CheckStep(dx, "spacing"); !p.empty())
+        return TSessionStatus::Failure("Electrode error", p);
     return SetSurfaceGrid(n, 1, dx, 1.0);
 }
 
 TSessionStatus TSurveySession::SetSurfaceGrid(int32_t nx, int32_t ny, double dx, double dy) {
+    for (const auto& [step, name] : {std::pair{dx, "step along X"}, std::pair{dy, "step along Y"}})
+        if (const std::string p = CheckStep(step, name); !p.empty())
+            return TSessionStatus::Failure("Electrode error", p);
     if (nx < 1 || ny < 1 || static_cast<int64_t>(nx) * ny > kLastScannedSlot)
         return TSessionStatus::Failure(
             "Electrode error",
@@ -527,6 +549,10 @@ TSessionStatus TSurveySession::SetSurfaceGrid(int32_t nx, int32_t ny, double dx,
 }
 
 TSessionStatus TSurveySession::SetBoreholes(int32_t nb, int32_t nz, double dx, double dz) {
+    for (const auto& [step, name] :
+         {std::pair{dx, "step between boreholes"}, std::pair{dz, "step along the boreholes"}})
+        if (const std::string p = CheckStep(step, name); !p.empty())
+            return TSessionStatus::Failure("Electrode error", p);
     if (nb < 1 || nz < 1 || static_cast<int64_t>(nb) * nz > kLastScannedSlot)
         return TSessionStatus::Failure(
             "Electrode error",

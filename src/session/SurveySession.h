@@ -301,7 +301,14 @@ class TSurveySession {
     static constexpr double kDefaultPositionTolerance = 30.0;
     // What the last placement of a layout found.
     const TLayoutReport& LayoutReport() const { return layoutReport_; }
-    // n electrodes 1..n at X = 0, dx, 2 dx, ... (surface).
+    // The steps of the layouts below: from kSmallestStep (the sequence file keeps two decimals,
+    // so closer electrodes would be written on one spot) below kLargestStep. Empty when `step`
+    // fits, else what is wrong ("the spacing 1e-09 is below 0.01"); `name` names the step.
+    static constexpr double kSmallestStep = 0.01;
+    static constexpr double kLargestStep = 1e6;
+    static std::string CheckStep(double step, const std::string& name);
+    // n electrodes 1..n at X = 0, dx, 2 dx, ... (surface). Every layout refuses a step
+    // CheckStep refuses, before anything changes.
     TSessionStatus SetLine(int32_t n, double dx);
     // A surface grid of nx by ny electrodes at X = i dx, Y = j dy, numbered along X first.
     TSessionStatus SetSurfaceGrid(int32_t nx, int32_t ny, double dx, double dy);

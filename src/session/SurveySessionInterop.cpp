@@ -26,6 +26,29 @@ bool NeedsCompanion(TInteropFormat format) {
            format == TInteropFormat::R3t;
 }
 
+// Earlier versions gave every format's companion the one name "<stem>.electrodes.csv", so a csv
+// and an r2 export of one stem shared it, the later one's electrodes winning. Such a companion is
+// only sound when no other export of that stem sits beside the file: the name of one that does,
+// else empty.
+std::string SharerOfLegacyCompanion(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    const fs::path path(fileName);
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string stem = path.stem().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path other = it->path();
+        if (other.stem().string() != stem || other.filename() == path.filename() ||
+            other.filename().string().ends_with(".electrodes.csv"))
+            continue;
+        const TTextFile::Result read = TTextFile::Read(other.string(), kImportError);
+        if (!read.status.ok) continue;
+        const auto format = TInteropFormats::Detect(read.text);
+        if (format && NeedsCompanion(*format)) return other.string();
+    }
+    return {};
+}
+
 }  // namespace
 
 TSurvey TSurveySession::CurrentSurvey() const {
@@ -193,25 +216,12 @@ TFileStatus TSurveySession::ExportSurvey(const TSurvey& survey, const std::strin
     if (!written.status.ok) return written.status;
 
     if (!written.companion.empty()) {
-        // The companion goes first; when the main file then fails, the companion's old text (or
-        // its absence) is put back, so that a failed export leaves both files as they were.
-        const std::string companionName = TSurveyExport::CompanionName(fileName);
-        const TTextFile::Result old = TTextFile::Read(companionName, "Cannot read");
-        if (!old.status.ok && !old.missing)
-            return TFileStatus::Failure("Cannot create file \"" + companionName + "\".",
-                                        companionName, 0, old.status.detail);
-        if (const TFileStatus c = TSequenceFileIO::WriteText(companionName, written.companion);
-            !c.ok)
-            return c;
-        const TFileStatus main = TSequenceFileIO::WriteText(fileName, written.text);
-        if (!main.ok) {
-            if (old.missing)
-                std::remove(companionName.c_str());
-            else
-                TSequenceFileIO::WriteText(companionName, old.text);
-        }
-        if (main.ok) tell(written);
-        return main;
+        // Both files under one lock, the companion renamed first: see WritePair.
+        const TFileStatus pair = TSequenceFileIO::WritePair(
+            fileName, written.text, TSurveyExport::CompanionName(fileName, format),
+            written.companion);
+        if (pair.ok) tell(written);
+        return pair;
     }
     const TFileStatus main = TSequenceFileIO::WriteText(fileName, written.text);
     if (main.ok) tell(written);
@@ -228,25 +238,38 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
         return TFileStatus::Failure(kImportError, fileName, 0,
                                     "the file is in none of the formats native, pygimli, r2, r3t, "
                                     "csv or ohmpi");
-    std::string companion;
+    std::string companionText;
     std::string companionName;
     bool companionMissing = false;
     if (NeedsCompanion(*format)) {
-        companionName = TSurveyExport::CompanionName(fileName);
-        const TTextFile::Result c = TTextFile::Read(companionName, kImportError);
-        companionMissing = c.missing;
-        if (c.status.ok)
-            companion = c.text;
-        else if (!c.missing)
-            return c.status;
+        // The format's own companion; the one name all formats shared before, when it is
+        // missing, so that earlier exports still read.
+        for (const std::string& name : {TSurveyExport::CompanionName(fileName, *format),
+                                        TSurveyExport::LegacyCompanionName(fileName)}) {
+            const TTextFile::Result c = TTextFile::Read(name, kImportError);
+            if (!c.status.ok && !c.missing) return c.status;
+            if (c.missing) continue;
+            companionText = c.text;
+            companionName = name;
+            break;
+        }
+        if (companionName == TSurveyExport::LegacyCompanionName(fileName))
+            if (const std::string other = SharerOfLegacyCompanion(fileName); !other.empty())
+                return TFileStatus::Failure(
+                    kImportError, companionName, 0,
+                    "the electrode file may belong to \"" + other +
+                        "\" instead (earlier versions gave the exports of one name in csv, r2 "
+                        "and r3t one electrode file); export the survey again");
+        companionMissing = companionName.empty();
     }
     TImportResult imported =
-        TSurveyImport::Read(*format, read.text, fileName, companion, companionName);
+        TSurveyImport::Read(*format, read.text, fileName, companionText, companionName);
     if (!imported.status.ok) return imported.status;
     // The rows read well but give no position: their electrode file is missing (or empty).
-    if (!imported.positions && !companionName.empty() && companionUse == TCompanion::kRequired)
+    if (!imported.positions && NeedsCompanion(*format) && companionUse == TCompanion::kRequired)
         return TFileStatus::Failure(
-            kImportError, companionName, 0,
+            kImportError,
+            companionMissing ? TSurveyExport::CompanionName(fileName, *format) : companionName, 0,
             companionMissing ? "the electrode file of " +
                                    std::filesystem::path(fileName).filename().string() +
                                    " is missing: it gives the electrodes' positions"
@@ -278,9 +301,15 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
         survey.Borehole = borehole_;
     }
     std::string why;
-    if (const auto bad = survey.FirstInvalidQuadripole(why))
-        return TFileStatus::Failure(kImportError, fileName, 0,
-                                    "quadripole " + std::to_string(*bad + 1) + ": " + why);
+    if (const auto bad = survey.FirstInvalidQuadripole(why)) {
+        const int64_t line =
+            *bad < imported.lines.size() ? imported.lines[*bad] : 0;
+        std::string detail = "quadripole " + std::to_string(*bad + 1) + ": " + why;
+        if (!imported.positions && NeedsCompanion(*format))
+            detail += " (the electrode file \"" + TSurveyExport::CompanionName(fileName, *format) +
+                      "\" is missing, so the electrodes are those on hand)";
+        return TFileStatus::Failure(kImportError, fileName, line, detail);
+    }
     if (survey.Electrodes.empty())
         return TFileStatus::Failure(kImportError, fileName, 0, "the file gives no electrode");
     for (const TSurveyElectrode& e : survey.Electrodes)

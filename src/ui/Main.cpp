@@ -1533,12 +1533,17 @@ void TMainFrm::Saveas1Click() {
     // The file is written from the dialog's OK, so that a refusal leaves the dialog open with
     // the field to change.
     int32_t remote = 0, remotePotential = 0;
-    dialog.Write = [this, &fileName, &remote, &remotePotential](const TSaveAsFrm& options) {
-        if (options.Format() == TInteropFormat::Native)
-            return Session->Save(LocalFileName(fileName), options.Sections(), options.Separator(),
-                                 platform::DecimalSeparator());
-        return Session->Export(LocalFileName(fileName), options.Format(), options.ExportOptions(),
-                               &remote, &remotePotential);
+    std::string warning;
+    dialog.Write = [this, &fileName, &remote, &remotePotential,
+                    &warning](const TSaveAsFrm& options) {
+        const TFileStatus written =
+            options.Format() == TInteropFormat::Native
+                ? Session->Save(LocalFileName(fileName), options.Sections(), options.Separator(),
+                                platform::DecimalSeparator())
+                : Session->Export(LocalFileName(fileName), options.Format(),
+                                  options.ExportOptions(), &remote, &remotePotential);
+        if (written.ok) warning = written.warning;
+        return written;
     };
     if (dialog.exec() != QDialog::Accepted) return;
     SavedAs(fileName);
@@ -1551,6 +1556,8 @@ void TMainFrm::Saveas1Click() {
     else if (remote != 0)
         platform::ShowMessage(
             tr("Remote electrode written as electrode %1").arg(remote).toStdString());
+    // Saved, but another user's file could not keep its owner or group: said, not hidden.
+    if (!warning.empty()) platform::ShowMessage(warning);
     SaveRollAlongFiles(fileName, dialog);
 }
 
@@ -1572,6 +1579,7 @@ void TMainFrm::SaveRollAlongFiles(const QString& fileName, const TSaveAsFrm& dia
             platform::ShowMessage(ui::FileMessage(written, name));
             return;
         }
+        if (!written.warning.empty()) platform::ShowMessage(written.warning);
     }
     platform::ShowMessage(tr("Roll-along: the following stations in %1, the whole line in %2")
                               .arg(QString::fromStdString(next), QString::fromStdString(line))

@@ -247,7 +247,8 @@ void TSaveAsFrm::FormatChange() {
     companionLbl_->setVisible(HasCompanion(format));
     if (HasCompanion(format)) {
         const QString companion = QString::fromStdString(
-            TSurveyExport::CompanionName(fileName_.isEmpty() ? "survey" : fileName_.toStdString()));
+            TSurveyExport::CompanionName(fileName_.isEmpty() ? "survey" : fileName_.toStdString(),
+                                         format));
         companionLbl_->setText(
             tr("Electrode positions go to %1").arg(QFileInfo(companion).fileName()));
     }

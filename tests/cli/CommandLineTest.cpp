@@ -91,12 +91,16 @@ TEST(CommandLine, RefusesBadOptions) {
         const char* says;  // a piece of the message
     } cases[] = {
         {{}, "subcommand"},
-        {{"frobnicate"}, ""},
+        {{"frobnicate"}, "unknown verb \"frobnicate\"; the verbs are compute"},
         {{"compute"}, "exactly one layout"},
         {{"compute", "--line", "4", "--grid", "2,2"}, "exactly one layout"},
         {{"compute", "--line", "0"}, "electrode count"},
         {{"compute", "--line", "2000"}, "at most 1999"},
-        {{"compute", "--line", "5:-1"}, "positive"},
+        {{"compute", "--line", "5:-1"}, "--line 5:-1: the step must be a finite number above 0"},
+        {{"compute", "--line", "5:0"}, "the step must be a finite number above 0"},
+        {{"compute", "--line", "5:1e-9"}, "the step 1e-09 is below 0.01"},
+        {{"compute", "--line", "5:1e400"}, "the step \"1e400\" is out of range"},
+        {{"compute", "--grid", "3,3:1,0"}, "the step must be a finite number above 0"},
         {{"compute", "--line", "5:1:2"}, "N or N:DX"},
         {{"compute", "--grid", "5"}, "two counts"},
         {{"compute", "--grid", "50,50"}, "at most 1999"},
@@ -124,7 +128,16 @@ TEST(CommandLine, RefusesBadOptions) {
         {{"compute", "--line", "5", "--channels", "0"}, "1 to 10"},
         {{"compute", "--line", "5", "--separator", "semicolon"}, "comma, space or tab"},
         {{"compute", "--line", "5", "--sections", "electrodes,notes"}, "--sections"},
-        {{"compute", "--line", "5", "--bogus"}, ""},
+        {{"compute", "--line", "5", "--bogus"}, "the argument \"--bogus\" was not expected"},
+        // Extra words are named in the order given.
+        {{"stats", "a", "b", "c"}, "stats: the arguments \"b\" \"c\" were not expected"},
+        {{"compute", "10", "--line", "4", "x"}, "the arguments \"10\" \"x\" were not expected"},
+        // An empty value would quietly mean "not given".
+        {{"compute", "--line", "5", "--array", ""}, "--array needs a value"},
+        {{"compute", "--line", "5", "--format", ""}, "--format needs a value"},
+        {{"compute", "--line", "5", "-o", ""}, "--output needs a value"},
+        {{"convert", "in.txt", "-o", "out.csv", "--format", ""}, "--format needs a value"},
+        {{"plot", "in.txt", "-o", ""}, "--output needs a value"},
         {{"stats"}, "FILE"},
         {{"stats", "a.txt", "--channels", "12"}, "1 to 10"},
     };

@@ -95,7 +95,7 @@ TEST_F(InteropProcess, RemoteIsRefusedOrWrittenAsAnElectrode) {
               std::string::npos)
         << refused.err;
     EXPECT_FALSE(fs::exists(protocol));
-    EXPECT_FALSE(fs::exists(File("protocol.electrodes.csv")));
+    EXPECT_FALSE(fs::exists(File("protocol.r2.electrodes.csv")));
 
     const Outcome written = Run({"compute", "--line", "24", "--array", "pdf", "--spacing", "1:1-4",
                                  "--format", "r2", "--remote=-500,0", "-o", protocol});
@@ -104,8 +104,22 @@ TEST_F(InteropProcess, RemoteIsRefusedOrWrittenAsAnElectrode) {
         << written.out;
     const std::string text = ReadBytes(protocol);
     EXPECT_EQ(text.substr(0, text.find('\n')), "82");
-    EXPECT_NE(ReadBytes(File("protocol.electrodes.csv")).find("\n25,-500,0,0,1\n"),
+    EXPECT_NE(ReadBytes(File("protocol.r2.electrodes.csv")).find("\n25,-500,0,0,1\n"),
               std::string::npos);
+}
+
+// A quadripole without a finite k: the refusal says which options would help.
+TEST_F(InteropProcess, NoFiniteFactorNamesTheWaysOut) {
+    std::ofstream(File("inf.txt")) << "#,X,Y,Z\r\n1,0,0,0\r\n2,1,0,0\r\n3,2,0,0\r\n"
+                                      "#,A,B,M,N\r\n1,2,0,1,3 \r\n";
+    const Outcome run = Run({"convert", File("inf.txt"), "-o", File("inf.shm"), "--format", "pygimli"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("quadripole 1 (2, 0, 1, 3) has no finite geometric factor; compute "
+                           "--max-k VALUE leaves such quadripoles out, and the r2 and r3t formats "
+                           "(with --remote X,Z for a remote electrode) need no factor"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(File("inf.shm")));
 }
 
 TEST_F(InteropProcess, ScheduleGroupsAListInSeparationOrder) {

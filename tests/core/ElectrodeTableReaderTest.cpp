@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"DecimalComma", "1 0 0 0\n2 0,5 0 0\n", 2,
                  "expected 4 fields (n, x, y, z), found 2", 1},
         Rejected{"Infinite", "1,0,0,inf\n", 1, "the Z coordinate \"inf\" is not a number", 0},
-        Rejected{"BeyondFloat", "1,1e39,0,0\n", 1, "the X coordinate \"1e39\" is not a number", 0},
+        Rejected{"BeyondFloat", "1,1e39,0,0\n", 1, "the X coordinate \"1e39\" is out of range", 0},
+        Rejected{"BeyondDouble", "1,0,-1e400,0\n", 1, "the Y coordinate \"-1e400\" is out of range",
+                 0},
         Rejected{"Twice", "4,0,0,0\n5,1,0,0\n4,2,0,0\n", 3,
                  "electrode 4 is listed twice (first on line 1)", 2}),
     [](const auto& info) { return info.param.name; });

@@ -66,7 +66,8 @@ TEST_P(WriteTest, WritesTheHandWrittenFile) {
     const TExportResult r = TSurveyExport::Write(c.format, c.survey, kFactors, options, "out");
     ASSERT_TRUE(r.status.ok) << r.status.Text();
     EXPECT_EQ(r.text, c.text);
-    EXPECT_EQ(r.companion, c.companion);
+    // The companion starts with the mark that ties it to the main text.
+    EXPECT_EQ(r.companion, c.companion.empty() ? "" : TSurveyExport::PairMark(c.text) + c.companion);
     EXPECT_EQ(r.remoteString, c.remoteString);
     EXPECT_EQ(r.remoteNumber, c.remoteNumber);
 }
@@ -157,9 +158,27 @@ TEST(ExportRefusalTest, NamesTheFormatAndTheQuadripole) {
     }
 }
 
+TEST(ExportTest, PairMarkHoldsSizeAndChecksum) {
+    EXPECT_EQ(TSurveyExport::PairMark("abc"), "# rovorad pair: 3 bytes, check e71fa2190541574b\n");
+    EXPECT_EQ(TSurveyExport::PairMark(""), "# rovorad pair: 0 bytes, check cbf29ce484222325\n");
+    // The reader takes the mark off and refuses it against another main text.
+    const std::string companion = TSurveyExport::PairMark("abc") + "n,x,y,z\n";
+    std::string_view view = companion;
+    EXPECT_FALSE(TSurveyImport::CheckPairMark("abc", view));
+    EXPECT_EQ(view, "n,x,y,z\n");
+    view = companion;
+    EXPECT_TRUE(TSurveyImport::CheckPairMark("abd", view));
+    view = "n,x,y,z\n";  // no mark: nothing to check
+    EXPECT_FALSE(TSurveyImport::CheckPairMark("abd", view));
+}
+
 TEST(ExportTest, CompanionNameSitsBesideTheFile) {
-    EXPECT_EQ(TSurveyExport::CompanionName("survey.csv"), "survey.electrodes.csv");
-    EXPECT_EQ(TSurveyExport::CompanionName("dir/protocol.dat"), "dir/protocol.electrodes.csv");
+    EXPECT_EQ(TSurveyExport::CompanionName("survey.csv", F::Csv), "survey.csv.electrodes.csv");
+    EXPECT_EQ(TSurveyExport::CompanionName("dir/protocol.dat", F::R2),
+              "dir/protocol.r2.electrodes.csv");
+    EXPECT_EQ(TSurveyExport::CompanionName("dir/protocol.dat", F::R3t),
+              "dir/protocol.r3t.electrodes.csv");
+    EXPECT_EQ(TSurveyExport::LegacyCompanionName("dir/protocol.dat"), "dir/protocol.electrodes.csv");
 }
 
 // Every export reads back into the same electrodes and quadripoles (renumbered where the format
@@ -362,6 +381,10 @@ TEST(DetectTest, TellsTheFormatFromTheContent) {
         {"3\n0 0 0\n", F::Pygimli},
         {"1\n1\t1\t2\t3\t4\n", F::R2},
         {"1\n1 1 1 1 2 1 3 1 4\n", F::R3t},
+        // An r2 export of an empty list is its count alone; an empty pygimli file goes on.
+        {"0\n", F::R2},
+        {"0\n# x y z\n0\n# a b m n k\n0\n", F::Pygimli},
+        {"0\n0\n", F::Pygimli},
         {"hello\n", std::nullopt},
         {"", std::nullopt},
     };
@@ -391,7 +414,7 @@ TEST(ExportRemotes, PolePoleWritesTwoDistinctRemotes) {
     EXPECT_EQ(r2.remoteNumber, 5);
     EXPECT_EQ(r2.remotePotentialNumber, 6);
     EXPECT_EQ(r2.companion,
-              "n,x,y,z,remote\n1,0,0,0,0\n2,1.5,0,0,0\n3,3,0,0,0\n4,4.5,0,-0.25,0\n"
+              TSurveyExport::PairMark(r2.text) + "n,x,y,z,remote\n1,0,0,0,0\n2,1.5,0,0,0\n3,3,0,0,0\n4,4.5,0,-0.25,0\n"
               "5,-100,0,0,1\n6,200,0,0,1\n");
     // Pole-dipole alone needs only the current remote.
     TSurvey pd = Line();
@@ -422,7 +445,11 @@ TEST(ExportForPeers, CsvAndCompanionColumnsFollowTheirReaders) {
     options.remote = TSurveyElectrode{0, -100, 0, 0};
     const TExportResult r3t = TSurveyExport::Write(F::R3t, Line(), kFactors, options, "out");
     ASSERT_TRUE(r3t.status.ok);
-    EXPECT_EQ(r3t.companion.substr(0, r3t.companion.find('\n')), "n,x,y,z,line,number,remote");
+    // Its header follows the pair mark.
+    const std::string mark = TSurveyExport::PairMark(r3t.text);
+    ASSERT_EQ(r3t.companion.substr(0, mark.size()), mark);
+    EXPECT_EQ(r3t.companion.substr(mark.size(), r3t.companion.find('\n', mark.size()) - mark.size()),
+              "n,x,y,z,line,number,remote");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -383,6 +384,59 @@ TEST_F(SaveTest, ReplacedFileKeepsOwnerGroupAndMode) {
     EXPECT_EQ(ReadBytes(file), expected);
 }
 
+// Another user saves over a file in a folder both may write: the owner is kept where the system
+// allows it and the status says so where it does not; in a sticky folder, where no rename over
+// another user's file is allowed, the save still succeeds. Root plays the other user in a child.
+TEST_F(SaveTest, AnotherUsersSaveKeepsOrReportsTheOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may act as two users";
+    constexpr uid_t kOwner = 4321, kSaver = 4322;
+    constexpr gid_t kGroup = 8765;
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        bool ownerKept;
+    } cases[] = {
+        {"SharedFolder", 0777, false},
+        {"StickyFolder", 01777, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(folder.path().c_str(), c.folderMode), 0);
+        WriteBytes(file, previous);
+        ASSERT_EQ(::chown(file.c_str(), kOwner, kGroup), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            if (::setgid(kSaver) != 0 || ::setuid(kSaver) != 0) ::_exit(3);
+            const TFileStatus saved = Save(file);
+            const std::string report = (saved.ok ? "ok|" : "failed|") + saved.Text() + "|" +
+                                       saved.warning;
+            (void)!::write(pipeFds[1], report.data(), report.size());
+            ::_exit(saved.ok ? 0 : 1);
+        }
+        ::close(pipeFds[1]);
+        std::string report;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+        ::close(pipeFds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+        EXPECT_EQ(ReadBytes(file), expected);
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid == kOwner && info.st_gid == kGroup, c.ownerKept) << report;
+        const bool warned = report.find("could not be kept") != std::string::npos;
+        EXPECT_EQ(warned, !c.ownerKept) << report;
+        EXPECT_EQ(info.st_mode & 07777, 0666u);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"kept.txt"});
+    }
+    ::chmod(folder.path().c_str(), 0755);
+}
+
 // The id of a process that has ended.
 long EndedProcess() {
     const pid_t child = ::fork();
@@ -426,12 +480,34 @@ long EndedProcess() {
 }
 #endif
 
+// This computer's name as the writer puts it in temporary names.
+std::string HostTag() {
+    const std::string name = os::HostName();
+    EXPECT_FALSE(name.empty());
+    std::string tag;
+    for (const char c : name) {
+        if (tag.size() == 64) break;
+        tag.push_back(std::isalnum(static_cast<unsigned char>(c)) || c == '.' ? c : '_');
+    }
+    return tag.empty() ? "host" : tag;
+}
+
+// Only this computer's temporary files of ended saves go: a network folder holds other
+// computers' saves, whose process ids mean nothing here, and names of earlier versions, which
+// tell no computer.
 TEST_F(SaveTest, StaleTemporaryFilesOfEndedSavesAreRemoved) {
     const RunningProcess running;
-    const std::string dead = ".rovorad-save-" + std::to_string(EndedProcess()) + "-3.tmp";
-    const std::string alive = ".rovorad-save-" + std::to_string(running.id()) + "-0.tmp";
-    const std::vector<std::string> kept = {".rovorad-save-x-1.tmp", ".rovorad-save-12.tmp",
-                                           "notes.rovorad-save-1-1.tmp", alive};
+    const std::string deadPid = std::to_string(EndedProcess());
+    const std::string dead = ".rovorad-save-" + HostTag() + "-" + deadPid + "-3.tmp";
+    const std::string alive = ".rovorad-save-" + HostTag() + "-" + std::to_string(running.id()) +
+                              "-0.tmp";
+    const std::vector<std::string> kept = {".rovorad-save-x-1.tmp",
+                                           ".rovorad-save-12.tmp",
+                                           "notes.rovorad-save-1-1.tmp",
+                                           alive,
+                                           ".rovorad-save-" + deadPid + "-3.tmp",
+                                           ".rovorad-save-elsewhere-" + deadPid + "-3.tmp",
+                                           ".rovorad-save-" + HostTag() + "x-" + deadPid + "-3.tmp"};
     WriteBytes(folder / dead, "half");
     for (const std::string& name : kept) WriteBytes(folder / name, "other");
     fs::create_directory(folder / "deeper");

@@ -1,5 +1,9 @@
 """The module's arrays, settings, statistics and errors."""
 
+import errno
+import os
+import subprocess
+
 import numpy as np
 import pytest
 
@@ -112,11 +116,95 @@ def test_a_refused_compute_keeps_the_settings(line48):
     (lambda s: s.compute("dde", borehole=True, spacings=[(1, [1]), (2, [1])]),
      "has only the first spacing"),
     (lambda s: s.save("x.txt", separator=";"), "comma, space or tab"),
+    # Steps as the command line judges them (--line 10:0, 10:-1, 10:1e-9).
+    (lambda s: s.line(10, spacing=0.0), "the spacing must be a finite number above 0"),
+    (lambda s: s.line(10, spacing=-1.0), "the spacing must be a finite number above 0"),
+    (lambda s: s.line(10, spacing=1e-9), "the spacing 1e-09 is below 0.01"),
+    (lambda s: s.line(10, spacing=1e6), "is not below 1e+06"),
+    (lambda s: s.grid(3, 3, dx=1.0, dy=0.0), "the step along Y must be a finite number above 0"),
+    (lambda s: s.boreholes(2, 3, dz=1e-9), "the step along the boreholes 1e-09 is below 0.01"),
+    # Level texts near 2**31 neither overflow nor list billions of levels.
+    (lambda s: s.compute("dd", spacings=[(1, "2147483647")]), "within 1 to 64"),
+    (lambda s: s.compute("dd", spacings=[(1, "-2147483648-0")]), "within 1 to 64"),
+    (lambda s: s.compute("dd", spacings=[(1, "1-2147483647")]), "within 1 to 64"),
+    (lambda s: s.compute("dd", spacings=[(1, "2147483648")]), "within 1 to 64"),
+    (lambda s: s.compute("dd", spacings=[(1, "1-3,2147483646-2147483647")]), "within 1 to 64"),
+    # A NUL would cut the name short: victim.txt would be written.
+    (lambda s: s.save("victim.txt\x00.seq"), "embedded null byte"),
+    (lambda s: s.export("victim.txt\x00.csv", format="csv"), "embedded null byte"),
+    (lambda s: s.read("victim.txt\x00.csv"), "embedded null byte"),
+    (lambda s: s.load(b"victim.txt\x00.txt"), "embedded null byte"),
+    (lambda s: rovorad.read("victim.txt\x00.shm"), "embedded null byte"),
 ])
-def test_bad_arguments_raise_value_error(call, fragment):
+def test_bad_arguments_raise_value_error(call, fragment, tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "victim.txt").write_bytes(b"kept")
     with pytest.raises(ValueError, match=None) as raised:
         call(rovorad.Session())
     assert fragment in str(raised.value)
+    assert (tmp_path / "victim.txt").read_bytes() == b"kept"
+
+
+def test_paths_are_taken_as_open_takes_them(line48, tmp_path):
+    # str with surrogate escapes (a name that is no UTF-8), the same as bytes, and PathLike.
+    raw = os.fsencode(str(tmp_path)) + b"/caf\xe9.txt"
+    line48.save(os.fsdecode(raw))
+    assert open(raw, "rb").read().startswith(b"#,X,Y,Z")
+    line48.export(raw + b".csv", format="csv")
+    assert rovorad.read(os.fsdecode(raw + b".csv")).quadripoles.shape == line48.quadripoles.shape
+    assert rovorad.Session().load(raw) == 48
+
+
+def test_os_errors_carry_the_systems_errno(line48, tmp_path):
+    fifo = tmp_path / "pipe"
+    os.mkfifo(fifo)
+    cases = [
+        (lambda: line48.save(tmp_path / "no" / "x.txt"), errno.ENOENT),
+        (lambda: line48.save(fifo), errno.EINVAL),
+        (lambda: line48.load(fifo), errno.EINVAL),
+        (lambda: line48.read(tmp_path), errno.EISDIR),
+        (lambda: line48.export("/proc/version", format="pygimli"), errno.EACCES),
+    ]
+    for call, number in cases:
+        with pytest.raises(OSError) as raised:
+            call()
+        assert raised.value.errno == number, raised.value
+
+
+@pytest.fixture
+def full_disk(tmp_path):
+    """A small tmpfs filled up; root only, taken away afterwards."""
+    disk = tmp_path / "disk"
+    disk.mkdir()
+    if os.geteuid() != 0 or subprocess.run(
+            ["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", str(disk)],
+            capture_output=True).returncode != 0:
+        pytest.skip("mounting a small tmpfs needs root")
+    try:
+        (disk / "old.txt").write_bytes(b"old")
+        fd = os.open(disk / "filler", os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(fd, b"x" * 4096):
+                pass
+        except OSError as full:
+            assert full.errno == errno.ENOSPC
+        finally:
+            os.close(fd)
+        yield disk
+    finally:
+        subprocess.run(["umount", "-l", str(disk)], check=False)
+
+
+def test_a_full_disk_says_enospc_and_keeps_the_old_file(line48, full_disk):
+    for call in [lambda: line48.save(full_disk / "old.txt"),
+                 lambda: line48.export(full_disk / "old.txt", format="pygimli"),
+                 lambda: line48.export(full_disk / "old.txt", format="csv")]:
+        with pytest.raises(OSError) as raised:
+            call()
+        assert raised.value.errno == errno.ENOSPC
+        assert "No space left on device" in raised.value.strerror
+        assert (full_disk / "old.txt").read_bytes() == b"old"
+        assert sorted(p.name for p in full_disk.iterdir()) == ["filler", "old.txt"]
 
 
 def test_file_errors_raise_os_error_with_the_file_name(line48, tmp_path):

@@ -99,7 +99,9 @@ def test_csv_export_with_its_companion_reads_with_the_csv_module(tmp_path):
     s.export(path, format="csv")
     with open(path, newline="") as f:
         rows = list(csv.DictReader(f))
-    with open(tmp_path / "seq.electrodes.csv", newline="") as f:
+    with open(tmp_path / "seq.csv.electrodes.csv", newline="") as f:
+        # The first line ties the companion to its main file: a comment for the csv module.
+        assert f.readline().startswith("# rovorad pair: ")
         electrodes = list(csv.DictReader(f))
     assert list(rows[0]) == ["a", "b", "m", "n"]
     np.testing.assert_array_equal([[int(r[c]) for c in "abmn"] for r in rows], s.quadripoles)
@@ -223,3 +225,26 @@ def test_bad_rows_name_the_line(tmp_path):
         rovorad.read(path)
     assert caught.value.filename == str(path)
     assert "line 3" in caught.value.strerror
+
+
+def test_no_finite_factor_names_the_ways_out(tmp_path):
+    s = rovorad.Session()
+    s.set_electrodes([1, 2, 3], [[0, 0, 0], [1, 0, 0], [2, 0, 0]])
+    (tmp_path / "inf.txt").write_bytes(b"#,X,Y,Z\r\n1,0,0,0\r\n2,1,0,0\r\n3,2,0,0\r\n"
+                                       b"#,A,B,M,N\r\n1,2,0,1,3 \r\n")
+    s.read(tmp_path / "inf.txt")
+    with pytest.raises(ValueError, match=r"no finite geometric factor; compute\(max_k=\.\.\.\)"):
+        s.export(tmp_path / "inf.shm", format="pygimli")
+    assert not (tmp_path / "inf.shm").exists()
+
+
+def test_r2_counts_and_the_empty_file(tmp_path):
+    (tmp_path / "more.dat").write_text("1\n1 1 2 3 4\n2 1 2 4 3\n")
+    with pytest.raises(OSError, match="line 3: the file holds more measurement rows than the "
+                                      "count 1 on line 1"):
+        rovorad.read(tmp_path / "more.dat")
+    s = rovorad.Session()
+    s.line(6)
+    s.export(tmp_path / "empty.dat", format="r2")
+    back = rovorad.read(tmp_path / "empty.dat")
+    assert back.quadripoles.shape == (0, 4) and len(back.electrodes[0]) == 6

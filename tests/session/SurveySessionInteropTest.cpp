@@ -93,7 +93,7 @@ TEST_P(ExportRoundTripTest, ReadsBackTheSameSurvey) {
                   std::string::npos)
             << exported.Text();
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_FALSE(fs::exists(TSurveyExport::CompanionName(file)));
+        EXPECT_FALSE(fs::exists(TSurveyExport::CompanionName(file, F::Csv)));
         return;
     }
     TSurveySession back;
@@ -144,7 +144,7 @@ TEST(ExportTest, RemoteGetsTheNextNumberAndRefusalLeavesTheOldFile) {
     const TFileStatus exported = s.Export(file, F::R2, options, &remote);
     ASSERT_TRUE(exported.ok) << exported.Text();
     EXPECT_EQ(remote, 13);
-    const std::string companion = Slurp(TSurveyExport::CompanionName(file));
+    const std::string companion = Slurp(TSurveyExport::CompanionName(file, F::R2));
     // The remote is marked as one in the companion's remote column.
     EXPECT_NE(companion.find("\n13,-100,0,0,1\n"), std::string::npos) << companion;
     // Every protocol row names the remote as electrode 13, never 0.
@@ -160,11 +160,11 @@ TEST(ExportTest, FailedMainFileTakesBackItsCompanion) {
     fs::create_directory(file);
     const TFileStatus exported = s.Export(file, F::Csv, {});
     EXPECT_FALSE(exported.ok);
-    EXPECT_FALSE(fs::exists(TSurveyExport::CompanionName(file)));
+    EXPECT_FALSE(fs::exists(TSurveyExport::CompanionName(file, F::Csv)));
     // An older companion is put back as it was.
-    Write(TSurveyExport::CompanionName(file), "kept\n");
+    Write(TSurveyExport::CompanionName(file, F::Csv), "kept\n");
     EXPECT_FALSE(s.Export(file, F::Csv, {}).ok);
-    EXPECT_EQ(Slurp(TSurveyExport::CompanionName(file)), "kept\n");
+    EXPECT_EQ(Slurp(TSurveyExport::CompanionName(file, F::Csv)), "kept\n");
 }
 
 TEST(ExportTest, FactorsAreDoublePrecisionWithTheSignOfTheArray) {
@@ -218,7 +218,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "the electrode number \"x\""},
         ImportErrorCase{"RepeatedElectrode", "a,b,m,n\n1,2,3,4\n1,2,2,4\n", 3,
                         "the quadripole uses electrode 2 twice"},
-        ImportErrorCase{"NoPositionInTheTable", "a,b,m,n\n1,2,3,40\n", 0, "quadripole 1: "},
+        ImportErrorCase{"NoPositionInTheTable", "a,b,m,n\n1,2,3,40\n", 2,
+                        "quadripole 1: electrode 40 has no position (the electrode file"},
+        ImportErrorCase{"ElectrodeBeyondTheLast", "a,b,m,n\n1,2,3,4\n1,2,3,2000\n", 3,
+                        "electrode 2000: numbers go from 1 to 1999"},
+        ImportErrorCase{"CoordinateOutOfRange",
+                        "2\n# x y z\n0 0 0\n1e400 0 0\n1\n# a b m n\n1 2 0 0\n0\n", 4,
+                        "the x coordinate \"1e400\" is out of range"},
+        ImportErrorCase{"R2RowsBeyondTheCount", "1\n1 1 2 3 4\n2 1 2 4 3\n", 3,
+                        "the file holds more measurement rows than the count 1 on line 1"},
         ImportErrorCase{"PygimliNoPosition", "2\n# x y z\n0 0 0\n1 0 0\n1\n# a b m n\n1 2 3 0\n0\n",
                         7, "electrode 3 has no position"},
         ImportErrorCase{"UnknownFormat", "hello\n", 0, "the file is in none of the formats"},
@@ -240,7 +248,7 @@ TEST(ImportCompanionTest, MissingElectrodeFileIsRefusedUnlessTheElectrodesOnHand
         Design(source, "dd", 12);
         const std::string file = folder.File(c.name);
         ASSERT_TRUE(source.Export(file, c.format, {}).ok);
-        const std::string companion = TSurveyExport::CompanionName(file);
+        const std::string companion = TSurveyExport::CompanionName(file, c.format);
         ASSERT_TRUE(fs::exists(companion));
         fs::remove(companion);
 

@@ -244,7 +244,7 @@ class ImportWindowTest : public QObject {
         QTemporaryDir folder;
         const QString path = WriteSurvey(folder, "list.csv", false, TInteropFormat::Csv);
         QVERIFY(!path.isEmpty());
-        QVERIFY(QFile::remove(folder.filePath("list.electrodes.csv")));
+        QVERIFY(QFile::remove(folder.filePath("list.csv.electrodes.csv")));
         uitest::MessageRecorder recorder;
         MainWindowDriver d;
         d.GoToGrid("3", "1", "2", "5");
@@ -252,7 +252,7 @@ class ImportWindowTest : public QObject {
         d.TypeInCell(3, 1, "2");
         Import(d, path, nullptr);
         QCOMPARE(recorder.messages,
-                 QStringList{"Sequence import error\nlist.electrodes.csv: the electrode file of "
+                 QStringList{"Sequence import error\nlist.csv.electrodes.csv: the electrode file of "
                              "list.csv is missing: it gives the electrodes' positions"});
         QVERIFY(d.Grid()->isVisible());
         QVERIFY(!d.W("QuadripolePanel1")->isVisible());

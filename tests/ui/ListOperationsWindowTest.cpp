@@ -196,10 +196,14 @@ class ListOperationsWindowTest : public QObject {
         QVERIFY(
             expected.Export(wanted.toStdString(), static_cast<TInteropFormat>(format), options).ok);
         QCOMPARE(Read(path), Read(wanted));
-        const QString companion = folder.filePath("survey.electrodes.csv");
+        const auto companionOf = [&](const QString& name) {
+            return QString::fromStdString(TSurveyExport::CompanionName(
+                folder.filePath(name).toStdString(), static_cast<TInteropFormat>(format)));
+        };
+        const QString companion = companionOf("survey.out");
         QCOMPARE(QFile::exists(companion), format != int(TInteropFormat::Pygimli));
         if (QFile::exists(companion))
-            QCOMPARE(Read(companion), Read(folder.filePath("expected.electrodes.csv")));
+            QCOMPARE(Read(companion), Read(companionOf("expected.out")));
     }
 };
 

@@ -136,9 +136,9 @@ class SaveAsTest : public QObject {
         QTest::addColumn<QString>("companion");
         QTest::newRow("native") << int(TInteropFormat::Native) << true << "";
         QTest::newRow("pygimli") << int(TInteropFormat::Pygimli) << false << "";
-        QTest::newRow("r2") << int(TInteropFormat::R2) << false << "line.electrodes.csv";
-        QTest::newRow("r3t") << int(TInteropFormat::R3t) << false << "line.electrodes.csv";
-        QTest::newRow("csv") << int(TInteropFormat::Csv) << false << "line.electrodes.csv";
+        QTest::newRow("r2") << int(TInteropFormat::R2) << false << "line.r2.electrodes.csv";
+        QTest::newRow("r3t") << int(TInteropFormat::R3t) << false << "line.r3t.electrodes.csv";
+        QTest::newRow("csv") << int(TInteropFormat::Csv) << false << "line.csv.electrodes.csv";
         QTest::newRow("ohmpi") << int(TInteropFormat::Ohmpi) << false << "";
     }
     void formats() {

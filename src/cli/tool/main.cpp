@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,41 @@ int DrawResolution(const std::string& cells, const std::string& picture) {
     return 1;
 }
 
+// Runs the verb with its output gathered in memory, then writes that output and checks it.
+int Run(const TCommandLine::Request& request) {
+    std::ostringstream out;
+    int code = 0;
+    switch (request.verb) {
+        case TCommandLine::kCompute:
+            code = TJobRunner::RunCompute(request.compute, out, std::cerr);
+            break;
+        case TCommandLine::kStats:
+            code = TJobRunner::RunStats(request.stats, out, std::cerr);
+            break;
+        case TCommandLine::kConvert:
+            code = TJobRunner::RunConvert(request.convert, out, std::cerr);
+            break;
+        case TCommandLine::kSchedule:
+            code = TJobRunner::RunSchedule(request.schedule, out, std::cerr);
+            break;
+        case TCommandLine::kPositions:
+            code = TJobRunner::RunPositions(request.positions, out, std::cerr);
+            break;
+        case TCommandLine::kDesign:
+            code = TJobRunner::RunDesign(request.design, out, std::cerr, DrawResolution);
+            break;
+        case TCommandLine::kShowText:
+            out << request.text;
+            code = request.exitCode;
+            break;
+        case TCommandLine::kPlot:
+        case TCommandLine::kUsageError:
+            break;
+    }
+    const int written = TJobRunner::WriteStandardOutput(out.view(), std::cerr);
+    return code != 0 ? code : written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,27 +84,8 @@ int main(int argc, char** argv) {
     os::BinaryStandardOutput();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const TCommandLine::Request request = TCommandLine::Parse(arguments);
-    switch (request.verb) {
-        case TCommandLine::kCompute:
-            return TJobRunner::RunCompute(request.compute, std::cout, std::cerr);
-        case TCommandLine::kStats:
-            return TJobRunner::RunStats(request.stats, std::cout, std::cerr);
-        case TCommandLine::kConvert:
-            return TJobRunner::RunConvert(request.convert, std::cout, std::cerr);
-        case TCommandLine::kSchedule:
-            return TJobRunner::RunSchedule(request.schedule, std::cout, std::cerr);
-        case TCommandLine::kPositions:
-            return TJobRunner::RunPositions(request.positions, std::cout, std::cerr);
-        case TCommandLine::kPlot:
-            return RunPlotProgram(arguments);
-        case TCommandLine::kDesign:
-            return TJobRunner::RunDesign(request.design, std::cout, std::cerr, DrawResolution);
-        case TCommandLine::kShowText:
-            std::cout << request.text;
-            return request.exitCode;
-        case TCommandLine::kUsageError:
-            break;
-    }
+    if (request.verb == TCommandLine::kPlot) return RunPlotProgram(arguments);
+    if (request.verb != TCommandLine::kUsageError) return Run(request);
     std::cerr << request.text;
     return request.exitCode;
 }

@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
         return RunPlot(request.plot, qtArgc, argv);
     }
     if (request.verb == TCommandLine::kShowText) {
-        std::cout << request.text;
-        return request.exitCode;
+        const int written = TJobRunner::WriteStandardOutput(request.text, std::cerr);
+        return request.exitCode != 0 ? request.exitCode : written;
     }
     if (request.verb == TCommandLine::kUsageError) {
         std::cerr << request.text;
