@@ -306,7 +306,8 @@ os.PathLike).)doc")
 writes (format None: detected from the content). For csv, r2 and r3t the
 positions come from the format's companion (see export()) when it exists, or
 from <stem>.electrodes.csv, the name of earlier versions; otherwise the
-quadripoles must name electrodes the session has. OSError naming the file
+quadripoles must name electrodes the session has, and a session without
+electrodes raises OSError naming the missing electrode file. OSError naming the file
 and line for a bad row, an electrode without position, a quadripole that
 repeats an electrode, an r2 count that differs from its rows, or a companion
 whose mark says it belongs to another version of the file; nothing changes

@@ -77,7 +77,12 @@ void TPySession::Read(const py::object& path, const std::optional<std::string>& 
     const std::string fileName = FileName(path);
     std::optional<TInteropFormat> chosen;
     if (format) chosen = FormatNamed(*format);
-    pyerr::ThrowIfFailed(session_.Import(fileName, chosen), fileName, false);
+    // A session that holds electrodes reads a list made for them (no electrode file beside
+    // it); a new one needs the electrode file of a list-only format.
+    const auto companion = session_.ElectrodeCount() > 0
+                               ? TSurveySession::TCompanion::kElectrodesOnHand
+                               : TSurveySession::TCompanion::kRequired;
+    pyerr::ThrowIfFailed(session_.Import(fileName, chosen, companion), fileName, false);
 }
 
 py::dict TPySession::Schedule(std::optional<int64_t> channels, std::optional<double> rest) {

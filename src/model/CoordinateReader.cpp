@@ -223,7 +223,10 @@ TCoordinateReader::Result TCoordinateReader::Read(std::string_view text, char de
     });
     if (!result.error && inHeader) {
         result.error = true;
-        result.detail = "no electrode section header";
+        // Nothing but blanks: say so, rather than name a header an empty file cannot have.
+        result.detail = text.find_first_not_of(" \t\r\n") == std::string_view::npos
+                            ? "the file is empty"
+                            : "no electrode section header";
     } else if (!result.error && result.accepted == 0) {
         result.error = true;
         result.detail = "no electrode line was found";

@@ -52,11 +52,20 @@ void TPlotView::mouseMoveEvent(QMouseEvent* event) {
     QGraphicsView::mouseMoveEvent(event);
     if (event->buttons() != Qt::NoButton) return;
     const int index = MarkerAtViewport(event->position().toPoint());
-    hoverText_ = index >= 0 && plotScene_ != nullptr ? plotScene_->MarkerText(index) : QString();
-    if (hoverText_.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(event->globalPosition().toPoint(), hoverText_, this);
+    const QString text =
+        index >= 0 && plotScene_ != nullptr ? plotScene_->MarkerText(index) : QString();
+    if (text.isEmpty()) {
+        if (!hoverText_.isEmpty()) QToolTip::hideText();
+    } else {
+        // Qt hides a tip some 300 ms after it is asked to, and within that time takes the same
+        // text for the same widget as already shown: re-entering a marker quickly would leave
+        // the tip to vanish. After a hide, the tip is given for the viewport instead of the
+        // view (or back), which Qt counts as a new tip, shown again at once.
+        if (hoverText_.isEmpty()) tipOnViewport_ = !tipOnViewport_;
+        QToolTip::showText(event->globalPosition().toPoint(), text,
+                           tipOnViewport_ ? viewport() : static_cast<QWidget*>(this));
+    }
+    hoverText_ = text;
 }
 
 void TPlotView::mouseReleaseEvent(QMouseEvent* event) {

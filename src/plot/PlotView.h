@@ -43,6 +43,8 @@ class TPlotView : public QGraphicsView {
   private:
     TPlotScene* plotScene_ = nullptr;
     QString hoverText_;
+    // Which widget the tooltip was last given for (see mouseMoveEvent).
+    bool tipOnViewport_ = false;
     QPoint pressPos_;
     bool pressed_ = false;
     bool userZoomed_ = false;

@@ -501,13 +501,21 @@ class TSurveySession {
                        const TExportOptions& options, int32_t* remoteNumber = nullptr,
                        int32_t* remotePotentialNumber = nullptr);
 
+    // Where the electrodes of a list-only file (csv, r2, r3t) come from when its companion
+    // electrode file is missing: nowhere (the import is refused, naming the missing file), or
+    // the table on hand, which the quadripoles must then name (a list made for the electrodes
+    // already placed, asked for on purpose).
+    enum class TCompanion { kRequired, kElectrodesOnHand };
     // Reads electrodes and quadripoles from a file in `format` (nullopt: detected from its
     // content) and replaces the electrode table and the list, which then counts as imported. A
-    // companion electrode file beside it (csv, r2, r3t) gives the positions; without it the
-    // quadripoles must name electrodes of the table on hand. The measurement type follows the
-    // file's layout when it gives positions. Failure: "Sequence import error" with the file,
-    // the line and what was wrong; nothing changes.
-    TFileStatus Import(const std::string& fileName, std::optional<TInteropFormat> format);
+    // companion electrode file beside it (csv, r2, r3t: name.electrodes.csv) gives the
+    // positions; without it see TCompanion. The measurement type follows the file's layout
+    // when it gives positions. Failure: "Sequence import error" with the file, the line and
+    // what was wrong; nothing changes.
+    // Example of a refusal: "Sequence import error" for "list.electrodes.csv", detail "the
+    // electrode file of list.csv is missing: it gives the electrodes' positions".
+    TFileStatus Import(const std::string& fileName, std::optional<TInteropFormat> format,
+                       TCompanion companion = TCompanion::kRequired);
 
     // ---- Roll-along ----
 

@@ -229,7 +229,8 @@ TFileStatus TSurveySession::ExportSurvey(const TSurvey& survey, const std::strin
 }
 
 TFileStatus TSurveySession::Import(const std::string& fileName,
-                                   std::optional<TInteropFormat> format) {
+                                   std::optional<TInteropFormat> format,
+                                   TCompanion companionUse) {
     const TTextFile::Result read = TTextFile::Read(fileName, kImportError);
     if (!read.status.ok) return read.status;
     if (!format) format = TInteropFormats::Detect(read.text);
@@ -239,6 +240,7 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
                                     "csv or ohmpi");
     std::string companionText;
     std::string companionName;
+    bool companionMissing = false;
     if (NeedsCompanion(*format)) {
         // The format's own companion; the one name all formats shared before, when it is
         // missing, so that earlier exports still read.
@@ -258,10 +260,20 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
                     "the electrode file may belong to \"" + other +
                         "\" instead (earlier versions gave the exports of one name in csv, r2 "
                         "and r3t one electrode file); export the survey again");
+        companionMissing = companionName.empty();
     }
     TImportResult imported =
         TSurveyImport::Read(*format, read.text, fileName, companionText, companionName);
     if (!imported.status.ok) return imported.status;
+    // The rows read well but give no position: their electrode file is missing (or empty).
+    if (!imported.positions && NeedsCompanion(*format) && companionUse == TCompanion::kRequired)
+        return TFileStatus::Failure(
+            kImportError,
+            companionMissing ? TSurveyExport::CompanionName(fileName, *format) : companionName, 0,
+            companionMissing ? "the electrode file of " +
+                                   std::filesystem::path(fileName).filename().string() +
+                                   " is missing: it gives the electrodes' positions"
+                             : std::string("the electrode file is empty"));
     TSurvey& survey = imported.survey;
     if (imported.positions && *format != TInteropFormat::Pygimli) {
         // Only the pygimli header tells the layout. Elsewhere, as the other formats give

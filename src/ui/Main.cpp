@@ -54,6 +54,7 @@
 #include "ui/Editlevel.h"
 #include "ui/Editsequence.h"
 #include "ui/Guarded.h"
+#include "ui/FileMessage.h"
 #include "ui/HelpLauncher.h"
 #include "ui/Incgrid.h"
 #include "ui/Links.h"
@@ -1820,7 +1821,7 @@ void TMainFrm::SaveRollAlongFiles(const QString& fileName, const TSaveAsFrm& dia
         const TFileStatus written =
             Session->ExportRollAlong(part, name, dialog.Format(), options, nullptr, dialog.Sections());
         if (!written.ok) {
-            platform::ShowMessage(written.Text());
+            platform::ShowMessage(ui::FileMessage(written, name));
             return;
         }
         if (!written.warning.empty()) platform::ShowMessage(written.warning);
@@ -1874,11 +1875,8 @@ void TMainFrm::Open1Click() {
 }
 
 std::string TMainFrm::ReadFailure(const TFileStatus& status, const QString& fileName) const {
-    // A layout that fits no grid is about the file as a whole: name it.
-    if (status.message == "Electrode layout error")
-        return status.message + "\n" + QFileInfo(fileName).fileName().toStdString() + ": " +
-               status.detail;
-    return status.Text();
+    // Every message about a file names it, and the line where there is one.
+    return ui::FileMessage(status, LocalFileName(fileName));
 }
 
 void TMainFrm::ShowLayoutReport() {

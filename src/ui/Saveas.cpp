@@ -21,6 +21,7 @@
 
 #include "model/NumberFormat.h"
 #include "platform/Platform.h"
+#include "ui/FileMessage.h"
 
 namespace {
 constexpr int kFileLabelWidth = 530;
@@ -328,7 +329,7 @@ void TSaveAsFrm::done(int result) {
         const TFileStatus written = Write(*this);
         if (!written.ok) {
             // Refused: the dialog stays, with the field to change selected.
-            platform::ShowMessage(written.Text());
+            platform::ShowMessage(ui::FileMessage(written, fileName_.toStdString()));
             if (remoteGb_->isVisibleTo(this)) {
                 remoteXEdt_->setFocus();
                 remoteXEdt_->selectAll();

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {kClearedSlot0, {1, 0, 0, 0, 1}, {2, 1.5f, -2.25f, 30, 2}}},
         ReadCase{
-            "EmptyFile", "", '.', 0, FileError("no electrode section header"), {kClearedSlot0}},
+            "EmptyFile", "", '.', 0, FileError("the file is empty"), {kClearedSlot0}},
         ReadCase{"HeaderOnly", "#,X,Y,Z\r\n", '.', 0, FileError("no electrode line was found"), {}},
         ReadCase{"QuadripolesOnly",
                  "#,A,B,M,N\r\n1,1,2,3,4 \r\n",

@@ -74,7 +74,9 @@ TEST(SessionRest, EveryOrderingRoadReportsTheListItLeaves) {
              out << "a,b,m,n\n";
              for (const Quadripole& q : list) out << q.A << ',' << q.B << ',' << q.M << ',' << q.N << '\n';
              out.close();
-             EXPECT_TRUE(s.Import(csv, TInteropFormat::Csv).ok);
+             EXPECT_TRUE(
+                 s.Import(csv, TInteropFormat::Csv, TSurveySession::TCompanion::kElectrodesOnHand)
+                     .ok);
              TListResult r;
              EXPECT_TRUE(s.Schedule(8, r).ok);
              return r.statistics;

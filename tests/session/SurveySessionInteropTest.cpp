@@ -198,7 +198,9 @@ TEST_P(ImportErrorTest, NamesFileAndLineAndChangesNothing) {
     TSurveySession s;
     Design(s, "dd", 12);
     const std::vector<Quadripole> before = ListOf(s);
-    const TFileStatus status = s.Import(file, std::nullopt);
+    // The rows' faults, in a list made for the electrodes on hand.
+    const TFileStatus status =
+        s.Import(file, std::nullopt, TSurveySession::TCompanion::kElectrodesOnHand);
     EXPECT_FALSE(status.ok);
     EXPECT_EQ(status.message, "Sequence import error");
     EXPECT_EQ(status.fileName, file);
@@ -230,6 +232,46 @@ INSTANTIATE_TEST_SUITE_P(
         ImportErrorCase{"UnknownFormat", "hello\n", 0, "the file is in none of the formats"},
         ImportErrorCase{"Missing", nullptr, 0, "the file does not exist"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A list-only file (csv, r2, r3t) whose electrode file is missing is refused, naming the missing
+// file, unless the electrodes on hand are asked for; nothing changes on a refusal.
+TEST(ImportCompanionTest, MissingElectrodeFileIsRefusedUnlessTheElectrodesOnHandAreAsked) {
+    const TempFolder folder;
+    struct Case {
+        const char* name;
+        F format;
+    };
+    for (const Case& c : {Case{"list.csv", F::Csv}, Case{"protocol.dat", F::R2},
+                          Case{"protocol3.dat", F::R3t}}) {
+        SCOPED_TRACE(c.name);
+        TSurveySession source;
+        Design(source, "dd", 12);
+        const std::string file = folder.File(c.name);
+        ASSERT_TRUE(source.Export(file, c.format, {}).ok);
+        const std::string companion = TSurveyExport::CompanionName(file, c.format);
+        ASSERT_TRUE(fs::exists(companion));
+        fs::remove(companion);
+
+        TSurveySession s;
+        Design(s, "dd", 12);
+        const std::vector<Quadripole> before = ListOf(s);
+        const TFileStatus refused = s.Import(file, c.format);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.message, "Sequence import error");
+        EXPECT_EQ(refused.fileName, companion);
+        EXPECT_EQ(refused.detail, "the electrode file of " + std::string(c.name) +
+                                      " is missing: it gives the electrodes' positions");
+        EXPECT_EQ(ListOf(s), before);
+        EXPECT_EQ(s.ListOrigin(), TListOrigin::kComputed);
+
+        // Asked for on purpose, the electrodes on hand carry the list.
+        const TFileStatus onHand =
+            s.Import(file, c.format, TSurveySession::TCompanion::kElectrodesOnHand);
+        ASSERT_TRUE(onHand.ok) << onHand.Text();
+        EXPECT_EQ(ListOf(s), ListOf(source));
+        EXPECT_EQ(s.ListOrigin(), TListOrigin::kImported);
+    }
+}
 
 // ---- Lists beyond one computation ----
 
@@ -319,7 +361,7 @@ TEST(ScheduleTest, GroupsAnImportedListInSeparationOrder) {
     Write(file, csv);
     TSurveySession s;
     ASSERT_TRUE(s.SetLine(24, 1.0).ok);
-    ASSERT_TRUE(s.Import(file, F::Csv).ok);
+    ASSERT_TRUE(s.Import(file, F::Csv, TSurveySession::TCompanion::kElectrodesOnHand).ok);
     const std::multiset<Measurement> before = Measurements(ListOf(s));
     TListResult r;
     ASSERT_TRUE(s.Schedule(8, r).ok);

@@ -492,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OpenTest,
     ::testing::Values(
         OpenCase{"Missing", nullptr, 0, "the file does not exist"},
-        OpenCase{"Empty", "", 0, "no electrode section header"},
+        OpenCase{"Empty", "", 0, "the file is empty"},
         OpenCase{"Binary",
                  "\x7f"
                  "ELF\x02\x01\x01\0\0\0\0\0",

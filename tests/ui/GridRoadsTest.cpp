@@ -392,14 +392,14 @@ void GridRoadsTest::failedOpenKeepsEverything_data() {
                                    "\x7f"
                                    "ELF\x02\x01\x01\0\0\0\0\0",
                                    12)
-                            << "not a text file";
-    QTest::newRow("empty") << QByteArray() << "no electrode section header";
+                            << "bad.txt: not a text file";
+    QTest::newRow("empty") << QByteArray() << "bad.txt: the file is empty";
     QTest::newRow("bad line") << QByteArray("#,X,Y,Z\r\n1,0.00,0.00,0.00\r\n2,1.00,1;2,0.00\r\n")
-                              << "line 3: the Y coordinate \"1;2\" is not a number";
+                              << "bad.txt, line 3: the Y coordinate \"1;2\" is not a number";
     QTest::newRow("duplicate") << QByteArray("#,X,Y,Z\r\n1,0,0,0\r\n2,1,0,0\r\n1,2,0,0\r\n")
-                               << "line 4: electrode 1 is listed twice (lines 2 and 4)";
+                               << "bad.txt, line 4: electrode 1 is listed twice (lines 2 and 4)";
     QTest::newRow("zero") << QByteArray("#,X,Y,Z\r\n0,0,0,0\r\n2,1,0,0\r\n")
-                          << "line 2: the electrode number 0 lies outside 1 to 1999";
+                          << "bad.txt, line 2: the electrode number 0 lies outside 1 to 1999";
 }
 
 void GridRoadsTest::failedOpenKeepsEverything() {

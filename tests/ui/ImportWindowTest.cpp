@@ -228,8 +228,11 @@ class ImportWindowTest : public QObject {
         const int32_t before = d.frm->Sequence->NbQuadripoles;
         Import(d, path, nullptr, true);
 
-        QCOMPARE(recorder.messages, QStringList{QString::fromStdString(refused.Text())});
-        QVERIFY(recorder.messages.first().startsWith("Sequence import error\nline "));
+        // The message names the file and the line.
+        QCOMPARE(recorder.messages,
+                 QStringList{QString("Sequence import error\nbad.shm, line %1: %2")
+                                 .arg(refused.line)
+                                 .arg(QString::fromStdString(refused.detail))});
         QVERIFY(d.Grid()->isVisible());
         QVERIFY(d.W("New3Btn")->isEnabled());
         QVERIFY(!d.W("QuadripolePanel1")->isVisible());
@@ -238,6 +241,28 @@ class ImportWindowTest : public QObject {
         QCOMPARE(Registered(*d.frm->Sequence), (QSet<int>{1, 2}));
         QCOMPARE(d.frm->Sequence->Cable.Electrodes[2].X, 9.0f);
         QCOMPARE(d.frm->Sequence->NbQuadripoles, before);
+    }
+
+    // A list-only file whose electrode file is missing is refused, naming the missing file,
+    // instead of taking the electrodes on the grid; nothing changes.
+    void missingElectrodeFileIsRefused() {
+        QTemporaryDir folder;
+        const QString path = WriteSurvey(folder, "list.csv", false, TInteropFormat::Csv);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(QFile::remove(folder.filePath("list.csv.electrodes.csv")));
+        uitest::MessageRecorder recorder;
+        MainWindowDriver d;
+        d.GoToGrid("3", "1", "2", "5");
+        d.TypeInCell(1, 1, "1");
+        d.TypeInCell(3, 1, "2");
+        Import(d, path, nullptr);
+        QCOMPARE(recorder.messages,
+                 QStringList{"Sequence import error\nlist.csv.electrodes.csv: the electrode file of "
+                             "list.csv is missing: it gives the electrodes' positions"});
+        QVERIFY(d.Grid()->isVisible());
+        QVERIFY(!d.W("QuadripolePanel1")->isVisible());
+        QCOMPARE(Registered(*d.frm->Sequence), (QSet<int>{1, 2}));
+        QCOMPARE(d.frm->windowTitle(), QString("Dedorov III"));
     }
 
     // Compute after an import: appended and scheduled with "Append to list", replaced and

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
@@ -135,6 +136,19 @@ class PlotTest : public QObject {
         QVERIFY(view.HoverText().startsWith("Quadripole 2\nA 5  B 8  M 6  N 7\n"));
         QTest::mouseMove(view.viewport(), QPoint(3, 3));
         QCOMPARE(view.HoverText(), QString());
+
+        // Leaving a marker and coming back at once shows its tip every time, and the tip stays.
+        for (int round = 0; round < 4; ++round) {
+            QTest::mouseMove(view.viewport(), MarkerPoint(view, 0));
+            QTest::qWait(120);
+            QTest::mouseMove(view.viewport(), QPoint(3, 3));
+            QTest::qWait(60);
+            QTest::mouseMove(view.viewport(), MarkerPoint(view, 0));
+            QTest::qWait(500);
+            QVERIFY2(QToolTip::isVisible(), qPrintable(QString("round %1").arg(round)));
+            QVERIFY(QToolTip::text().startsWith("Quadripole 1\n"));
+        }
+        QToolTip::hideText();
     }
 
     void clickSelectsTheRowAndOutlinesTheInjection() {
