@@ -106,7 +106,9 @@ void TPySession::Boreholes(int64_t nb, int64_t nz, double dx, double dz) {
 }
 
 void TPySession::SetPositionTolerance(double percent) {
-    pyerr::ThrowIfFailed(session_.SetPositionTolerance(percent));
+    TSurveySettings settings = session_.Settings();
+    settings.positionTolerance = percent;
+    Apply(settings);
 }
 
 py::dict TPySession::Layout() const {

@@ -38,7 +38,7 @@ class TPySession {
     // The electrodes of a sequence text file; returns how many were read.
     int32_t Load(const pybind11::object& path, std::optional<double> positionTolerance);
     // The position tolerance in percent of the spacing (see TSurveySession).
-    double PositionTolerance() const { return session_.PositionTolerance(); }
+    double PositionTolerance() const { return session_.Settings().positionTolerance; }
     void SetPositionTolerance(double percent);
     // What the last placement found: {"fitted", "max_deviation", "max_deviation_fraction",
     // "electrode"}.

@@ -73,7 +73,7 @@ py::object TPySession::Export(const py::object& path, const std::string& format,
 
 void TPySession::Read(const py::object& path, const std::optional<std::string>& format,
                       std::optional<double> positionTolerance) {
-    if (positionTolerance) pyerr::ThrowIfFailed(session_.SetPositionTolerance(*positionTolerance));
+    if (positionTolerance) SetPositionTolerance(*positionTolerance);
     const std::string fileName = FileName(path);
     std::optional<TInteropFormat> chosen;
     if (format) chosen = FormatNamed(*format);

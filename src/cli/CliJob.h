@@ -150,6 +150,8 @@ struct TDesignJob {
     double maxK = 0.0;           // 0: no limit
     bool nonStraddling = false;  // leave out interleaved dipoles
     double injectionTime = 0.0;  // 0: the session's default (2 s)
+    double rest = 0.0;           // the electrode rest in seconds (0: none)
+    bool restAsked = false;      // --rest was given: the output then holds the rest figures
     std::string output;          // empty: no file written
     char separator = ',';
     TExportRequest exportAs;

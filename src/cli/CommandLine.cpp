@@ -151,10 +151,12 @@ std::string ParseRemotePotential(const std::string& value, TExportRequest& reque
     return {};
 }
 
-// 0 stands for the default.
+// --position-tolerance, judged as the settings judge it; 0 stands for the default.
 std::string CheckTolerance(double percent) {
-    if (percent == 0.0 || (std::isfinite(percent) && percent > 0.0 && percent <= 50.0)) return {};
-    return "--position-tolerance is a percentage of the spacing above 0 and up to 50";
+    if (percent == 0.0) return {};
+    TSurveySettings settings;
+    settings.positionTolerance = percent;
+    return settings.Check();
 }
 
 std::string CheckFormat(const std::string& format, const char* option) {
@@ -441,7 +443,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
 
     TDesignJob design;
     std::string designElectrodes, designLine, designGrid, designBoreholes, designFormat,
-        designRemote, designSeparator = "comma", designTime;
+        designRemote, designSeparator = "comma", designTime, designRest;
     double designInjections = 0.0, designMinutes = 0.0, designQuadripoles = 0.0;
     CLI::App* designCmd = app.add_subcommand(
         "design", "Design the most informative sequence that fits a budget of field time");
@@ -469,6 +471,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     designCmd->add_option("--injection-time", designTime,
                           "Seconds one injection takes in the field (default 2)")
         ->type_name("S");
+    designCmd->add_option("--rest", designRest, kRestHelp)->type_name("SECONDS");
     designCmd->add_option("-o,--output", design.output, "The designed sequence's file");
     designCmd->add_option("--format", designFormat,
                           "Output format: native, pygimli, r2, r3t or csv (default native)");
@@ -635,6 +638,15 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
                 !std::isfinite(design.injectionTime) || design.injectionTime <= 0.0 ||
                 design.injectionTime > kLongestInjection)
                 return UsageError("--injection-time is a number of seconds above 0 and up to 3600");
+        }
+        if (!designRest.empty()) {
+            // Judged by the settings, with the same words as compute and schedule.
+            TSurveySettings timing;
+            seconds(designRest, timing.rest);
+            if (const std::string problem = timing.Check(); !problem.empty())
+                return UsageError(problem);
+            design.rest = timing.rest;
+            design.restAsked = true;
         }
         design.exportAs.format = designFormat;
         std::string p = CheckFormat(designFormat, "--format");

@@ -66,8 +66,8 @@ class TCommandLine {
         "[--borehole | --surface]\n"
         "       rovorad design (--electrodes FILE | --line N[:DX] | --grid NX,NY[:DX[,DY]] | "
         "--boreholes NB,NZ[:DX[,DZ]]) --channels K (--injections N | --minutes M | "
-        "--quadripoles Q) [--max-k V] [--non-straddling] [--injection-time S] [-o OUT] "
-        "[--format FORMAT] [--json] [--resolution-png FILE]\n"
+        "--quadripoles Q) [--max-k V] [--non-straddling] [--injection-time S] [--rest SECONDS] "
+        "[-o OUT] [--format FORMAT] [--json] [--resolution-png FILE]\n"
         "       rovorad --version | help";
 
     // The arguments after the program name.

@@ -108,9 +108,13 @@ void PrintRemotes(std::ostream& out, int32_t remote, int32_t remotePotential) {
         out << "Potential remote electrode written as electrode " << remotePotential << "\n";
 }
 
-// The position tolerance of a job (0: the session's default).
+// The position tolerance of a job (0: the session's default), through the settings value; the
+// command line has checked it as Check() does.
 void ApplyTolerance(TSurveySession& session, double percent) {
-    if (percent != 0.0) session.SetPositionTolerance(percent);
+    if (percent == 0.0) return;
+    TSurveySettings settings = session.Settings();
+    settings.positionTolerance = percent;
+    session.Apply(settings);
 }
 
 TFileStatus LoadLayout(const TLayoutRequest& layout, bool borehole, TSurveySession& session,
@@ -614,6 +618,10 @@ int TJobRunner::RunDesign(const TDesignJob& job, std::ostream& out, std::ostream
         status = session.SetTimePerInjection(job.injectionTime);
         if (!status.ok) return Report(status, err);
     }
+    if (job.restAsked) {
+        status = session.SetRestTime(job.rest);
+        if (!status.ok) return Report(status, err);
+    }
     TDesignOptions options;
     options.channels = job.channels != 0 ? job.channels : session.Sequence().NbChannels;
     options.maxK = job.maxK;
@@ -657,6 +665,8 @@ int TJobRunner::RunDesign(const TDesignJob& job, std::ostream& out, std::ostream
             << ",\"duration_s\":" << JsonNumber(s.durationSeconds)
             << ",\"bridges\":" << result.bridges << ",\"resolution\":" << JsonNumber(result.figure)
             << ",\"seconds\":" << JsonNumber(result.seconds);
+        if (job.restAsked)
+            out << ",\"rest\":" << settingstext::ToJson(settingstext::RestRecord(result.rest));
         if (remote != 0) out << ",\"remote_electrode\":" << remote;
         out << "}\n";
         return 0;
@@ -669,6 +679,7 @@ int TJobRunner::RunDesign(const TDesignJob& job, std::ostream& out, std::ostream
     PrintRow(out, "designed", s);
     out << "Mean relative resolution: " << numfmt::FormatGeneral(result.figure, 3, '.') << "\n"
         << "Design time: " << numfmt::FormatGeneral(result.seconds, 3, '.') << " s\n";
+    if (job.restAsked) PrintRest(out, result.rest);
     if (remote != 0) out << "Remote electrode written as electrode " << remote << "\n";
     return 0;
 }

@@ -390,8 +390,8 @@ TLayoutFit FitGrid(const std::vector<TSurveyElectrode>& e, bool borehole, double
 
 // The chance that electrodes laid out on the nodes of the finer grid `exact` lie, by accident,
 // as near to the nodes of a coarser lattice as they lie to the fitted one. Along a fitted axis of
-// spacing D, a position on a lattice of spacing d comes within r of a node with a chance of
-// about max(2 r, d) / D; the positions are taken one node index at a time, and the two that fix
+// spacing D, a position on a lattice of spacing d comes within r D of a node with a chance of
+// about max(2 r, d / D); the positions are taken one node index at a time, and the two that fix
 // the lattice's origin and spacing (the nearest) count for nothing, as does a third for a
 // turned grid's angle.
 double Coincidence(const TFitEvidence& ev, const TLayoutFit& fitted, const TLayoutFit& exact) {

@@ -14,6 +14,10 @@
 namespace {
 
 constexpr int32_t kNever = std::numeric_limits<int32_t>::min() / 4;
+// Lists of at most this many groups are repaired with moves over the whole list.
+constexpr size_t kFarMoves = 1024;
+// The repair's budget in quadripoles read (about a second's work).
+constexpr int64_t kWork = 400'000'000;
 
 // One injection group of the input list.
 struct Group {
@@ -66,14 +70,14 @@ bool Joins(const Group& previous, const Group& next, int32_t channels) {
            previous.end - previous.begin < channels && next.firstM == previous.lastN;
 }
 
-// The score of an order: the shortest rest in injections, capped at the asked rest (larger is
-// better), then the measurements that fall short (fewer is better).
+// The score of an order: the measurements that fall short (fewer is better), then the shortest
+// rest in injections, capped at the asked rest (larger is better).
 struct Score {
     int32_t shortest = 0;
     int32_t shortCount = 0;
     bool operator<(const Score& other) const {  // "worse than"
-        return shortest != other.shortest ? shortest < other.shortest
-                                          : shortCount > other.shortCount;
+        return shortCount != other.shortCount ? shortCount > other.shortCount
+                                              : shortest < other.shortest;
     }
 };
 
@@ -429,11 +433,12 @@ class Problem {
     std::vector<Group> groups_;
 };
 
-// Local repair of an order by annealing: swaps of two groups and moves of a group over a short
-// distance, aimed at the groups whose measurements fall short. The cost of a short measurement
-// grows with the square of its shortfall, so the worst ones go first. Changes are evaluated on
-// the windows they affect only: a measurement's rest depends on the rest time's worth of groups
-// before it.
+// Local repair of an order by annealing: swaps of two groups and moves of a group, most of them
+// aimed at the groups whose measurements fall short, the others anywhere in the list (a group
+// that blocks may stand far from the one it blocks). A short measurement costs its shortfall in
+// injections plus the rest time, so that fewer short measurements come first and shorter
+// shortfalls next. Changes are evaluated on the windows they affect only: a measurement's rest
+// depends on the rest time's worth of groups before it.
 class Repair {
   public:
     Repair(const Problem& problem, std::span<const Quadripole> list, int32_t channels,
@@ -453,30 +458,64 @@ class Repair {
     const std::vector<int32_t>& Order() const { return order_; }
     size_t Shortfalls() const { return bad_.size(); }
 
-    // Runs `steps` attempts; calls `keep` with the order whenever the total cost reaches a new
-    // low.
+    // Starts again from `order` (as valid as the one given at construction), costing a
+    // shortfall by its square (the worst first) or as it is (the fewest first).
+    void Reset(const std::vector<int32_t>& order, bool squared) {
+        order_ = order;
+        squared_ = squared;
+        std::fill(cost_.begin(), cost_.end(), 0);
+        bad_.clear();
+        std::fill(where_.begin(), where_.end(), -1);
+        for (size_t p = 0; p < order_.size(); ++p) SetCost(p, GroupCost(p));
+    }
+
+    // Runs `steps` attempts, cooling from `hot` (in cost units) to a thousandth of it; calls
+    // `keep` with the order whenever the total cost reaches a new low. Stops early when nothing
+    // falls short.
     template <typename Keep>
-    void Run(int64_t steps, Keep keep) {
+    void Run(int64_t steps, uint64_t seed, double hot, Keep keep) {
         const size_t n = order_.size();
         if (n < 2 || bad_.empty()) return;
-        std::mt19937_64 random(0x5eed22u);
+        std::mt19937_64 random(seed);
         const auto below = [&](uint64_t bound) { return static_cast<size_t>(random() % bound); };
         const auto unit = [&]() { return static_cast<double>(random() >> 11) * 0x1.0p-53; };
         int64_t total = 0;
         for (const int64_t c : cost_) total += c;
         int64_t lowest = total;
-        const double hot = static_cast<double>(rest_) * 60.0;
-        const auto reach = static_cast<size_t>(std::max(2 * rest_, 2));
+        // Moves reach anywhere in a short list; in a long one, a few rest times (a move reads
+        // the groups between its ends).
+        const size_t reach = n <= kFarMoves ? n : static_cast<size_t>(std::max(8 * rest_, 2));
         for (int64_t step = 0; step < steps && !bad_.empty(); ++step) {
             const double temperature =
                 hot * std::pow(1e-3, static_cast<double>(step) / static_cast<double>(steps));
+            const uint64_t draw = random();
             const size_t from = bad_[below(bad_.size())];
-            // The group itself or one a little before it (the likely current user).
-            const size_t a =
-                random() % 2 == 0 ? from : from - std::min(from, 1 + below(static_cast<uint64_t>(rest_)));
+            // The group itself, one a little before it (the likely current user), or any.
+            size_t a = from;
+            if ((draw & 3u) == 1u)
+                a = from - std::min(from, 1 + below(static_cast<uint64_t>(rest_)));
+            else if ((draw & 2u) != 0)
+                a = below(n);
             size_t b;
-            const bool swap = random() % 2 == 0;
-            if (swap) {
+            bool swap = (draw & 4u) != 0;
+            const size_t blocker = (draw & 48u) == 0 ? Blocker(from) : n;
+            if (blocker < n) {
+                // A repair aimed at the cause: the short group moved just before the group
+                // that last used one of its electrodes for current, or a rest time after it,
+                // or that group moved just after it.
+                swap = false;
+                const uint64_t how = (draw >> 6) % 3;
+                if (how == 0) {
+                    a = from;
+                    b = blocker;
+                } else if (how == 1) {
+                    a = from;
+                    b = std::min(n - 1, blocker + static_cast<size_t>(rest_));
+                } else {
+                    a = blocker;
+                    b = from;
+                }
+            } else if (swap) {
                 b = below(n);
             } else {
                 const size_t lo = a > reach ? a - reach : 0;
@@ -529,6 +568,20 @@ class Repair {
     }
 
   private:
+    // The position of the latest group, less than a rest time before the group at p, whose
+    // current electrodes the group at p measures on; the list's size when there is none.
+    size_t Blocker(size_t p) const {
+        const Group& g = problem_.Groups()[static_cast<size_t>(order_[p])];
+        const size_t lo = p > static_cast<size_t>(rest_) ? p - static_cast<size_t>(rest_) : 0;
+        for (size_t q = p; q-- > lo;) {
+            const Group& h = problem_.Groups()[static_cast<size_t>(order_[q])];
+            for (const int32_t e : h.current)
+                if (std::find(g.potential.begin(), g.potential.end(), e) != g.potential.end())
+                    return q;
+        }
+        return order_.size();
+    }
+
     void Apply(bool swap, size_t a, size_t b) {
         if (swap) {
             std::swap(order_[a], order_[b]);
@@ -584,7 +637,10 @@ class Repair {
                 if (e <= 0 || stamp_[static_cast<size_t>(e)] != clock_) continue;
                 gap = std::min(gap, static_cast<int64_t>(p) - last_[static_cast<size_t>(e)]);
             }
-            if (gap < rest_) cost += (rest_ - gap) * (rest_ - gap) + rest_;
+            if (gap < rest_) {
+                const int64_t shortfall = rest_ - gap;
+                cost += (squared_ ? shortfall * shortfall : shortfall) + rest_;
+            }
         }
         return cost;
     }
@@ -622,6 +678,7 @@ class Repair {
     std::vector<int64_t> cost_;
     std::vector<size_t> bad_;
     std::vector<int32_t> where_;
+    bool squared_ = true;
 };
 
 std::vector<int32_t> Identity(size_t n) {
@@ -738,16 +795,39 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
         consider(problem.Greedy(reversedRank, true));
     }
     if (bestScore.shortCount > 0) {
-        // A step reads about four rest times' worth of groups; the steps are bounded so that
-        // the work stays within a fraction of a second whatever the list.
+        // A step reads the groups from the first place it changes to a rest time past the last:
+        // a few rest times in a long list, where moves stay near, up to half the list in a short
+        // one. The steps are bounded so that the work stays near a second at most whatever the
+        // list. They are spent in rounds, each from the best order so far, until nothing falls
+        // short.
         const int64_t perGroup = 2 + static_cast<int64_t>(list.size() / n);
-        const int64_t work = 4 * static_cast<int64_t>(rest) * perGroup;
-        const int64_t steps = std::clamp<int64_t>(400'000'000 / work, 1000,
-                                                  1000 * static_cast<int64_t>(n));
+        const int64_t reach = n <= kFarMoves ? static_cast<int64_t>(n) / 2 : 4 * rest;
+        const int64_t work = (reach + 2 * static_cast<int64_t>(rest)) * perGroup;
+        const int64_t steps = std::clamp<int64_t>(kWork / work, 1000, 4000 * static_cast<int64_t>(n));
+        // Rounds costed by the square of the shortfall lengthen the shortest rest; those costed
+        // by the shortfall itself cut the number of short measurements, and reach none where
+        // the squares stall.
+        struct Round {
+            bool squared;
+            double heat;  // the starting temperature in rest times
+        };
+        constexpr Round kRounds[] = {{true, 60.0}, {false, 0.15}, {false, 0.5},
+                                     {true, 20.0}, {false, 0.3}, {false, 1.0}};
+        constexpr auto kCount = static_cast<int64_t>(std::size(kRounds));
+        const std::vector<int32_t> given0 = Identity(n);
         Repair repair(problem, list, channels, best);
-        repair.Run(steps, [&](const std::vector<int32_t>& order) {
-            if (repair.Shortfalls() <= static_cast<size_t>(bestScore.shortCount)) consider(order);
-        });
+        for (int64_t round = 0; round < kCount && bestScore.shortCount > 0; ++round) {
+            const Round& r = kRounds[round];
+            // The first round of each kind of cost starts from the given order: the search
+            // may find its way from there where the best order so far is a deep dead end.
+            repair.Reset(round == 1 && problem.Valid(given0) ? given0 : best, r.squared);
+            repair.Run(steps / kCount, 0x5eed22u + static_cast<uint64_t>(round),
+                       r.heat * static_cast<double>(rest),
+                       [&](const std::vector<int32_t>& order) {
+                           if (repair.Shortfalls() <= static_cast<size_t>(bestScore.shortCount))
+                               consider(order);
+                       });
+        }
     }
     return Finish(problem, list, best, channels, restSeconds, secondsPerInjection);
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "io/SequenceFileIO.h"
 #include "session/SurveySession.h"
@@ -29,6 +30,63 @@ QColor ResolutionColor(double value) {
     return QColor(mix(0), mix(1), mix(2));
 }
 
+namespace {
+
+// Draws the cells `shown` of the image into `plot`, X across and `across` (depth or Y) down, at
+// equal scales on both axes where the area allows, with the ranges at the frame's sides and,
+// when a caption is given, the caption above the frame.
+void PaintCells(QPainter& painter, const QRectF& plot, const TResolutionImage& image,
+                const std::vector<size_t>& shown, const QString& caption, bool ranges) {
+    if (shown.empty()) return;
+    const QFontMetrics metrics(painter.font());
+    const int line = metrics.height();
+    double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
+    const auto across = [&](size_t i) { return image.threeD ? image.y[i] : image.depth[i]; };
+    const auto acrossSize = [&](size_t i) {
+        return image.threeD ? image.sizeY[i] : image.sizeDepth[i];
+    };
+    for (const size_t i : shown) {
+        x0 = std::min(x0, image.x[i] - image.sizeX[i] / 2);
+        x1 = std::max(x1, image.x[i] + image.sizeX[i] / 2);
+        y0 = std::min(y0, across(i) - acrossSize(i) / 2);
+        y1 = std::max(y1, across(i) + acrossSize(i) / 2);
+    }
+    const QRectF room = caption.isEmpty() ? plot : plot.adjusted(0, line, 0, 0);
+    const double scale = std::min(room.width() / std::max(x1 - x0, 1e-9),
+                                  room.height() / std::max(y1 - y0, 1e-9));
+    const double left = room.left() + (room.width() - scale * (x1 - x0)) / 2;
+    const double upper = room.top();
+    for (const size_t i : shown) {
+        const QRectF cell(left + scale * (image.x[i] - image.sizeX[i] / 2 - x0),
+                          upper + scale * (across(i) - acrossSize(i) / 2 - y0),
+                          scale * image.sizeX[i], scale * acrossSize(i));
+        painter.fillRect(cell.adjusted(0, 0, 0.5, 0.5), ResolutionColor(image.value[i]));
+    }
+    painter.setPen(Qt::black);
+    const QRectF frame(left, upper, scale * (x1 - x0), scale * (y1 - y0));
+    painter.drawRect(frame);
+    if (!caption.isEmpty())
+        painter.drawText(QRectF(frame.left() - 40, frame.top() - line, frame.width() + 80, line),
+                         Qt::AlignCenter, caption);
+    if (!ranges) return;
+    painter.drawText(QRectF(frame.left(), frame.bottom() + 2, frame.width(), line),
+                     Qt::AlignLeft, QString::number(x0, 'g', 4));
+    painter.drawText(QRectF(frame.left(), frame.bottom() + 2, frame.width(), line),
+                     Qt::AlignRight, QString::number(x1, 'g', 4));
+    painter.drawText(QRectF(frame.left(), frame.bottom() + 2, frame.width(), line),
+                     Qt::AlignHCenter, "X");
+    painter.drawText(QRectF(frame.left() - 58, frame.top(), 56, line), Qt::AlignRight,
+                     QString::number(y0, 'g', 4));
+    painter.drawText(QRectF(frame.left() - 58, frame.bottom() - line, 56, line), Qt::AlignRight,
+                     QString::number(y1, 'g', 4));
+    painter.drawText(QRectF(frame.left() - 58, frame.center().y() - line / 2.0, 56, line),
+                     Qt::AlignRight,
+                     image.threeD ? QStringLiteral("Y")
+                                  : QCoreApplication::translate("Resolution", "depth"));
+}
+
+}  // namespace
+
 void PaintResolution(QPainter& painter, const QRect& area, const TResolutionImage& image) {
     painter.save();
     painter.fillRect(area, Qt::white);
@@ -37,57 +95,49 @@ void PaintResolution(QPainter& painter, const QRect& area, const TResolutionImag
     const int line = metrics.height();
     const QRect bar(area.right() - 60, area.top() + 2 * line, 16,
                     std::max(10, area.height() - 5 * line));
-    const QRect plot(area.left() + 60, area.top() + 2 * line, std::max(10, bar.left() - 30 - area.left() - 60),
+    const QRect plot(area.left() + 60, area.top() + 2 * line,
+                     std::max(10, bar.left() - 30 - area.left() - 60),
                      std::max(10, area.height() - 5 * line));
     painter.setPen(Qt::black);
     painter.drawText(QRect(area.left(), area.top(), area.width(), 2 * line), Qt::AlignCenter,
                      title);
-    // The cells shown: a section's all, a 3-D layout's top layer.
-    std::vector<size_t> shown;
-    double top = std::numeric_limits<double>::infinity();
-    for (size_t i = 0; i < image.value.size(); ++i) top = std::min(top, image.depth[i]);
-    for (size_t i = 0; i < image.value.size(); ++i)
-        if (!image.threeD || image.depth[i] == top) shown.push_back(i);
-    if (!shown.empty()) {
-        double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
-        const auto across = [&](size_t i) { return image.threeD ? image.y[i] : image.depth[i]; };
-        const auto acrossSize = [&](size_t i) {
-            return image.threeD ? image.sizeY[i] : image.sizeDepth[i];
-        };
-        for (const size_t i : shown) {
-            x0 = std::min(x0, image.x[i] - image.sizeX[i] / 2);
-            x1 = std::max(x1, image.x[i] + image.sizeX[i] / 2);
-            y0 = std::min(y0, across(i) - acrossSize(i) / 2);
-            y1 = std::max(y1, across(i) + acrossSize(i) / 2);
+    const size_t count = std::min({image.value.size(), image.x.size(), image.y.size(),
+                                   image.depth.size(), image.sizeX.size(), image.sizeY.size(),
+                                   image.sizeDepth.size()});
+    if (!image.threeD) {
+        // A section: every cell, X across and the depth down.
+        std::vector<size_t> shown(count);
+        for (size_t i = 0; i < count; ++i) shown[i] = i;
+        PaintCells(painter, plot, image, shown, QString(), true);
+    } else if (count > 0) {
+        // A 3-D layout: one map seen from above per layer of cells, from the top layer down,
+        // side by side in rows, each captioned with its depths.
+        std::vector<double> depths;
+        for (size_t i = 0; i < count; ++i) depths.push_back(image.depth[i]);
+        std::sort(depths.begin(), depths.end());
+        depths.erase(std::unique(depths.begin(), depths.end()), depths.end());
+        const auto layers = static_cast<int>(depths.size());
+        const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(layers * 1.5))));
+        const int rows = (layers + columns - 1) / columns;
+        const double width = plot.width() / static_cast<double>(columns);
+        const double height = (plot.height() + line) / static_cast<double>(rows);
+        for (int k = 0; k < layers; ++k) {
+            std::vector<size_t> shown;
+            double half = 0.0;
+            for (size_t i = 0; i < count; ++i)
+                if (image.depth[i] == depths[static_cast<size_t>(k)]) {
+                    shown.push_back(i);
+                    half = std::max(half, image.sizeDepth[i] / 2);
+                }
+            const double d = depths[static_cast<size_t>(k)];
+            const QString caption = QCoreApplication::translate("Resolution", "depth %1 to %2")
+                                        .arg(QString::number(std::max(0.0, d - half), 'g', 3),
+                                             QString::number(d + half, 'g', 3));
+            const QRectF panel(plot.left() + (k % columns) * width,
+                               plot.top() + (k / columns) * height, width - 12,
+                               height - 2.0 * line);
+            PaintCells(painter, panel, image, shown, caption, k == 0);
         }
-        // Equal scales on both axes where the area allows.
-        const double scale = std::min(plot.width() / std::max(x1 - x0, 1e-9),
-                                      plot.height() / std::max(y1 - y0, 1e-9));
-        const double left = plot.left() + (plot.width() - scale * (x1 - x0)) / 2;
-        const double upper = plot.top();
-        for (const size_t i : shown) {
-            const QRectF cell(left + scale * (image.x[i] - image.sizeX[i] / 2 - x0),
-                              upper + scale * (across(i) - acrossSize(i) / 2 - y0),
-                              scale * image.sizeX[i], scale * acrossSize(i));
-            painter.fillRect(cell.adjusted(0, 0, 0.5, 0.5), ResolutionColor(image.value[i]));
-        }
-        painter.setPen(Qt::black);
-        const QRectF frame(left, upper, scale * (x1 - x0), scale * (y1 - y0));
-        painter.drawRect(frame);
-        painter.drawText(QRectF(frame.left(), frame.bottom() + 2, frame.width(), line),
-                         Qt::AlignLeft, QString::number(x0, 'g', 4));
-        painter.drawText(QRectF(frame.left(), frame.bottom() + 2, frame.width(), line),
-                         Qt::AlignRight, QString::number(x1, 'g', 4));
-        painter.drawText(QRectF(frame.left(), frame.bottom() + 2, frame.width(), line),
-                         Qt::AlignHCenter, image.threeD ? "X" : "X");
-        painter.drawText(QRectF(area.left(), frame.top(), 56, line), Qt::AlignRight,
-                         QString::number(y0, 'g', 4));
-        painter.drawText(QRectF(area.left(), frame.bottom() - line, 56, line), Qt::AlignRight,
-                         QString::number(y1, 'g', 4));
-        painter.drawText(QRectF(area.left(), frame.center().y() - line / 2.0, 56, line),
-                         Qt::AlignRight,
-                         image.threeD ? QStringLiteral("Y")
-                                      : QCoreApplication::translate("Resolution", "depth"));
     }
     // The colour bar, 1 at the top.
     for (int y = 0; y < bar.height(); ++y)

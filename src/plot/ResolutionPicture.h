@@ -1,7 +1,7 @@
 #pragma once
 // The picture of a design's resolution image: every cell coloured by its relative resolution
 // (0 dark blue to 1 yellow), with a colour bar. A section shows X across and the depth down; a
-// 3-D layout shows its top layer seen from above.
+// 3-D layout shows every layer of cells as a map seen from above, the top layer first.
 
 #include <QImage>
 #include <QWidget>

@@ -120,6 +120,7 @@ TSurveySettings TSurveySession::Settings() const {
     settings.rest = restTime_;
     settings.list = listOptions_;
     settings.rollAlong = rollAlongSetting_;
+    settings.positionTolerance = positionTolerance_;
     return settings;
 }
 
@@ -142,21 +143,13 @@ TSessionStatus TSurveySession::Apply(const TSurveySettings& settings) {
     restTime_ = settings.rest;
     listOptions_ = settings.list;
     rollAlongSetting_ = settings.rollAlong;
+    positionTolerance_ = settings.positionTolerance;
     return TSessionStatus::Success();
 }
 
 void TSurveySession::ListMatches() {
     computedVersion_ = tableVersion_;
     computedSettings_ = Settings();
-}
-
-TSessionStatus TSurveySession::SetPositionTolerance(double percent) {
-    if (!std::isfinite(percent) || percent <= 0.0 || percent > 50.0)
-        return TSessionStatus::Failure("Position tolerance error",
-                                       "the tolerance is a percentage of the spacing above 0 and "
-                                       "up to 50");
-    positionTolerance_ = percent;
-    return TSessionStatus::Success();
 }
 
 std::string TSurveySession::CheckLayout(const std::vector<TSurveyElectrode>& electrodes) {

@@ -289,16 +289,10 @@ class TSurveySession {
     // sequence, while the measured positions, in double precision with the elevation, serve the
     // geometric factors, the positions and every file. Refused ("Electrode layout error", detail
     // naming the electrodes) when two electrodes are nearest to one node or one stands farther
-    // from its node than PositionTolerance() percent of the spacing. LayoutReport() tells the
-    // largest deviation.
+    // from its node than Settings().positionTolerance percent of the spacing. LayoutReport()
+    // tells the largest deviation.
     TSessionStatus SetElectrodes(const std::vector<int32_t>& numbers, const std::vector<double>& x,
                                  const std::vector<double>& y, const std::vector<double>& z);
-    // The largest distance, in percent of the grid spacing, at which an electrode may stand from
-    // its node; default 30. SetPositionTolerance accepts above 0 up to 50 (beyond half a spacing
-    // an electrode is nearer to another node) and changes nothing otherwise.
-    double PositionTolerance() const { return positionTolerance_; }
-    TSessionStatus SetPositionTolerance(double percent);
-    static constexpr double kDefaultPositionTolerance = 30.0;
     // What the last placement of a layout found.
     const TLayoutReport& LayoutReport() const { return layoutReport_; }
     // The steps of the layouts below: from kSmallestStep (the sequence file keeps two decimals,

@@ -76,6 +76,9 @@ std::string TSurveySettings::Check() const {
         return "Rest: a number of seconds from 0 (no rest) up to 3600";
     if (!std::isfinite(list.maxK) || list.maxK < 0.0)
         return "Max |k|: must be a positive number (0: no limit)";
+    if (!std::isfinite(positionTolerance) || positionTolerance <= 0.0 ||
+        positionTolerance > kWidestPositionTolerance)
+        return "Position tolerance: a percentage of the spacing above 0 and up to 50";
     if (rollAlong.active) {
         TRollAlongPlan plan{rollAlong.spread, rollAlong.step, rollAlong.stations};
         std::string problem;
@@ -91,5 +94,6 @@ std::string TSurveySettings::Check() const {
 bool SameListSettings(const TSurveySettings& a, const TSurveySettings& b) {
     TSurveySettings left = a;
     left.timePerInjection = b.timePerInjection;
+    left.positionTolerance = b.positionTolerance;
     return left == b;
 }

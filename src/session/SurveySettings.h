@@ -29,6 +29,8 @@ inline constexpr double kLongestInjection = 3600.0;   // seconds per injection, 
 inline constexpr double kDefaultTimePerInjection = 2.0;
 inline constexpr double kLongestRest = 3600.0;        // seconds of electrode rest, at most
 inline constexpr int32_t kMaxElectrodes = kLastScannedSlot;  // numbers 1..1999
+inline constexpr double kDefaultPositionTolerance = 30.0;    // percent of the spacing
+inline constexpr double kWidestPositionTolerance = 50.0;     // beyond it, nearer another node
 
 // What Compute does beyond generating the list.
 struct TListOptions {
@@ -82,6 +84,10 @@ struct TSurveySettings {
     // road that orders a list keeps it by reordering whole injections. 0: no rest.
     double rest = 0.0;
     TListOptions list;
+    // How far, in percent of the grid spacing, a measured electrode may stand from its node when
+    // a layout is placed (above 0, up to 50: beyond half a spacing it is nearer to another
+    // node). It governs the placement of layouts only, not the list.
+    double positionTolerance = kDefaultPositionTolerance;
     // Inactive by default; Check() looks at it only when active.
     TRollAlongSetting rollAlong;
 
@@ -100,7 +106,8 @@ struct TSurveySettings {
 
     // Empty when the value can be applied; otherwise one sentence that begins with the name of
     // the offending field ("Array type", "First spacing", "Second spacing", "Third spacing",
-    // "Channel count", "Time per injection", "Rest", "Max |k|", "Roll-along"), e.g.
+    // "Channel count", "Time per injection", "Rest", "Max |k|", "Position tolerance",
+    // "Roll-along"), e.g.
     // "Channel count: goes from 1 to 10".
     std::string Check() const;
 
@@ -109,5 +116,6 @@ struct TSurveySettings {
 };
 
 // Everything a list was computed from, besides the electrodes: the settings without the time per
-// injection, which changes the durations only.
+// injection, which changes the durations only, and the position tolerance, which governs the
+// placement of the next layout.
 bool SameListSettings(const TSurveySettings& a, const TSurveySettings& b);

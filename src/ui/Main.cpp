@@ -1639,10 +1639,11 @@ void TMainFrm::ShowLayoutReport() {
 
 void TMainFrm::PositionTolerance1Click() {
     if (!ChooseTolerance) return;
-    const std::optional<double> percent = ChooseTolerance(Session->PositionTolerance());
+    TSurveySettings settings = Session->Settings();
+    const std::optional<double> percent = ChooseTolerance(settings.positionTolerance);
     if (!percent) return;
-    const TSessionStatus set = Session->SetPositionTolerance(*percent);
-    if (!set.ok) platform::ShowMessage(set.Text());
+    settings.positionTolerance = *percent;
+    ShowRefusal(ApplySettings(settings));
 }
 
 void TMainFrm::ShowReadLayout() {

@@ -42,6 +42,36 @@ TEST_F(DesignProcess, WritesTheListAndReportsItsFigures) {
     EXPECT_NE(text.out.find("Mean relative resolution: "), std::string::npos);
 }
 
+// --rest orders the designed list for the electrode rest and reports it as compute does; the
+// list's measurements and injections stay those of the design without it.
+TEST_F(DesignProcess, RestOrdersTheDesignedList) {
+    const std::vector<std::string> base = {"design", "--line", "16", "--channels", "8",
+                                           "--injections", "24", "--json"};
+    std::vector<std::string> rested = base;
+    for (const char* a : {"--rest", "12", "-o", "r.txt"}) rested.push_back(a);
+    rested.back() = File("r.txt");
+    std::vector<std::string> plain = base;
+    plain.push_back("-o");
+    plain.push_back(File("p.txt"));
+    const TProcessOutcome with = Run(rested);
+    ASSERT_EQ(with.status, 0) << with.err;
+    const TProcessOutcome without = Run(plain);
+    ASSERT_EQ(without.status, 0) << without.err;
+    EXPECT_NE(with.out.find("\"rest\":{\"asked_s\":12"), std::string::npos) << with.out;
+    EXPECT_GE(Member(with.out, "short_measurements"), 0.0);
+    EXPECT_EQ(without.out.find("\"rest\""), std::string::npos);
+    EXPECT_EQ(Member(with.out, "injections"), Member(without.out, "injections"));
+    EXPECT_EQ(Member(with.out, "quadripoles"), Member(without.out, "quadripoles"));
+    const TProcessOutcome stats = Run({"stats", File("r.txt"), "--channels", "8", "--json"});
+    ASSERT_EQ(stats.status, 0);
+    EXPECT_EQ(Member(stats.out, "injections"), Member(with.out, "injections"));
+
+    const TProcessOutcome text = Run({"design", "--line", "10", "--channels", "4",
+                                      "--injections", "6", "--rest", "8"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Electrode rest: asked 8 s"), std::string::npos) << text.out;
+}
+
 #ifdef ROVORAD_HAS_PLOT
 TEST_F(DesignProcess, ResolutionPictureThroughThePlotProgram) {
     const TProcessOutcome run = Run({"design", "--boreholes", "2,6:3", "--channels", "4",
@@ -70,6 +100,8 @@ TEST_F(DesignProcess, RefusalsExitWithTheirStatus) {
         {{"design", "--injections", "5"}, 2, "give one layout"},
         {{"design", "--line", "3", "--injections", "5"}, 1, "at least 4 electrodes"},
         {{"design", "--line", "12", "--minutes", "0.01"}, 1, "allows no injection"},
+        {{"design", "--line", "12", "--injections", "5", "--rest", "-1"}, 2, "Rest: a number"},
+        {{"design", "--line", "12", "--injections", "5", "--rest", "x"}, 2, "Rest: a number"},
     };
     for (const auto& c : cases) {
         const TProcessOutcome run = Run(c.args);

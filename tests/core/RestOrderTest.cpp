@@ -174,13 +174,13 @@ TEST(RestOrderTest, RandomListsKeepTheirPromises) {
                              out.shortestInjections * perInjection);
         }
         EXPECT_DOUBLE_EQ(ordered.Figures.askedSeconds, rest);
-        // Never worse than the list as given: the shortest rest (up to the asked one) first,
-        // then the short measurements.
+        // Never worse than the list as given: the short measurements first, then the shortest
+        // rest (up to the asked one).
         const int32_t capIn = std::min(in.shortestInjections, restInjections);
         const int32_t capOut = std::min(out.shortestInjections, restInjections);
-        EXPECT_GE(capOut, capIn);
-        if (capOut == capIn) {
-            EXPECT_LE(out.shortCount, in.shortCount);
+        EXPECT_LE(out.shortCount, in.shortCount);
+        if (out.shortCount == in.shortCount) {
+            EXPECT_GE(capOut, capIn);
         }
         // Every group kept whole: the output is the input's groups in another order.
         ASSERT_EQ(ordered.Order.size(), static_cast<size_t>(in.injections));
@@ -193,7 +193,7 @@ TEST(RestOrderTest, RandomListsKeepTheirPromises) {
 
 TEST(RestOrderTest, HeuristicAgainstExhaustiveSearch) {
     std::mt19937 random(7);
-    int cases = 0, reached = 0, shortestGap = 0;
+    int cases = 0, reached = 0, sameCount = 0;
     for (int trial = 0; trial < 200; ++trial) {
         const int32_t channels = 1 + static_cast<int32_t>(random() % 3);
         const List list = RandomList(random, 8 + static_cast<int32_t>(random() % 6),
@@ -207,20 +207,20 @@ TEST(RestOrderTest, HeuristicAgainstExhaustiveSearch) {
         ++cases;
         const auto key = [&](const TRestFigures& f) {
             const double shortest = std::min(f.shortestSeconds.value_or(rest), rest);
-            return std::pair{shortest, -f.shortMeasurements};
+            return std::pair{-f.shortMeasurements, shortest};
         };
         // The search is exhaustive: nothing beats it, and its order is a valid one.
         EXPECT_EQ(Bag(exact->List), Bag(list));
         EXPECT_EQ(exact->Figures.injections, heuristic.Figures.injections);
         EXPECT_LE(key(heuristic.Figures), key(exact->Figures)) << "trial " << trial;
         if (key(heuristic.Figures) == key(exact->Figures)) ++reached;
-        if (key(heuristic.Figures).first == key(exact->Figures).first) ++shortestGap;
+        if (key(heuristic.Figures).first == key(exact->Figures).first) ++sameCount;
     }
-    std::printf("heuristic equals the exhaustive search in %d of %d tiny cases; the same shortest "
-                "rest in %d\n",
-                reached, cases, shortestGap);
+    std::printf("heuristic equals the exhaustive search in %d of %d tiny cases; as few short "
+                "measurements in %d\n",
+                reached, cases, sameCount);
     ASSERT_GT(cases, 100);
-    EXPECT_GE(shortestGap * 100, cases * 95);
+    EXPECT_GE(sameCount * 100, cases * 95);
     EXPECT_GE(reached * 100, cases * 90);
 }
 

@@ -146,7 +146,9 @@ TEST_P(MeasuredLayout, GivesTheNominalSequenceAndKeepsThePositions) {
         EXPECT_EQ(placed.message, "Electrode layout error");
         EXPECT_NE(placed.detail.find("tolerance of 30 %"), std::string::npos) << placed.detail;
         // A wider tolerance takes it.
-        ASSERT_TRUE(measured.SetPositionTolerance(45).ok);
+        TSurveySettings wider = measured.Settings();
+        wider.positionTolerance = 45;
+        ASSERT_TRUE(measured.Apply(wider).ok);
         ASSERT_TRUE(measured
                         .SetElectrodes(c.measured.numbers, c.measured.x, c.measured.y,
                                        c.measured.z)
@@ -160,7 +162,9 @@ TEST_P(MeasuredLayout, GivesTheNominalSequenceAndKeepsThePositions) {
     const std::string pg = (dir / "s.shm").string();
     ASSERT_TRUE(measured.Export(pg, TInteropFormat::Pygimli, {}).ok);
     TSurveySession back;
-    back.SetPositionTolerance(measured.PositionTolerance());
+    TSurveySettings same = back.Settings();
+    same.positionTolerance = measured.Settings().positionTolerance;
+    ASSERT_TRUE(back.Apply(same).ok);
     ASSERT_TRUE(back.Import(pg, TInteropFormat::Pygimli).ok);
     for (size_t i = 0; i < c.measured.numbers.size(); ++i) {
         const TPoint3 p = back.Sequence().Position(c.measured.numbers[i]);

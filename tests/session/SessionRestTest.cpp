@@ -142,3 +142,78 @@ TEST(SessionRest, RefusedRestKeepsTheOldOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A layout and list of the table below, computed with the given rest.
+struct RestCase {
+    const char* name;
+    double rest;
+    std::function<TComputeResult(TSurveySession&)> compute;
+};
+
+TComputeResult DipoleDipole(TSurveySession& s, int32_t levels, bool reciprocals) {
+    s.SetArrayType("dd");
+    std::vector<int32_t> spacing;
+    for (int32_t n = 1; n <= levels; ++n) spacing.push_back(n);
+    s.SetSpacing(0, 1, spacing);
+    TListOptions o;
+    o.reciprocals = reciprocals;
+    return s.ComputeList(o).statistics;
+}
+
+}  // namespace
+
+// Lists where some order of the groups keeps the rest everywhere: the ordering must find one,
+// at the injection count the list has without the rest (reciprocals and mixed arrays).
+TEST(SessionRest, ReachableListsRestFully) {
+    const RestCase cases[] = {
+        {"line 48 dd three spacings reciprocals", 60.0,
+         [](TSurveySession& s) {
+             s.SetLine(48, 2.0);
+             s.SetArrayType("dd");
+             for (int32_t k = 0; k < 3; ++k) s.SetSpacing(k, k + 1, {1, 2, 3, 4, 5, 6});
+             TListOptions o;
+             o.reciprocals = true;
+             return s.ComputeList(o).statistics;
+         }},
+        {"line 64 dd then ws appended", 60.0,
+         [](TSurveySession& s) {
+             s.SetLine(64, 1.0);
+             DipoleDipole(s, 8, false);
+             s.SetArrayType("ws");
+             s.SetSpacing(0, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+             TListOptions o;
+             o.append = true;
+             return s.ComputeList(o).statistics;
+         }},
+        // 56 injections: 24 s (12 injections) can be kept, 34 s cannot by any order of these
+        // groups (an exhaustive satisfiability check of the list says so).
+        {"line 32 dd reciprocals", 24.0,
+         [](TSurveySession& s) {
+             s.SetLine(32, 1.0);
+             return DipoleDipole(s, 6, true);
+         }},
+    };
+    for (const RestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSurveySession plain;
+        plain.SetChannels(8);
+        plain.SetTimePerInjection(2.0);
+        const TComputeResult without = c.compute(plain);
+        TSurveySession rested;
+        rested.SetChannels(8);
+        rested.SetTimePerInjection(2.0);
+        ASSERT_TRUE(rested.SetRestTime(c.rest).ok);
+        const TComputeResult with = c.compute(rested);
+        ASSERT_GT(with.optimized.quadripoles, 0);
+        EXPECT_EQ(Sorted(ListOf(rested)), Sorted(ListOf(plain)));
+        EXPECT_EQ(with.optimized.injections, without.optimized.injections);
+        // Counted again on the list the session leaves, not taken from the report.
+        const TRestFigures measured =
+            TRestOrder::Measure(ListOf(rested), 8, c.rest, 2.0);
+        EXPECT_EQ(measured.shortMeasurements, 0);
+        EXPECT_EQ(with.rest.shortMeasurements, 0);
+        EXPECT_GT(TRestOrder::Measure(ListOf(plain), 8, c.rest, 2.0).shortMeasurements, 0);
+    }
+}

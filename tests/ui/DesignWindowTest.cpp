@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -138,6 +139,40 @@ class DesignWindowTest : public QObject {
         QCOMPARE(d.frm->Session->Sequence().NbChannels, 3);
         QVERIFY(d.frm->Session->Resolution().value.empty());  // the electrodes changed
         QVERIFY(!uitest::VisibleTopLevels().contains("DesignStatisticsDlg"));
+    }
+
+    // A 3-D image shows every layer, not only the top one: two layers of 3 x 2 cells, the top
+    // one resolved not at all, the one below fully; the picture holds both colours over whole
+    // cells (the colour bar alone holds a row of each).
+    void ThreeDimensionalPictureShowsEveryLayer() {
+        TResolutionImage image;
+        image.threeD = true;
+        for (const double depth : {0.5, 1.5})
+            for (int iy = 0; iy < 2; ++iy)
+                for (int ix = 0; ix < 3; ++ix) {
+                    image.x.push_back(ix + 0.5);
+                    image.y.push_back(iy + 0.5);
+                    image.depth.push_back(depth);
+                    image.sizeX.push_back(1.0);
+                    image.sizeY.push_back(1.0);
+                    image.sizeDepth.push_back(1.0);
+                    image.value.push_back(depth < 1.0 ? 0.0 : 1.0);
+                }
+        QTemporaryDir folder;
+        const QString path = folder.filePath("layers.png");
+        QString error;
+        QVERIFY2(RenderResolution(image, QSize(800, 400), path, &error), qPrintable(error));
+        const QImage picture(path);
+        QVERIFY(!picture.isNull());
+        int unresolved = 0, resolved = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (pixel == ResolutionColor(0.0).rgb()) ++unresolved;
+                if (pixel == ResolutionColor(1.0).rgb()) ++resolved;
+            }
+        QVERIFY2(unresolved > 2000, qPrintable(QString::number(unresolved)));
+        QVERIFY2(resolved > 2000, qPrintable(QString::number(resolved)));
     }
 };
 

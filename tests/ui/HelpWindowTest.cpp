@@ -116,6 +116,10 @@ class HelpWindowTest : public QObject {
         QStringList targets;
         for (const auto& entry : entries)
             if (!entry.local.isEmpty()) targets << entry.local;
+        // Every page of the folder has its entry in the contents list: none is reachable only
+        // by a link.
+        for (const QString& page : QDir(Pages()).entryList({"*.html"}))
+            QVERIFY2(targets.contains(page), qPrintable(page));
         const QRegularExpression href("href=\"([^\"]+)\"");
         for (const QString& page : QDir(Pages()).entryList({"*.html"})) {
             for (auto it = href.globalMatch(ReadAll(Pages() + "/" + page)); it.hasNext();) {

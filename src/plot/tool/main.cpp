@@ -25,7 +25,11 @@ namespace {
 
 int RunPlot(const TPlotJob& job, int& argc, char** argv) {
     TSurveySession session;
-    if (job.positionTolerance != 0.0) session.SetPositionTolerance(job.positionTolerance);
+    if (job.positionTolerance != 0.0) {
+        TSurveySettings settings = session.Settings();
+        settings.positionTolerance = job.positionTolerance;
+        session.Apply(settings);
+    }
     if (const TFileStatus read = TSequenceLoader::Load(job.file, job.borehole, session); !read.ok) {
         std::cerr << "rovorad: " << read.fileName << ": " << read.message;
         if (const std::string where = read.Where(); !where.empty()) std::cerr << ": " << where;

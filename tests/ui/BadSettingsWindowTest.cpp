@@ -1,0 +1,97 @@
+// The table of bad settings (tests/BadSettings.tsv) typed into the window's controls, found by
+// their object names: each is refused, the control shows the last valid value again and the
+// session's settings stay as they were. Where the window answers with words (the position
+// tolerance), they are the table's sentence, the one the command line and the module give; the
+// typed edits answer a bad value with a beep, and the sentence the settings value would give for
+// it is the table's too.
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <map>
+#include <string>
+
+#include "BadSettings.h"
+#include "MainWindowDriver.h"
+#include "support/UiTestSupport.h"
+
+using uitest::MainWindowDriver;
+
+class BadSettingsWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void refusedWithTheTableSentence_data();
+    void refusedWithTheTableSentence();
+};
+
+namespace {
+
+// The edit of the array panel that takes each typed setting.
+const std::map<std::string, const char*> kEdits = {{"channels", "ChannelEdn"},
+                                                   {"injection_time", "InjectionTimeEdt"},
+                                                   {"rest", "RestEdit"},
+                                                   {"max_k", "MaxKEdt"}};
+
+// The settings value with the row's setting set to the row's value.
+TSurveySettings With(TSurveySettings settings, const std::string& setting, double value) {
+    if (setting == "channels") settings.channels = static_cast<int32_t>(value);
+    if (setting == "injection_time") settings.timePerInjection = value;
+    if (setting == "rest") settings.rest = value;
+    if (setting == "max_k") settings.list.maxK = value;
+    if (setting == "position_tolerance") settings.positionTolerance = value;
+    return settings;
+}
+
+}  // namespace
+
+void BadSettingsWindowTest::refusedWithTheTableSentence_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refusal");
+    const auto rows = badsettings::Read(ROVORAD_BAD_SETTINGS);
+    QVERIFY2(!rows.empty(), ROVORAD_BAD_SETTINGS);
+    for (const badsettings::TRow& row : rows)
+        QTest::newRow((row.setting + "=" + row.value).c_str())
+            << QString::fromStdString(row.setting) << QString::fromStdString(row.value)
+            << QString::fromStdString(row.refusal);
+}
+
+void BadSettingsWindowTest::refusedWithTheTableSentence() {
+    QFETCH(QString, setting);
+    QFETCH(QString, value);
+    QFETCH(QString, refusal);
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    for (int n = 1; n <= 12; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+    for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
+    const TSurveySettings before = d.frm->Session->Settings();
+    const std::string name = setting.toStdString();
+
+    if (name == "position_tolerance") {
+        d.frm->ChooseTolerance = [value](double) -> std::optional<double> {
+            return value.toDouble();
+        };
+        d.frm->findChild<QAction*>("PositionTolerance1")->trigger();
+        QCOMPARE(recorder.messages, QStringList{refusal});
+    } else {
+        const auto edit = kEdits.find(name);
+        QVERIFY2(edit != kEdits.end(), qPrintable("no control for " + setting));
+        const QString shown = d.W<QLineEdit>(edit->second)->text();
+        d.Type(edit->second, value);
+        // Leaving the edit commits what was typed.
+        d.W("ArrayTypeList")->setFocus();
+        QApplication::processEvents();
+        QCOMPARE(d.W<QLineEdit>(edit->second)->text(), shown);
+        QCOMPARE(recorder.beeps, 1);
+        QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.messages.join('|')));
+    }
+    QVERIFY(d.frm->Session->Settings() == before);
+    // The settings value the window applies refuses the value with the table's sentence.
+    QCOMPARE(QString::fromStdString(With(before, name, value.toDouble()).Check()), refusal);
+}
+
+QTEST_MAIN(BadSettingsWindowTest)
+#include "BadSettingsWindowTest.moc"
