@@ -282,8 +282,8 @@ format  "native"  the sequence text file, as save() writes it (separator)
         "csv"     "a,b,m,n" rows, with the electrodes "n,x,y,z" in
                   <stem>.csv.electrodes.csv beside it (r2 and r3t get
                   <stem>.r2.electrodes.csv, <stem>.r3t.electrodes.csv, r3t
-                  with its "line,number" columns); its first line,
-                  "# rovorad pair: ...", ties it to the main file
+                  with its "line,number" columns); the last name of its
+                  header, "rovorad pair ...", ties it to the main file
         "ohmpi"   OhmPi's sequence file: "A B M N" per line, one space
                   apart, numbers from 1, no header (numpy.loadtxt with
                   delimiter=" " reads it); no remote electrode, so a pole

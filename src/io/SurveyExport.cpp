@@ -249,7 +249,7 @@ TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
     }
     if (format == TInteropFormat::Csv) {
         TExportResult result = Csv(s, fileName);
-        result.companion = PairMark(result.text) + result.companion;
+        result.companion = MarkedCompanion(result.companion, result.text);
         return result;
     }
     if (format == TInteropFormat::Pygimli) {
@@ -300,7 +300,7 @@ TExportResult TSurveyExport::Write(TInteropFormat format, const TSurvey& survey,
             return refuse(q, i, "potential", "--remote-potential X,Z");
     }
     TExportResult result = Protocol(format, s, options, fileName);
-    if (result.status.ok) result.companion = PairMark(result.text) + result.companion;
+    if (result.status.ok) result.companion = MarkedCompanion(result.companion, result.text);
     return result;
 }
 
@@ -324,5 +324,14 @@ std::string TSurveyExport::PairMark(std::string_view mainText) {
     }
     char check[17];
     std::snprintf(check, sizeof check, "%016llx", static_cast<unsigned long long>(hash));
-    return "# rovorad pair: " + std::to_string(mainText.size()) + " bytes, check " + check + "\n";
+    return "rovorad pair " + std::to_string(mainText.size()) + " " + check;
+}
+
+std::string TSurveyExport::MarkedCompanion(std::string_view companion, std::string_view mainText) {
+    const size_t end = std::min(companion.find('\n'), companion.size());
+    std::string marked(companion.substr(0, end));
+    marked += ",";
+    marked += PairMark(mainText);
+    marked += companion.substr(end);
+    return marked;
 }

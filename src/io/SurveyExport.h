@@ -29,8 +29,8 @@ struct TExportResult {
     // The electrode companion file (csv, r2, r3t): "n,x,y,z" rows (r3t adds line, number, the
     // string and the electrode on it as the peers' electrode tables name them; a borehole
     // layout adds buried, 1 below the surface; written remotes add remote, 1 for them); empty
-    // for the other formats. Its name is CompanionName(main file name, format); its first line
-    // is PairMark(text).
+    // for the other formats. Its name is CompanionName(main file name, format); the last name of
+    // its header is PairMark(text) (see MarkedCompanion).
     std::string companion;
     // When a remote was written as an electrode: its number (its electrode on its string for
     // r3t, and the string); else 0.
@@ -78,9 +78,15 @@ class TSurveyExport {
     // still read when a format's own companion is missing.
     static std::string LegacyCompanionName(const std::string& fileName);
 
-    // The mark that ties a companion to its main file: a comment line with the main text's size
-    // and a 64-bit FNV-1a checksum of its bytes, "# rovorad pair: 1234 bytes, check
-    // 0123456789abcdef\n". The main formats themselves (r2 and r3t protocol files above all)
-    // allow no comment, so the mark lives in the companion alone.
+    // The mark that ties a companion to its main file: the main text's size and a 64-bit FNV-1a
+    // checksum of its bytes, "rovorad pair 1234 0123456789abcdef". The main formats themselves
+    // (r2 and r3t protocol files above all) allow no comment, so the mark lives in the
+    // companion alone.
     static std::string PairMark(std::string_view mainText);
+    // `companion` with PairMark(mainText) as one more name at the end of its header line, the
+    // data rows unchanged: table readers that take the first line as the header (pandas'
+    // read_csv with its defaults, as ResIPy's electrode import uses it) read a column of empty
+    // values they ignore, where a leading comment line would have become their header.
+    // "n,x,y,z\n1,0,0,0\n" -> "n,x,y,z,rovorad pair 8 0123456789abcdef\n1,0,0,0\n".
+    static std::string MarkedCompanion(std::string_view companion, std::string_view mainText);
 };

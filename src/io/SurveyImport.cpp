@@ -75,8 +75,29 @@ std::optional<Fault> CheckCapacity(const TSurvey& survey, int64_t line) {
     return std::nullopt;
 }
 
+// A companion's header line split into its column names and the pair mark written as its last
+// name (TSurveyExport::MarkedCompanion); the mark is empty when the header carries none.
+struct MarkedHeader {
+    std::string_view names;
+    std::string_view mark;
+};
+
+MarkedHeader SplitPairMark(std::string_view header) {
+    constexpr std::string_view kMarkStart = "rovorad pair";
+    const size_t comma = header.rfind(',');
+    if (comma == std::string_view::npos) return {header, {}};
+    std::string_view last = header.substr(comma + 1);
+    while (!last.empty() && interop::IsBlank(last.front())) last.remove_prefix(1);
+    while (!last.empty() && interop::IsBlank(last.back())) last.remove_suffix(1);
+    // A table program may have quoted the name when it saved the file again.
+    if (last.size() >= 2 && last.front() == '"' && last.back() == '"')
+        last = last.substr(1, last.size() - 2);
+    if (!last.starts_with(kMarkStart)) return {header, {}};
+    return {header.substr(0, comma), last};
+}
+
 // Reads a companion electrode file into the survey; with `pairs`, its string and electrode
-// columns too.
+// columns too. A pair mark at the end of the header (checked by the caller) is no column.
 std::optional<Fault> ReadCompanion(std::string_view text, TSurvey& survey,
                                    std::map<std::pair<int32_t, int32_t>, int32_t>* pairs,
                                    bool& buried, std::vector<int32_t>& remotes) {
@@ -86,7 +107,7 @@ std::optional<Fault> ReadCompanion(std::string_view text, TSurvey& survey,
     while (header && Fields(*header)[0].front() == '#') header = cursor.Take();
     if (!header) return Fault{0, "the electrode file is empty", true};
     std::map<std::string, size_t> column;
-    const auto names = Fields(*header, ',');
+    const auto names = Fields(SplitPairMark(*header).names, ',');
     for (size_t i = 0; i < names.size(); ++i) column.try_emplace(interop::Lower(names[i]), i);
     for (const char* name : {"n", "x", "y", "z"})
         if (!column.count(name))
@@ -447,7 +468,7 @@ TImportResult TSurveyImport::Read(TInteropFormat format, std::string_view text,
     if (withCompanion) {
         std::string_view unmarked = companion;
         if (const auto torn = CheckPairMark(text, unmarked))
-            fault = Fault{1, *torn, true};
+            fault = Fault{torn->line, torn->detail, true};
         else
             fault = ReadCompanion(companion, result.survey,
                                   format == TInteropFormat::R3t ? &pairs : nullptr, result.buried,
@@ -499,19 +520,34 @@ TImportResult TSurveyImport::Read(TInteropFormat format, std::string_view text,
     return result;
 }
 
-std::optional<std::string> TSurveyImport::CheckPairMark(std::string_view mainText,
-                                                        std::string_view& companion) {
-    constexpr std::string_view kMarkStart = "# rovorad pair:";
-    if (!companion.starts_with(kMarkStart)) return std::nullopt;
-    const size_t end = companion.find('\n');
-    std::string_view mark = companion.substr(0, end == std::string_view::npos ? end : end + 1);
-    companion.remove_prefix(mark.size());
-    while (!mark.empty() && (mark.back() == '\n' || mark.back() == '\r')) mark.remove_suffix(1);
-    std::string expected = TSurveyExport::PairMark(mainText);
-    expected.pop_back();
-    if (mark == expected) return std::nullopt;
-    return std::string(
-        "the electrode file was written with another version of this file (an export stopped "
-        "part-way, or one of the two replaced since); export again, or delete the electrode "
-        "file's first line to use its positions as they are");
+std::optional<TPairMarkFault> TSurveyImport::CheckPairMark(std::string_view mainText,
+                                                           std::string_view& companion) {
+    // Earlier versions wrote the mark as a comment line before the header.
+    constexpr std::string_view kLineMarkStart = "# rovorad pair:";
+    if (companion.starts_with(kLineMarkStart)) {
+        const size_t end = companion.find('\n');
+        std::string_view mark = companion.substr(0, end == std::string_view::npos ? end : end + 1);
+        companion.remove_prefix(mark.size());
+        while (!mark.empty() && (mark.back() == '\n' || mark.back() == '\r')) mark.remove_suffix(1);
+        const std::string current = TSurveyExport::PairMark(mainText);
+        const std::string expected = "# rovorad pair: " + std::to_string(mainText.size()) +
+                                     " bytes, check " + current.substr(current.rfind(' ') + 1);
+        if (mark == expected) return std::nullopt;
+        return TPairMarkFault{
+            1, std::string(kTornPair) +
+                   "delete the electrode file's first line to use its positions as they are"};
+    }
+    // The mark as the last name of the header: the first line that is no "#" note.
+    const auto lines = interop::Lines(companion);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto fields = Fields(lines[i]);
+        if (fields.empty() || fields[0].front() == '#') continue;
+        const std::string_view mark = SplitPairMark(lines[i]).mark;
+        if (mark.empty() || mark == TSurveyExport::PairMark(mainText)) return std::nullopt;
+        return TPairMarkFault{
+            static_cast<int64_t>(i + 1),
+            std::string(kTornPair) + "delete the last name of the electrode file's header (\"" +
+                std::string(mark) + "\") to use its positions as they are"};
+    }
+    return std::nullopt;
 }

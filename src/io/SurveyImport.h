@@ -30,8 +30,9 @@ struct TImportResult {
 
 // Reads `text` as `format`. `companion` is the electrode file of csv, r2 and r3t ("n,x,y,z",
 // with "line,number" columns for r3t, "string,electrode" in earlier files; see TSurveyExport);
-// it may be empty. "#" lines before its header are passed over; a pair mark among them must
-// match `text` (CheckPairMark), else the pair is refused naming the companion's line 1.
+// it may be empty. "#" lines before its header are passed over; a pair mark at the end of the
+// header, or on the first line in files of earlier versions, must match `text`
+// (CheckPairMark), else the pair is refused naming the companion's line that holds it.
 // Positions of pygimli and the companions are elevations (z up): a pygimli "x z" layout comes
 // back as a borehole layout with depths; the caller turns a companion's elevations into depths
 // when it takes the layout for boreholes.
@@ -53,17 +54,31 @@ struct TImportResult {
 //
 // Example: Read(TInteropFormat::R2, "1\n1 1 2 3 4\n", "protocol.dat") gives the quadripole
 // (1, 2, 3, 4) and positions == false.
+// A companion whose pair mark does not match its main file: the companion's line holding the
+// mark, and what to do.
+struct TPairMarkFault {
+    int64_t line = 0;
+    std::string detail;
+};
+
 class TSurveyImport {
   public:
     static TImportResult Read(TInteropFormat format, std::string_view text,
                               const std::string& fileName, std::string_view companion = {},
                               const std::string& companionName = {});
 
-    // Checks the mark a companion carries on its first line (TSurveyExport::PairMark) against
-    // the main file's text, and takes the mark line off `companion`. A detail for the message
-    // when the two do not belong together (a pair torn by a kill, or one file replaced since);
-    // nullopt when they match or the companion has no mark (written by hand or by an older
-    // version: nothing to check).
-    static std::optional<std::string> CheckPairMark(std::string_view mainText,
-                                                    std::string_view& companion);
+    // The start of the refusal of a companion that belongs to another main text; the way out
+    // that follows names where the mark is.
+    static constexpr const char* kTornPair =
+        "the electrode file was written with another version of this file (an export stopped "
+        "part-way, or one of the two replaced since); export again, or ";
+
+    // Checks the mark a companion carries against the main file's text: the last name of its
+    // header (TSurveyExport::MarkedCompanion), or a first line "# rovorad pair: <size> bytes,
+    // check <checksum>" as earlier versions wrote it, which is then taken off `companion`. The
+    // line and a detail for the message when the two do not belong together (a pair torn by a
+    // kill, or one file replaced since); nullopt when they match or the companion has no mark
+    // (written by hand, by another program or by an older version: nothing to check).
+    static std::optional<TPairMarkFault> CheckPairMark(std::string_view mainText,
+                                                       std::string_view& companion);
 };

@@ -66,8 +66,9 @@ TEST_P(WriteTest, WritesTheHandWrittenFile) {
     const TExportResult r = TSurveyExport::Write(c.format, c.survey, kFactors, options, "out");
     ASSERT_TRUE(r.status.ok) << r.status.Text();
     EXPECT_EQ(r.text, c.text);
-    // The companion starts with the mark that ties it to the main text.
-    EXPECT_EQ(r.companion, c.companion.empty() ? "" : TSurveyExport::PairMark(c.text) + c.companion);
+    // The companion's header ends with the mark that ties it to the main text.
+    EXPECT_EQ(r.companion,
+              c.companion.empty() ? "" : TSurveyExport::MarkedCompanion(c.companion, c.text));
     EXPECT_EQ(r.remoteString, c.remoteString);
     EXPECT_EQ(r.remoteNumber, c.remoteNumber);
 }
@@ -159,17 +160,38 @@ TEST(ExportRefusalTest, NamesTheFormatAndTheQuadripole) {
 }
 
 TEST(ExportTest, PairMarkHoldsSizeAndChecksum) {
-    EXPECT_EQ(TSurveyExport::PairMark("abc"), "# rovorad pair: 3 bytes, check e71fa2190541574b\n");
-    EXPECT_EQ(TSurveyExport::PairMark(""), "# rovorad pair: 0 bytes, check cbf29ce484222325\n");
-    // The reader takes the mark off and refuses it against another main text.
-    const std::string companion = TSurveyExport::PairMark("abc") + "n,x,y,z\n";
-    std::string_view view = companion;
-    EXPECT_FALSE(TSurveyImport::CheckPairMark("abc", view));
-    EXPECT_EQ(view, "n,x,y,z\n");
-    view = companion;
-    EXPECT_TRUE(TSurveyImport::CheckPairMark("abd", view));
-    view = "n,x,y,z\n";  // no mark: nothing to check
-    EXPECT_FALSE(TSurveyImport::CheckPairMark("abd", view));
+    EXPECT_EQ(TSurveyExport::PairMark("abc"), "rovorad pair 3 e71fa2190541574b");
+    EXPECT_EQ(TSurveyExport::PairMark(""), "rovorad pair 0 cbf29ce484222325");
+    EXPECT_EQ(TSurveyExport::MarkedCompanion("n,x,y,z\n1,0,0,0\n", "abc"),
+              "n,x,y,z,rovorad pair 3 e71fa2190541574b\n1,0,0,0\n");
+    // The mark at the end of the header (after "#" notes, quoted by a table program, or with
+    // CR LF), and the comment line of earlier versions, which the reader takes off: each
+    // matches its own main text only. No mark: nothing to check.
+    struct Case {
+        std::string companion;
+        int64_t line;  // the line a refusal names
+        const char* left;  // the companion the reader goes on with
+    };
+    const std::string legacy = "# rovorad pair: 3 bytes, check e71fa2190541574b\nn,x,y,z\n";
+    const Case cases[] = {
+        {"n,x,y,z,rovorad pair 3 e71fa2190541574b\n1,0,0,0\n", 1, nullptr},
+        {"# note\nn,x,y,z, \"rovorad pair 3 e71fa2190541574b\"\r\n1,0,0,0\r\n", 2, nullptr},
+        {legacy, 1, "n,x,y,z\n"},
+    };
+    for (const Case& c : cases) {
+        std::string_view view = c.companion;
+        EXPECT_FALSE(TSurveyImport::CheckPairMark("abc", view)) << c.companion;
+        EXPECT_EQ(view, c.left ? std::string_view(c.left) : std::string_view(c.companion));
+        view = c.companion;
+        const auto torn = TSurveyImport::CheckPairMark("abd", view);
+        ASSERT_TRUE(torn) << c.companion;
+        EXPECT_EQ(torn->line, c.line);
+        EXPECT_TRUE(torn->detail.starts_with(TSurveyImport::kTornPair)) << torn->detail;
+    }
+    for (const char* unmarked : {"n,x,y,z\n", "", "# rovorad pair 3\n", "n,x,y,z,remote\n"}) {
+        std::string_view view = unmarked;
+        EXPECT_FALSE(TSurveyImport::CheckPairMark("abd", view)) << unmarked;
+    }
 }
 
 TEST(ExportTest, CompanionNameSitsBesideTheFile) {
@@ -413,9 +435,9 @@ TEST(ExportRemotes, PolePoleWritesTwoDistinctRemotes) {
     EXPECT_EQ(r2.text, "3\n1\t5\t1\t6\t3\n2\t5\t2\t4\t6\n3\t5\t1\t2\t3\n");
     EXPECT_EQ(r2.remoteNumber, 5);
     EXPECT_EQ(r2.remotePotentialNumber, 6);
-    EXPECT_EQ(r2.companion,
-              TSurveyExport::PairMark(r2.text) + "n,x,y,z,remote\n1,0,0,0,0\n2,1.5,0,0,0\n3,3,0,0,0\n4,4.5,0,-0.25,0\n"
-              "5,-100,0,0,1\n6,200,0,0,1\n");
+    EXPECT_EQ(r2.companion, "n,x,y,z,remote," + TSurveyExport::PairMark(r2.text) +
+                                "\n1,0,0,0,0\n2,1.5,0,0,0\n3,3,0,0,0\n4,4.5,0,-0.25,0\n"
+                                "5,-100,0,0,1\n6,200,0,0,1\n");
     // Pole-dipole alone needs only the current remote.
     TSurvey pd = Line();
     TExportOptions current;
@@ -445,11 +467,9 @@ TEST(ExportForPeers, CsvAndCompanionColumnsFollowTheirReaders) {
     options.remote = TSurveyElectrode{0, -100, 0, 0};
     const TExportResult r3t = TSurveyExport::Write(F::R3t, Line(), kFactors, options, "out");
     ASSERT_TRUE(r3t.status.ok);
-    // Its header follows the pair mark.
-    const std::string mark = TSurveyExport::PairMark(r3t.text);
-    ASSERT_EQ(r3t.companion.substr(0, mark.size()), mark);
-    EXPECT_EQ(r3t.companion.substr(mark.size(), r3t.companion.find('\n', mark.size()) - mark.size()),
-              "n,x,y,z,line,number,remote");
+    // The pair mark ends its header, a column their reader ignores.
+    EXPECT_EQ(r3t.companion.substr(0, r3t.companion.find('\n')),
+              "n,x,y,z,line,number,remote," + TSurveyExport::PairMark(r3t.text));
 }
 
 }  // namespace

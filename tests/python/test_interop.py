@@ -100,14 +100,51 @@ def test_csv_export_with_its_companion_reads_with_the_csv_module(tmp_path):
     with open(path, newline="") as f:
         rows = list(csv.DictReader(f))
     with open(tmp_path / "seq.csv.electrodes.csv", newline="") as f:
-        # The first line ties the companion to its main file: a comment for the csv module.
-        assert f.readline().startswith("# rovorad pair: ")
         electrodes = list(csv.DictReader(f))
     assert list(rows[0]) == ["a", "b", "m", "n"]
     np.testing.assert_array_equal([[int(r[c]) for c in "abmn"] for r in rows], s.quadripoles)
     numbers, xyz = s.electrodes
+    # The last name of the header ties the companion to its main file; the rows leave it empty.
+    mark = list(electrodes[0])[-1]
+    assert mark.startswith("rovorad pair ")
+    assert all(e[mark] is None for e in electrodes)
     assert [int(e["n"]) for e in electrodes] == list(numbers)
     np.testing.assert_array_equal([[float(e[c]) for c in "xyz"] for e in electrodes], xyz)
+
+
+@pytest.mark.parametrize("fmt, companion, extra", [
+    ("csv", "seq.csv.electrodes.csv", []),
+    ("r2", "seq.r2.electrodes.csv", []),
+    ("r3t", "seq.r3t.electrodes.csv", ["line", "number"]),
+])
+def test_companion_reads_as_resipy_imports_electrodes(tmp_path, fmt, companion, extra):
+    # ResIPy's Project.importElec: "float(f.readline().split(',')[0])" failing on the first line
+    # means a header, then "df = pd.read_csv(fname, header=header)" with pandas' defaults, and
+    # _num2elec casts the x, y, z columns to float. A leading comment line would be that header.
+    pd = pytest.importorskip("pandas")
+    s = design("dd", "1-3", n=24)
+    s.export(tmp_path / ("seq." + fmt), format=fmt)
+    path = tmp_path / companion
+    with open(path) as f:
+        with pytest.raises(ValueError):
+            float(f.readline().split(",")[0])
+    df = pd.read_csv(path, header="infer")
+    for column in ["n", "x", "y", "z"] + extra:
+        assert column in df.columns
+    for column in "xyz":
+        assert pd.api.types.is_float_dtype(df[column]) or pd.api.types.is_integer_dtype(df[column])
+    df = df.astype({"x": float, "y": float, "z": float})
+    numbers, xyz = s.electrodes
+    assert list(df["n"]) == list(numbers)
+    np.testing.assert_allclose(df[["x", "y", "z"]].to_numpy(), xyz)
+    for column in extra:  # _num2elec: "label[i] = '%i %i'%(line[i],elecid[i])"
+        assert pd.api.types.is_integer_dtype(df[column])
+    # The mark column is all empty and the file still reads back with positions.
+    mark = [c for c in df.columns if c.startswith("rovorad pair ")]
+    assert len(mark) == 1 and df[mark[0]].isna().all()
+    back = rovorad.Session()
+    back.read(tmp_path / ("seq." + fmt), format=fmt)
+    np.testing.assert_allclose(back.electrodes[1], xyz)
 
 
 def read_ohmpi_sequence(path):

@@ -43,7 +43,7 @@ def test_measured_lines_give_the_nominal_sequence(xyz, tmp_path):
     # The measured positions, unchanged, in every export and in electrodes.
     np.testing.assert_array_equal(s.electrodes[1], xyz)
     s.export(tmp_path / "x.csv", format="csv")
-    table = np.loadtxt(tmp_path / "x.csv.electrodes.csv", delimiter=",", skiprows=2)
+    table = np.loadtxt(tmp_path / "x.csv.electrodes.csv", delimiter=",", skiprows=1)
     np.testing.assert_array_equal(table[:, 1:4], xyz)
     # One k everywhere.
     np.testing.assert_array_equal(s.geometric_factors(), s.export_factors())
@@ -67,8 +67,9 @@ def test_boreholes_one_k_and_elevations(tmp_path):
     s.compute("dde", spacings=[(1, "1-3")])
     np.testing.assert_array_equal(s.geometric_factors(), s.export_factors())
     s.export(tmp_path / "b.csv", format="csv")
+    # The header's last name is the pair mark, a column the rows leave out.
     table = np.genfromtxt(tmp_path / "b.csv.electrodes.csv", delimiter=",", names=True,
-                          skip_header=1)
+                          usecols=range(5))
     np.testing.assert_array_equal(table["z"], -s.electrodes[1][:, 2] + 0.0)
     assert list(table.dtype.names) == ["n", "x", "y", "z", "buried"]
     back = rovorad.read(tmp_path / "b.csv")

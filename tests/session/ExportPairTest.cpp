@@ -117,7 +117,8 @@ TEST(ExportPairTest, EarlierCompanionNameStillReads) {
 }
 
 // Either file of a pair replaced alone (by a kill between the renames, or by hand) makes a pair
-// the reader refuses, naming the companion's first line; the session keeps what it had.
+// the reader refuses, naming the companion's header, which holds the mark; the session keeps what
+// it had. The mark line of earlier versions is checked too.
 TEST(ExportPairTest, TornPairIsRefused) {
     const PairFolder folder;
     const std::string main = folder.File("p.dat");
@@ -140,10 +141,31 @@ TEST(ExportPairTest, TornPairIsRefused) {
         << status.detail;
     EXPECT_EQ(s.ElectrodeCount(), 12);
 
-    // Without its mark line the companion is taken as it is.
+    EXPECT_NE(status.detail.find("delete the last name of the electrode file's header"),
+              std::string::npos)
+        << status.detail;
+
+    // The way out it names: without its mark the companion is taken as it is.
     const std::string text = Slurp(companion);
-    std::ofstream(companion, std::ios::binary) << text.substr(text.find('\n') + 1);
+    const size_t mark = text.find(",rovorad pair ");
+    ASSERT_LT(mark, text.find('\n'));
+    const std::string unmarked = text.substr(0, mark) + text.substr(text.find('\n'));
+    std::ofstream(companion, std::ios::binary) << unmarked;
     EXPECT_TRUE(s.Import(main, std::nullopt).ok);
+
+    // The mark line earlier versions wrote first is checked as before.
+    const std::string current = TSurveyExport::PairMark(oldMain);
+    const std::string lineMark = "# rovorad pair: " + std::to_string(oldMain.size()) +
+                                 " bytes, check " + current.substr(current.rfind(' ') + 1) + "\n";
+    std::ofstream(companion, std::ios::binary) << lineMark + unmarked;
+    EXPECT_TRUE(s.Import(main, std::nullopt).ok);
+    std::ofstream(main, std::ios::binary) << oldMain << "1 1 2 3 4\n";
+    const TFileStatus old = s.Import(main, std::nullopt);
+    EXPECT_FALSE(old.ok);
+    EXPECT_EQ(old.fileName, companion);
+    EXPECT_EQ(old.line, 1);
+    EXPECT_NE(old.detail.find("delete the electrode file's first line"), std::string::npos)
+        << old.detail;
 }
 
 // Processes killed part-way and run side by side (fork: POSIX only).
