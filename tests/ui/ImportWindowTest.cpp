@@ -255,7 +255,7 @@ class ImportWindowTest : public QObject {
         d.GoToGrid("3", "1", "2", "5");
         d.TypeInCell(1, 1, "1");
         d.TypeInCell(3, 1, "2");
-        Import(d, path, nullptr);
+        Import(d, path, nullptr, true);
         QCOMPARE(recorder.messages,
                  QStringList{"Sequence import error\nlist.csv.electrodes.csv: the electrode file of "
                              "list.csv is missing: it gives the electrodes' positions"});
