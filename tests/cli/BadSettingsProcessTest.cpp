@@ -22,7 +22,11 @@ TEST_F(BadSettingsProcess, EveryBadSettingIsRefusedWithTheTableSentence) {
             Run({"compute", "--line", "12", "--array", "dd", "--spacing", "1:1-6",
                  badsettings::Option(row.setting) + "=" + row.value, "-o", output});
         EXPECT_EQ(run.status, 2) << row.setting << " " << row.value << ": " << run.err;
-        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "rovorad: " + row.refusal)
+        // The first line of the message; on Windows standard error ends its lines with CR LF.
+        std::string first = run.err.substr(0, run.err.find('\n'));
+        if (!first.empty() && first.back() == '\r')
+            first.pop_back();
+        EXPECT_EQ(first, "rovorad: " + row.refusal)
             << row.setting << " " << row.value;
         EXPECT_FALSE(std::filesystem::exists(output)) << row.setting << " " << row.value;
     }
