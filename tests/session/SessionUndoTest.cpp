@@ -19,9 +19,12 @@ std::string SavedBytes(TSurveySession& session, const std::string& name) {
     const std::string path = (fs::temp_directory_path() / ("rovorad-undo-" + name)).string();
     const TFileStatus saved = session.Save(path, 3, ',', '.');
     EXPECT_TRUE(saved.ok) << saved.Text();
-    std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
-    bytes << in.rdbuf();
+    {
+        // Closed before the removal: Windows refuses to remove a file that is still open.
+        std::ifstream in(path, std::ios::binary);
+        bytes << in.rdbuf();
+    }
     fs::remove(path);
     return bytes.str();
 }
