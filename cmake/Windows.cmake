@@ -14,7 +14,10 @@ if(TARGET rovoradide)
     install(TARGETS rovoradide RUNTIME DESTINATION .)
 
     # Qt's DLLs, and the plugins Qt loads from the program's folder: the Windows platform, the
-    # offscreen one (rovorad-plot draws without a window) and the native styles.
+    # offscreen one (rovorad-plot draws without a window) and the native styles. Qt's imported
+    # targets belong to the folders that found them: find them again here.
+    find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
+    find_package(Qt6 QUIET COMPONENTS Svg)
     foreach(module Core Gui Widgets Svg)
         if(TARGET Qt6::${module})
             install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION .)

@@ -12,9 +12,14 @@ jobs=$(nproc)
 
 bash scripts/deps.sh
 
-# A compiler cache, where the machine has one, makes a second run much shorter.
+# A compiler cache, where the machine has one, makes a second run much shorter. Paths are hashed
+# relative to the checkout, so that a fresh clone in another folder finds what an earlier one
+# compiled.
 launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+fi
 
 echo "== Build and test (release with debug info)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"

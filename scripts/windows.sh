@@ -285,14 +285,15 @@ cmake -S . -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$multiarch/cmake \
     -DROVORAD_BUILD_UI=ON -DROVORAD_BUILD_BENCH=OFF -DROVORAD_BUILD_PYTHON=OFF \
     -DROVORAD_STATIC_RUNTIME=OFF -DROVORAD_TEST_FONT_FOLDER="$(winpath "$fonts")" >/dev/null
-cmake --build "$desktop" -j "$jobs" >/dev/null
-
-echo "== The desktop and plot tests under wine (offscreen)"
-# Qt's and the compiler's DLLs through WINEPATH, Qt's plugins through the plugin path.
+# Qt's and the compiler's DLLs through WINEPATH, Qt's plugins through the plugin path; already
+# for the build, which lists the GoogleTest programs' tests by running them.
 export WINEPATH="$(winpath "$qt_prefix/bin");$(winpath "$gcc_runtime");$(winpath "/usr/$triplet/lib")"
 export WINEQT_PLUGIN_PATH=$(winpath "$qt_prefix/plugins")
 export WINEQT_QPA_FONTDIR=$(winpath "$fonts")
-wine_ctest "$desktop/ctest-wine.log" --test-dir "$desktop" -L 'ui|cli'
+cmake --build "$desktop" -j "$jobs" >/dev/null
+
+echo "== The desktop and plot tests under wine (offscreen)"
+wine_ctest "$desktop/ctest-wine.log" --test-dir "$desktop" -L 'ui|cli' -j "$jobs"
 unset WINEPATH WINEQT_PLUGIN_PATH WINEQT_QPA_FONTDIR
 
 echo "== The zip and the installer"

@@ -19,7 +19,10 @@ constexpr int32_t kMaxChannelCount = 10;
 constexpr double kLongestInjection = 3600.0;
 }  // namespace
 
-TWindowMemory::TWindowMemory() : settings_(kOrganisation, kApplication) {}
+// The default format is the platform's own (the registry on Windows) unless a test has chosen
+// files in a scratch folder.
+TWindowMemory::TWindowMemory()
+    : settings_(QSettings::defaultFormat(), QSettings::UserScope, kOrganisation, kApplication) {}
 
 QString TWindowMemory::LastFolder() const {
     const QString folder = settings_.value(kFolderKey).toString();

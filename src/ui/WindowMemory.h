@@ -3,8 +3,8 @@
 // "RovoradIDE"): the folder of the last file opened, saved, imported or exported, the window's
 // geometry, the channel count and the time per injection.
 //
-// Tests point QSettings at a scratch folder (QSettings::setPath) so that a run never reads or
-// changes the user's own settings.
+// Tests point QSettings at a scratch folder (QSettings::setDefaultFormat and setPath) so that a
+// run never reads or changes the user's own settings.
 //
 // Example:
 //   TWindowMemory memory;

@@ -57,9 +57,10 @@ TEST_F(LayoutProcess, HostileFilesAreRefusedByEveryVerb) {
             EXPECT_EQ(run.status, 1) << h.name << " " << verb[0] << ": " << run.out;
             // convert and schedule read files of any format and say so in their words; the
             // others name the line.
-            if (verb[0] != "convert" && verb[0] != "schedule")
+            if (verb[0] != "convert" && verb[0] != "schedule") {
                 EXPECT_NE(run.err.find(h.expected), std::string::npos)
                     << h.name << " " << verb[0] << ": " << run.err;
+            }
         }
     }
 }

@@ -62,7 +62,8 @@ class WindowMemoryTest : public QObject {
 
         // A folder that no longer exists, and stored values out of range, are not used.
         {
-            QSettings settings("RovoradIDE", "RovoradIDE");
+            QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, "RovoradIDE",
+                               "RovoradIDE");
             settings.setValue("files/lastFolder", folder.filePath("gone"));
             settings.setValue("survey/channels", 40);
             settings.setValue("survey/timePerInjection", -1);

@@ -83,7 +83,7 @@ int RunResolution(const std::vector<std::string>& arguments, int& argc, char** a
         std::cerr << "rovorad: " << cells << ": not a resolution cells file\n";
         return TJobRunner::kInputOutputExit;
     }
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    os::SetEnvironmentDefault("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::cerr << "rovorad-plot: " << text.toStdString() << "\n";

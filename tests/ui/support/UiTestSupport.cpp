@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QSettings>
 #include <QTimer>
 
 namespace uitest {
@@ -62,3 +63,15 @@ QStringList VisibleTopLevels() {
 }
 
 }  // namespace uitest
+
+// Every test program keeps the window's memory in a scratch folder of its own (XDG_CONFIG_HOME,
+// which CTest sets), never in the user's settings, and never sees another program's. QSettings
+// reads that variable itself on Linux; on Windows settings live in the registry, which all the
+// programs of one wine prefix share, so the tests keep them as INI files in that folder instead.
+static void KeepSettingsInTheTestFolder() {
+    const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (folder.isEmpty()) return;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+Q_COREAPP_STARTUP_FUNCTION(KeepSettingsInTheTestFolder)
