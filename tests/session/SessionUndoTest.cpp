@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <random>
 #include <string>
 
 #include "session/SurveySession.h"
@@ -15,8 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A scratch file of this run alone: the cases run in parallel processes, and other checkouts
+// may run them at the same time.
+std::string ScratchPath(const std::string& name) {
+    static const std::string run = std::to_string(std::random_device{}());
+    return (fs::temp_directory_path() / ("rovorad-undo-" + run + "-" + name)).string();
+}
+
 std::string SavedBytes(TSurveySession& session, const std::string& name) {
-    const std::string path = (fs::temp_directory_path() / ("rovorad-undo-" + name)).string();
+    const std::string path = ScratchPath(name);
     const TFileStatus saved = session.Save(path, 3, ',', '.');
     EXPECT_TRUE(saved.ok) << saved.Text();
     std::ostringstream bytes;
@@ -134,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TSurveySession& s) {
                        TSurveySession other;
                        ASSERT_TRUE(other.SetLine(12, 3.0).ok);
-                       const std::string path =
-                           (fs::temp_directory_path() / "rovorad-undo-open.txt").string();
+                       const std::string path = ScratchPath("open.txt");
                        ASSERT_TRUE(other.Save(path, 1, ',', '.').ok);
                        ASSERT_TRUE(s.Open(path, '.').ok);
                        fs::remove(path);
