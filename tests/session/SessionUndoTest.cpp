@@ -7,24 +7,24 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <random>
 #include <string>
 
+#include "platform/OperatingSystem.h"
 #include "session/SurveySession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch file of this run alone: the cases run in parallel processes, and other checkouts
-// may run them at the same time.
-std::string ScratchPath(const std::string& name) {
-    static const std::string run = std::to_string(std::random_device{}());
-    return (fs::temp_directory_path() / ("rovorad-undo-" + run + "-" + name)).string();
+// A file of this process in the temporary folder: test programs of other builds may run beside.
+std::string TempFile(const std::string& name) {
+    return (fs::temp_directory_path() /
+            ("rovorad-undo-" + std::to_string(os::ProcessId()) + "-" + name))
+        .string();
 }
 
 std::string SavedBytes(TSurveySession& session, const std::string& name) {
-    const std::string path = ScratchPath(name);
+    const std::string path = TempFile(name);
     const TFileStatus saved = session.Save(path, 3, ',', '.');
     EXPECT_TRUE(saved.ok) << saved.Text();
     std::ostringstream bytes;
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TSurveySession& s) {
                        TSurveySession other;
                        ASSERT_TRUE(other.SetLine(12, 3.0).ok);
-                       const std::string path = ScratchPath("open.txt");
+                       const std::string path = TempFile("open.txt");
                        ASSERT_TRUE(other.Save(path, 1, ',', '.').ok);
                        ASSERT_TRUE(s.Open(path, '.').ok);
                        fs::remove(path);
