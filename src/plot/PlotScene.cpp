@@ -221,12 +221,34 @@ void TPlotScene::SetStations(const std::vector<std::pair<double, double>>& spans
     Build();
 }
 
+namespace {
+constexpr double kStationRowGap = 9.0;
+}  // namespace
+
+// Each station's row: the lowest whose bars all end before the station begins, so that no two
+// bars of a row overlap however many stations cover one position.
+std::vector<int> TPlotScene::StationRows() const {
+    std::vector<int> rows;
+    std::vector<double> rowEnds;
+    for (const auto& [firstX, lastX] : stations_) {
+        // In scene units, with room for the station's number before its bar.
+        const double first = ToScene(firstX, 0.0).x() - 16.0;
+        const double last = ToScene(lastX, 0.0).x();
+        size_t row = 0;
+        while (row < rowEnds.size() && rowEnds[row] >= first) ++row;
+        if (row == rowEnds.size()) rowEnds.push_back(last);
+        rowEnds[row] = last;
+        rows.push_back(static_cast<int>(row));
+    }
+    return rows;
+}
+
 void TPlotScene::AddStations() {
-    constexpr double kRowGap = 9.0;
+    const std::vector<int> rows = StationRows();
     for (size_t k = 0; k < stations_.size(); ++k) {
         const double left = ToScene(stations_[k].first, 0.0).x();
         const double right = ToScene(stations_[k].second, 0.0).x();
-        const double y = area_.top() - 30.0 - static_cast<double>(k % 3) * kRowGap;
+        const double y = area_.top() - 30.0 - rows[k] * kStationRowGap;
         QPen pen(Categorical(static_cast<int32_t>(k)), 3.0);
         pen.setCapStyle(Qt::FlatCap);
         auto* bar = addLine(left, y, right, y, pen);
@@ -269,7 +291,12 @@ void TPlotScene::AddAxes() {
                             QT_TR_NOOP("Borehole section")};
     const QString title =
         tr("%1: %2 quadripoles").arg(tr(titles[static_cast<int>(kind_)])).arg(QuadripoleCount());
-    AddText(this, title, QPointF(area_.left(), 8.0), Qt::AlignLeft, 13.0);
+    // Above the stations' bars of a roll-along line, however many rows they take.
+    int stationRows = 0;
+    for (const int row : StationRows()) stationRows = std::max(stationRows, row + 1);
+    const double titleTop =
+        std::min(8.0, area_.top() - 30.0 - stationRows * kStationRowGap - 24.0);
+    AddText(this, title, QPointF(area_.left(), titleTop), Qt::AlignLeft, 13.0);
 
     // X axis along the bottom; as many ticks as their labels leave room for, at most 10.
     const double stepX = NiceStep(dataRight_ - dataLeft_,

@@ -79,6 +79,7 @@ class TPlotScene : public QGraphicsScene {
     void AddLegend();
     void AddStations();
     void AddRuler();
+    std::vector<int> StationRows() const;
     std::vector<QColor> Colors() const;
     double LevelKey(int index) const;
     QPointF ToScene(double x, double y) const;

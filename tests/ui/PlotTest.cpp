@@ -366,6 +366,31 @@ class PlotTest : public QObject {
         }
     }
 
+    // A spread of 24 moved by 6: four stations cover one position; no two bars of a row
+    // overlap, and the title stays clear of them.
+    void stationBarsKeepApart() {
+        auto s = Layout(42, false, false);
+        Add(*s, {{1, 4, 2, 3}});
+        TPlotScene scene(*s, false, ColorBy::Level);
+        std::vector<std::pair<double, double>> spans;
+        for (int k = 0; k < 6; ++k) spans.emplace_back(12.0 * k, 12.0 * k + 46.0);
+        scene.SetStations(spans);
+        std::vector<QRectF> bars;
+        QRectF title;
+        for (QGraphicsItem* item : scene.items()) {
+            if (item->toolTip().startsWith("Station")) bars.push_back(item->sceneBoundingRect());
+            if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+                text != nullptr && text->text().startsWith("Pseudosection"))
+                title = text->sceneBoundingRect();
+        }
+        QCOMPARE(int(bars.size()), 6);
+        for (size_t i = 0; i < bars.size(); ++i) {
+            QVERIFY(!bars[i].intersects(title));
+            for (size_t j = i + 1; j < bars.size(); ++j)
+                QVERIFY2(!bars[i].intersects(bars[j]), qPrintable(QString("%1 %2").arg(i).arg(j)));
+        }
+    }
+
     void clickSelectsTheRowAndOutlinesTheInjection() {
         auto s = Layout(8, false, false);
         Add(*s, {{1, 2, 3, 4}, {1, 2, 4, 5}, {1, 2, 5, 6}, {2, 3, 4, 5}, {2, 3, 5, 6}});
