@@ -824,6 +824,7 @@ bool TMainFrm::ShowStatistics(const TListResult& listed, const TListOptions& opt
 void TMainFrm::ViewBtnClick() {
     TEditSequenceFrm dialog(this, &session_->Sequence());
     dialog.SetBorehole(BoreholeRb->isChecked());
+    dialog.SetBridges(session_->Bridges());
     dialog.exec();
 }
 
@@ -850,6 +851,7 @@ void TMainFrm::Plot1Click() {
     }
     TEditSequenceFrm dialog(this, line ? line.get() : &session_->Sequence());
     dialog.SetStations(stations);
+    if (!line) dialog.SetBridges(session_->Bridges());
     dialog.SetBorehole(BoreholeRb->isChecked());
     dialog.ShowPlotPage();
     dialog.exec();

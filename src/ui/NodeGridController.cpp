@@ -216,6 +216,9 @@ void TNodeGridController::RunGridFunction() {
             if (!status.ok) platform::ShowMessage(status.Text());
         }
     }
+    // Back to the node grid, also where no window manager gives the window its activation back.
+    window_->activateWindow();
+    view_->setFocus(Qt::OtherFocusReason);
     view_->SetCellEditing(true);
     if (!keyboardGridFunction_) view_->OpenEditor();
     showCount_(session_.Grid().CountShown());
