@@ -1,6 +1,6 @@
 // Renders the main window in each of its four steps and after a Compute, every dialog, and each
-// kind of plot (line pseudosection in its three colourings, plan view, borehole section) to PNG
-// files.
+// kind of plot (line pseudosection and borehole section in every colouring, plan view, a line of
+// 1999 electrodes) to PNG files.
 // Usage: rovorad_screenshots <output folder>   (run with QT_QPA_PLATFORM=offscreen)
 
 #include <vector>
@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -33,6 +35,7 @@
 #include "ui/Main.h"
 #include "ui/QtPlatform.h"
 #include "ui/Saveas.h"
+#include "session/SurveySession.h"
 
 namespace {
 
@@ -49,8 +52,17 @@ void Click(TMainFrm& frm, const char* button) {
     QApplication::processEvents();
 }
 
+// Answers the question before the survey is set aside with Discard: the pictures' surveys are
+// never saved.
+bool DiscardUnsaved(QDialog* dialog) {
+    if (dialog == nullptr || dialog->objectName() != "UnsavedDlg") return false;
+    dialog->findChild<QPushButton*>("DiscardBtn")->click();
+    return true;
+}
+
 // Runs `open`, which shows a modal dialog, and hands that dialog to `shoot` once it is up;
-// `shoot` saves what it wants and closes it. False when no dialog appeared.
+// `shoot` saves what it wants and closes it. The question about unsaved work on the way is
+// answered with Discard. False when no dialog appeared.
 bool WithModal(const std::function<void()>& open, const std::function<void(QDialog&)>& shoot) {
     bool seen = false;
     QElapsedTimer clock;
@@ -59,6 +71,7 @@ bool WithModal(const std::function<void()>& open, const std::function<void(QDial
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog->isVisible() && DiscardUnsaved(dialog)) return;
         if (dialog != nullptr && dialog->isVisible()) {
             poll->stop();
             seen = true;
@@ -75,45 +88,77 @@ bool WithModal(const std::function<void()>& open, const std::function<void(QDial
     return seen;
 }
 
-// A computed and optimized sequence on a grid of nx by ny nodes, 2 m apart (Y, or Z for
-// boreholes), numbered row by row; `array` is a surface or borehole array type.
-std::unique_ptr<TSequence> Computed(int32_t nx, int32_t ny, bool borehole, int32_t array,
-                                    int32_t levels) {
-    auto s = std::make_unique<TSequence>();
-    TCable& c = s->Cable;
-    c.Init();
-    c.SpacingX = 2.0f;
-    c.SpacingYZ = 2.0f;
-    c.NbNodesX = nx;
-    c.NbNodesYZ = ny;
-    // Boreholes: one column of electrodes per hole, holes along X.
-    int32_t n = 0;
-    for (int32_t i = 0; i < ny; ++i)
-        for (int32_t j = 0; j < nx; ++j) {
-            ++n;
-            const float second = 2.0f * static_cast<float>(i);
-            c.Electrodes[n] = Electrode{2.0f * static_cast<float>(j), borehole ? 0.0f : second,
-                                        borehole ? second : 0.0f, n};
-        }
-    c.NbElectrodes = n;
-    (borehole ? s->BoreholeArrayType : s->SurfaceArrayType) = array;
-    s->Spacings[0].SetLevels(levels);
-    s->Compute(borehole);
-    s->Optimize(borehole);
-    return s;
+// Closes the main window, discarding its unsaved survey.
+void CloseDiscarding(TMainFrm& frm) {
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [] {
+        if (DiscardUnsaved(qobject_cast<QDialog*>(QApplication::activeModalWidget()))) return;
+    });
+    poll.start();
+    frm.close();
+}
+
+// A survey computed and optimized for 8 channels: its electrodes set by `layout`, the array
+// type of its measurement type and the first spacing's levels 1..levels.
+std::unique_ptr<TSurveySession> Computed(const std::function<void(TSurveySession&)>& layout,
+                                         int32_t array, int32_t levels) {
+    auto session = std::make_unique<TSurveySession>();
+    layout(*session);
+    session->SetArrayType(array);
+    std::vector<int32_t> asked;
+    for (int32_t level = 1; level <= levels; ++level) asked.push_back(level);
+    session->SetSpacing(0, 1, asked);
+    session->SetChannels(8);
+    session->Compute();
+    return session;
 }
 
 // One plot page at a window's size, coloured by the item-th choice.
-bool ShootPlot(const TSequence& sequence, bool borehole, int colorItem, const QDir& folder,
+bool ShootPlot(const TSurveySession& session, int colorItem, const QDir& folder,
                const QString& name) {
     TPlotPanel panel;
     panel.resize(1000, 640);
     panel.findChild<QComboBox*>("ColorByCB")->setCurrentIndex(colorItem);
-    panel.SetSequence(sequence, borehole);
+    panel.SetSequence(session.Sequence(), session.Borehole(), {}, session.Bridges());
     panel.show();
     const bool ok = Save(panel, folder, name);
     panel.close();
     return ok;
+}
+
+// Writes the electrodes to a scratch sequence file and opens it with File > Open, as a user
+// does; a question about unsaved work is answered with Discard.
+bool OpenLayout(TMainFrm& frm, const QTemporaryDir& scratch, const std::vector<int32_t>& numbers,
+                const std::vector<double>& x, const std::vector<double>& y) {
+    TSurveySession layout;
+    const std::vector<double> z(numbers.size(), 0.0);
+    const QString file = scratch.filePath(QString("layout-%1.txt").arg(numbers.size()));
+    if (!layout.SetElectrodes(numbers, x, y, z).ok ||
+        !layout.Save(file.toStdString(), 1, '\t', '.').ok)
+        return false;
+    frm.ChooseOpenFile = [file](const QString&) { return file; };
+    QTimer::singleShot(200, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            if (QAbstractButton* discard = box->button(QMessageBox::Discard)) discard->click();
+    });
+    frm.findChild<QAction*>("Open1")->trigger();
+    return frm.Session().ElectrodeCount() == static_cast<int32_t>(numbers.size());
+}
+
+// Checks exactly the levels first..last in the depth level dialog of a spacing's button.
+void CheckLevels(QDialog& dialog, int first, int last) {
+    auto* list = dialog.findChild<QListWidget*>("CheckListBox1");
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(i + 1 >= first && i + 1 <= last ? Qt::Checked
+                                                                     : Qt::Unchecked);
+}
+
+// Picks an item of a list of the window as the user does, running its handler.
+void Pick(TMainFrm& frm, const char* list, int index) {
+    auto* combo = frm.findChild<QComboBox*>(list);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
 }
 
 }  // namespace
@@ -135,11 +180,11 @@ int main(int argc, char** argv) {
         y.push_back((n - 1) / 12);
         z.push_back(0.0);
     }
-    frm.Session->SetElectrodes(numbers, x, y, z);
-    frm.Session->SetSpacing(0, 1, {1, 2, 3, 4});
+    const QTemporaryDir scratch;
     frm.show();
     QApplication::processEvents();
-    bool ok = Save(frm, folder, "step1-type-of-measurement.png");
+    bool opened = OpenLayout(frm, scratch, numbers, x, y);
+    bool ok = opened && Save(frm, folder, "step1-type-of-measurement.png");
     Click(frm, "Next1Btn");
     ok &= Save(frm, folder, "step2-electrode-location.png");
     Click(frm, "Next2Btn");
@@ -151,6 +196,15 @@ int main(int argc, char** argv) {
                         dialog.reject();
                     });
     Click(frm, "New3Btn");
+    // The first spacing's levels 1 to 4, chosen in its level dialog.
+    const auto levels = [&](const char* button, int first, int last) {
+        return WithModal([&] { Click(frm, button); },
+                         [&](QDialog& dialog) {
+                             CheckLevels(dialog, first, last);
+                             dialog.findChild<QPushButton*>("BitBtn1")->click();
+                         });
+    };
+    ok &= levels("DepthLevel1Btn", 1, 4);
     ok &= Save(frm, folder, "step4-array-settings.png");
     std::printf("window %dx%d on a free area of %dx%d\n", frm.width(), frm.height(),
                 frm.screen()->availableGeometry().width(),
@@ -158,16 +212,13 @@ int main(int argc, char** argv) {
 
     // Levels too deep for two lines of 12: the statistics say why nothing was computed.
     {
-        const TSurveySettings before = frm.Session->Settings();
-        TSurveySettings deep = before;
-        deep.spacings[0].levels = {21, 22, 23, 24, 25, 26};
-        frm.Session->Apply(deep);
+        ok &= levels("DepthLevel1Btn", 21, 26);
         ok &= WithModal([&] { Click(frm, "ComputeBtn"); },
                         [&](QDialog& dialog) {
                             ok &= Save(dialog, folder, "statistics-empty-list.png");
                             dialog.reject();
                         });
-        frm.Session->Apply(before);
+        ok &= levels("DepthLevel1Btn", 1, 4);
     }
 
     {
@@ -180,19 +231,18 @@ int main(int argc, char** argv) {
     }
 
     // The depth levels of a second spacing of 3 x spacing.
-    frm.findChild<QComboBox*>("Spacing2CB")->setCurrentIndex(2);
-    frm.Spacing2CBChange();
-    frm.Session->SetSpacing(1, 3, {1, 2, 3, 4, 5});
+    Pick(frm, "Spacing2CB", 2);
     ok &= WithModal([&] { Click(frm, "DepthLevel2Btn"); },
                     [&](QDialog& dialog) {
+                        CheckLevels(dialog, 1, 5);
                         ok &= Save(dialog, folder, "depth-levels.png");
                         dialog.findChild<QPushButton*>("BitBtn1")->click();
                     });
 
     // Compute with the statistics (durations at 2.5 s per injection), then the main window as it
     // stands after it.
+    // Compute stores what the edit shows.
     frm.findChild<QLineEdit*>("InjectionTimeEdt")->setText("2.5");
-    frm.InjectionTimeEdtExit();
     ok &= WithModal([&] { Click(frm, "ComputeBtn"); },
                     [&](QDialog& dialog) {
                         ok &= Save(dialog, folder, "statistics.png");
@@ -230,8 +280,7 @@ int main(int argc, char** argv) {
 
     // Wenner appended to the dipole-dipole list, with the reciprocals and a |k| limit of 100 m:
     // the statistics of the scheduled list and the line of what the operations did.
-    frm.findChild<QComboBox*>("ArrayTypeList")->setCurrentIndex(kWenner);
-    frm.ArrayTypeListChange();
+    Pick(frm, "ArrayTypeList", kWenner);
     frm.findChild<QAbstractButton*>("AppendCb")->setChecked(true);
     frm.findChild<QAbstractButton*>("ReciprocalsCb")->setChecked(true);
     frm.findChild<QLineEdit*>("MaxKEdt")->setText("100");
@@ -247,12 +296,17 @@ int main(int argc, char** argv) {
 
     // Multiple gradient rolled along: a spread of 24 electrodes on a line moved by 6 over 4
     // stations; the statistics with the survey total, the panel, and the plot of the line.
-    frm.findChild<QComboBox*>("ArrayTypeList")->setCurrentIndex(kMultipleGradient);
-    frm.ArrayTypeListChange();
+    // A line of 24 electrodes 2.5 m apart, opened and walked to the array step.
+    {
+        std::vector<double> along, across(24, 0.0);
+        for (int32_t n = 1; n <= 24; ++n) along.push_back(2.5 * (n - 1));
+        ok &= OpenLayout(frm, scratch, numbers, along, across);
+        for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) Click(frm, button);
+    }
+    Pick(frm, "ArrayTypeList", kMultipleGradient);
     {
         auto* roll = frm.findChild<QGroupBox*>("RollAlongGb");
         roll->setChecked(true);
-        ok &= frm.Session->SetLine(24, 2.5).ok;
         roll->findChild<QSpinBox*>("RollSpreadSpn")->setValue(24);
         roll->findChild<QSpinBox*>("RollStepSpn")->setValue(6);
         roll->findChild<QSpinBox*>("RollStationsSpn")->setValue(4);
@@ -269,15 +323,15 @@ int main(int argc, char** argv) {
                         });
         roll->setChecked(false);
     }
-    frm.findChild<QComboBox*>("ArrayTypeList")->setCurrentIndex(kWenner);
-    frm.ArrayTypeListChange();
+    Pick(frm, "ArrayTypeList", kWenner);
 
     // The list on hand written for pyGIMLi and imported back: the statistics of the imported
     // list as scheduled, then the array step showing its electrodes.
     {
-        const QTemporaryDir scratch;
         const QString scheme = scratch.filePath("line.shm");
-        ok &= frm.Session->Export(scheme.toStdString(), TInteropFormat::Pygimli, {}).ok;
+        TSurveySession copy;
+        copy.Restore(frm.Session().Snapshot());
+        ok &= copy.Export(scheme.toStdString(), TInteropFormat::Pygimli, {}).ok;
         frm.ChooseImportFile = [scheme](const QString&) { return scheme; };
         ok &= WithModal([&] { frm.findChild<QAction*>("Import1")->trigger(); },
                         [&](QDialog& dialog) {
@@ -302,7 +356,7 @@ int main(int argc, char** argv) {
             ok &= Save(*help, folder, "help-window.png");
             help->close();
         }
-    frm.close();
+    CloseDiscarding(frm);
 
     // Save options for R2 with a list holding pole quadripoles: the remote electrode's position.
     {
@@ -316,21 +370,28 @@ int main(int argc, char** argv) {
         dialog.close();
     }
 
-    // The plot kinds on their own: a line of 48 electrodes in dipole-dipole with 8 levels, a
-    // grid of 8 by 6 in dipole-dipole, two boreholes of 16 electrodes.
-    const auto line = Computed(48, 1, false, kDipoleDipole, 8);
-    ok &= ShootPlot(*line, false, 0, folder, "plot-line-level.png");
-    ok &= ShootPlot(*line, false, 1, folder, "plot-line-k.png");
-    ok &= ShootPlot(*line, false, 2, folder, "plot-line-injection.png");
-    const auto grid = Computed(8, 6, false, kDipoleDipole, 3);
-    ok &= ShootPlot(*grid, false, 0, folder, "plot-grid.png");
-    const auto holes = Computed(2, 16, true, kBoreholeDiagonal, 6);
-    ok &= ShootPlot(*holes, true, 0, folder, "plot-borehole.png");
+    // The plot kinds on their own in every colouring: a line of 48 electrodes in dipole-dipole
+    // with 8 levels, a grid of 8 by 6 in dipole-dipole, two boreholes of 16 electrodes (with the
+    // optimization's bridges), and a line of 1999 electrodes for the ruler.
+    const auto line = Computed([](TSurveySession& s) { s.SetLine(48, 2.0); }, kDipoleDipole, 8);
+    const char* colourings[] = {"level", "k", "injection", "time"};
+    for (int c = 0; c < 4; ++c)
+        ok &= ShootPlot(*line, c, folder, QString("plot-line-%1.png").arg(colourings[c]));
+    const auto grid =
+        Computed([](TSurveySession& s) { s.SetSurfaceGrid(8, 6, 2.0, 2.0); }, kDipoleDipole, 3);
+    ok &= ShootPlot(*grid, 0, folder, "plot-grid.png");
+    const auto holes = Computed([](TSurveySession& s) { s.SetBoreholes(2, 16, 2.0, 2.0); },
+                                kBoreholeEquatorial, 6);
+    for (int c = 0; c < 4; ++c)
+        ok &= ShootPlot(*holes, c, folder, QString("plot-borehole-%1.png").arg(colourings[c]));
+    const auto longLine =
+        Computed([](TSurveySession& s) { s.SetLine(1999, 1.0); }, kDipoleDipole, 2);
+    ok &= ShootPlot(*longLine, 0, folder, "plot-line-1999.png");
     // The command line's rendering, without a window.
     QString error;
     const QString rendered = folder.filePath("plot-rendered-line.png");
     const bool written =
-        RenderPlot(*line, false, ColorBy::Injection, QSize(1600, 900), rendered, &error);
+        RenderPlot(line->Sequence(), false, ColorBy::Injection, QSize(1600, 900), rendered, &error);
     std::printf("%s %s %s\n", written ? "wrote" : "FAILED", qPrintable(rendered),
                 qPrintable(error));
     ok &= written;
