@@ -37,7 +37,6 @@ class TPlotScene : public QGraphicsScene {
     enum Part { kLegendPart = 1, kElectrodeLabelPart = 2 };
 
     PlotKind Kind() const { return kind_; }
-    ColorBy Coloring() const { return colorBy_; }
     // Redraws the colours and the legend.
     void SetColorBy(ColorBy colorBy);
 

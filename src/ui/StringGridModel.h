@@ -24,7 +24,6 @@ class StringGridModel : public QAbstractTableModel, public TGridSink {
 
     // The text of a cell, row 0 and column 0 included; empty outside the grid.
     QString Cell(int col, int row) const;
-    int ColumnCount() const { return columns_; }
 
     // Between BeginFill and EndFill the views are not told of each change; EndFill resets them
     // once. Used for filling many rows at once.

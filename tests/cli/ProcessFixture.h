@@ -92,8 +92,15 @@ class TProcessTest : public ::testing::Test {
         startup.hStdError = open(err, true);
         PROCESS_INFORMATION child{};
         int status = -1;
-        if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                             &startup, &child)) {
+        // Under wine on a loaded machine a process start is now and then refused for no reason
+        // of the program's: try again a few times before reporting the run as failed.
+        bool started = false;
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                       nullptr, &startup, &child);
+            if (!started) ::Sleep(200);
+        }
+        if (started) {
             ::WaitForSingleObject(child.hProcess, INFINITE);
             DWORD code = 0;
             if (::GetExitCodeProcess(child.hProcess, &code)) status = static_cast<int>(code);
