@@ -1712,7 +1712,7 @@ void TMainFrm::OptimizedDesign1Click() {
     // The electrodes the grid shows, as Save as takes them.
     if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
     Session->SetBorehole(BoreholeRb->isChecked());
-    TDesignBudgetFrm ask(this, Sequence->NbChannels, Session->TimePerInjection());
+    TDesignBudgetFrm ask(this, Session->Settings());
     if (ask.exec() != QDialog::Accepted) return;
 
     QProgressDialog progress(tr("Designing the sequence..."), tr("Cancel"), 0, 1000, this);
@@ -1723,10 +1723,8 @@ void TMainFrm::OptimizedDesign1Click() {
     progress.setAutoReset(false);
     progress.setValue(0);
     progress.show();
-    TDesignOptions options;
-    options.channels = Sequence->NbChannels;
     const TSurveyDesignResult result =
-        Session->Design(ask.Budget(), options, [&progress](double fraction) {
+        Session->Design(ask.Settings(), [&progress](double fraction) {
             progress.setValue(static_cast<int>(fraction * 1000));
             QCoreApplication::processEvents();
             return !progress.wasCanceled();
