@@ -69,6 +69,8 @@ TSurveyDesignResult TSurveySession::Design(const TSurveySettings& settings,
     Apply(settings);
     int32_t bridges = 0;
     SetList(ScheduleDesign(designed.list, used.channels, bridges));
+    ForgetBridges();
+    NoteBridges(designed.list);
     origin_ = TListOrigin::kDesigned;
     ListMatches();
     result.rest = OrderForRest();
