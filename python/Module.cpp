@@ -172,7 +172,8 @@ carrying current), "short_measurements"}.)doc")
              py::arg("stations") = py::none(), py::arg("length") = py::none(),
              py::arg("path") = py::none(), py::arg("whole_line") = py::none(),
              py::arg("format") = "native", py::arg("reciprocals") = false,
-             py::arg("max_k") = py::none(),
+             py::arg("max_k") = py::none(), py::arg("remote") = py::none(),
+             py::arg("remote_potential") = py::none(),
              R"doc(Plans a roll-along line: the session's electrodes are the spread (1..spread in
 order along X at equal gaps), moved by step positions between stations, for
 the given number of stations or a line of length positions (one of them).
@@ -188,6 +189,9 @@ path        writes the first station's file there and the following
             stations' beside it with "-next" before the suffix
 whole_line  writes the whole line in global numbers 1..length there
 format      of the files: native, pygimli, r2, r3t, csv or ohmpi
+remote, remote_potential
+            (x, z) places of the current and the potential remote electrode
+            for r2 and r3t files, as export() takes them
 
 Returns {"spread", "step", "stations", "length",
          "first", "following", "total": {"quadripoles", "injections",

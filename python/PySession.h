@@ -24,6 +24,10 @@
 pybind11::dict RecordDict(const settingstext::TRecord& record);
 // A separator given as ",", " ", "\t" or by name (comma, space, tab, tabulation).
 char SeparatorNamed(const std::string& separator);
+// The export options with the remote electrodes' places given as (x, z) pairs, None where a
+// place is not given (remote: the current remote; remotePotential: pole-pole's second).
+TExportOptions RemotesNamed(const pybind11::object& remote,
+                            const pybind11::object& remotePotential);
 
 class TPySession {
   public:
@@ -120,7 +124,9 @@ class TPySession {
     pybind11::dict RollAlong(int64_t spread, int64_t step, std::optional<int64_t> stations,
                              std::optional<int64_t> length, const pybind11::object& path,
                              const pybind11::object& wholeLine, const std::string& format,
-                             bool reciprocals, std::optional<double> maxK);
+                             bool reciprocals, std::optional<double> maxK,
+                             const pybind11::object& remote,
+                             const pybind11::object& remotePotential);
 
   private:
     // Applies the value; a refused one raises ValueError with the settings' sentence.

@@ -2,7 +2,6 @@
 // reciprocals and the geometric-factor limit.
 
 #include <cmath>
-#include <limits>
 
 #include <pybind11/stl.h>
 
@@ -44,15 +43,20 @@ TSurveyElectrode RemotePlace(const py::object& argument, const char* name) {
 
 }  // namespace
 
-py::object TPySession::Export(const py::object& path, const std::string& format,
-                              const py::object& remote, const std::string& separator,
-                              const py::object& remotePotential) {
+TExportOptions RemotesNamed(const py::object& remote, const py::object& remotePotential) {
     TExportOptions options;
-    options.nativeSeparator = SeparatorNamed(separator);
-    const TInteropFormat chosen = FormatNamed(format);
     if (!remote.is_none()) options.remote = RemotePlace(remote, "remote");
     if (!remotePotential.is_none())
         options.remotePotential = RemotePlace(remotePotential, "remote_potential");
+    return options;
+}
+
+py::object TPySession::Export(const py::object& path, const std::string& format,
+                              const py::object& remote, const std::string& separator,
+                              const py::object& remotePotential) {
+    TExportOptions options = RemotesNamed(remote, remotePotential);
+    options.nativeSeparator = SeparatorNamed(separator);
+    const TInteropFormat chosen = FormatNamed(format);
     const std::string fileName = FileName(path);
     int32_t number = 0, potential = 0;
     const TFileStatus status = session_.Export(fileName, chosen, options, &number, &potential);
@@ -121,12 +125,8 @@ int32_t TPySession::DropLargeK(double maxK) {
 }
 
 py::array_t<double> TPySession::ExportFactors() const {
-    const std::vector<std::optional<double>> factors = session_.ExportFactors();
-    py::array_t<double> out(static_cast<py::ssize_t>(factors.size()));
-    double* k = out.mutable_data();
-    for (size_t i = 0; i < factors.size(); ++i)
-        k[i] = factors[i].value_or(std::numeric_limits<double>::quiet_NaN());
-    return out;
+    // The exports write the one k the session gives everywhere.
+    return GeometricFactors();
 }
 
 std::string TPySession::ListOrigin() const {

@@ -47,13 +47,15 @@ std::string FileName(const py::object& path) { return pyerr::FileSystemPath(path
 py::dict TPySession::RollAlong(int64_t spread, int64_t step, std::optional<int64_t> stations,
                                std::optional<int64_t> length, const py::object& path,
                                const py::object& wholeLine, const std::string& format,
-                               bool reciprocals, std::optional<double> maxK) {
+                               bool reciprocals, std::optional<double> maxK,
+                               const py::object& remote, const py::object& remotePotential) {
     if (stations.has_value() == length.has_value())
         pyerr::RaiseValueError("give stations or length, one of them");
     const std::optional<TInteropFormat> chosen = TInteropFormats::FromName(format);
     if (!chosen)
         pyerr::RaiseValueError("format: \"" + format +
                                "\" is not one of native, pygimli, r2, r3t, csv, ohmpi");
+    const TExportOptions options = RemotesNamed(remote, remotePotential);
     // Through the settings value, as every face sets the session: refused whole or applied.
     TSurveySettings settings = session_.Settings();
     TRollAlongSetting& request = settings.rollAlong;
@@ -77,7 +79,7 @@ py::dict TPySession::RollAlong(int64_t spread, int64_t step, std::optional<int64
     using Part = TSurveySession::TRollAlongPart;
     py::list written;
     const auto write = [&](Part part, const std::string& name) {
-        const TFileStatus status = session_.ExportRollAlong(part, name, *chosen, {});
+        const TFileStatus status = session_.ExportRollAlong(part, name, *chosen, options);
         if (!status.ok && status.message.rfind("Cannot export", 0) == 0)
             pyerr::RaiseValueError(status.Text());
         pyerr::ThrowIfFailed(status, name, true);

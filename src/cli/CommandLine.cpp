@@ -151,6 +151,14 @@ std::string ParseRemotePotential(const std::string& value, TExportRequest& reque
     return {};
 }
 
+// Both remotes, each when given; the first problem, or "".
+std::string ParseRemotes(const std::string& current, const std::string& potential,
+                         TExportRequest& request) {
+    if (!current.empty())
+        if (std::string p = ParseRemote(current, request); !p.empty()) return p;
+    return potential.empty() ? std::string() : ParseRemotePotential(potential, request);
+}
+
 // --position-tolerance, judged as the settings judge it; 0 stands for the default.
 std::string CheckTolerance(double percent) {
     if (percent == 0.0) return {};
@@ -317,15 +325,19 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
                          "Append the reciprocal of every quadripole, then schedule");
     maxK = computeCmd->add_option("--max-k", compute.settings.list.maxK,
                                   "Drop quadripoles whose |k| exceeds VALUE, before optimizing");
-    computeCmd
-        ->add_option("--remote", computeRemote,
-                     "Where the current remote electrode stands, for r2 and r3t")
-        ->type_name("X,Z");
+    // --remote and --remote-potential of every verb that writes protocols.
+    const auto remotes = [](CLI::App* command, std::string& current, std::string& potential) {
+        command
+            ->add_option("--remote", current,
+                         "Where the current remote electrode stands, for r2 and r3t")
+            ->type_name("X,Z");
+        command
+            ->add_option("--remote-potential", potential,
+                         "Where the potential remote electrode of pole-pole stands, for r2 and r3t")
+            ->type_name("X,Z");
+    };
     std::string computeRemotePotential;
-    computeCmd
-        ->add_option("--remote-potential", computeRemotePotential,
-                     "Where the potential remote electrode of pole-pole stands, for r2 and r3t")
-        ->type_name("X,Z");
+    remotes(computeCmd, computeRemote, computeRemotePotential);
     const auto tolerance = [](CLI::App* command, double& percent) {
         command
             ->add_option("--position-tolerance", percent,
@@ -355,13 +367,8 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     convertCmd->add_option("--format", convert.exportAs.format, "native, pygimli, r2, r3t, csv or ohmpi")
         ->required();
     convertCmd->add_option("--from", convert.from, "The input format (default: detected)");
-    convertCmd->add_option("--remote", convertRemote, "Where the current remote electrode stands")
-        ->type_name("X,Z");
     std::string convertRemotePotential;
-    convertCmd
-        ->add_option("--remote-potential", convertRemotePotential,
-                     "Where the potential remote electrode stands (pole-pole)")
-        ->type_name("X,Z");
+    remotes(convertCmd, convertRemote, convertRemotePotential);
     tolerance(convertCmd, convert.positionTolerance);
     convertCmd->add_option("--separator", convertSeparator, "native format: comma, space or tab");
 
@@ -376,31 +383,27 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     scheduleCmd->add_option("--format", schedule.exportAs.format,
                             "native, pygimli, r2, r3t, csv or ohmpi (default native)");
     scheduleCmd->add_option("--from", schedule.from, "The input format (default: detected)");
-    scheduleCmd->add_option("--remote", scheduleRemote, "Where the current remote electrode stands")
-        ->type_name("X,Z");
     std::string scheduleRemotePotential;
-    scheduleCmd
-        ->add_option("--remote-potential", scheduleRemotePotential,
-                     "Where the potential remote electrode stands (pole-pole)")
-        ->type_name("X,Z");
+    remotes(scheduleCmd, scheduleRemote, scheduleRemotePotential);
     tolerance(scheduleCmd, schedule.positionTolerance);
     scheduleCmd->add_option("--separator", scheduleSeparator, "native format: comma, space or tab");
     scheduleCmd->add_flag("--json", schedule.json, "The statistics as one JSON object");
 
     std::string injectionTime, computeRest, scheduleInjectionTime, scheduleRest;
-    computeCmd
-        ->add_option("--injection-time", injectionTime,
-                     "Seconds one injection takes in the field (default 2)")
-        ->type_name("S");
-    scheduleCmd
-        ->add_option("--injection-time", scheduleInjectionTime,
-                     "Seconds one injection takes in the field (default 2)")
-        ->type_name("S");
-    constexpr const char* kRestHelp =
-        "Seconds an electrode rests after carrying current before it measures potential "
-        "(default 0: no rest)";
-    computeCmd->add_option("--rest", computeRest, kRestHelp)->type_name("SECONDS");
-    scheduleCmd->add_option("--rest", scheduleRest, kRestHelp)->type_name("SECONDS");
+    // --injection-time and --rest of the verbs that time a list.
+    const auto timing = [](CLI::App* command, std::string& injection, std::string& rest) {
+        command
+            ->add_option("--injection-time", injection,
+                         "Seconds one injection takes in the field (default 2)")
+            ->type_name("S");
+        command
+            ->add_option("--rest", rest,
+                         "Seconds an electrode rests after carrying current before it measures "
+                         "potential (default 0: no rest)")
+            ->type_name("SECONDS");
+    };
+    timing(computeCmd, injectionTime, computeRest);
+    timing(scheduleCmd, scheduleInjectionTime, scheduleRest);
     // Seconds as the settings hold them; a text that is not one number becomes NaN, which the
     // settings' check refuses with its own words.
     const auto seconds = [](const std::string& text, double& value) {
@@ -468,10 +471,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
         designCmd->add_option("--max-k", design.maxK, "Leave out quadripoles whose |k| exceeds V");
     designCmd->add_flag("--non-straddling", design.nonStraddling,
                         "Leave out quadripoles whose dipoles interleave along a line");
-    designCmd->add_option("--injection-time", designTime,
-                          "Seconds one injection takes in the field (default 2)")
-        ->type_name("S");
-    designCmd->add_option("--rest", designRest, kRestHelp)->type_name("SECONDS");
+    timing(designCmd, designTime, designRest);
     designCmd->add_option("-o,--output", design.output, "The designed sequence's file");
     designCmd->add_option("--format", designFormat,
                           "Output format: native, pygimli, r2, r3t or csv (default native)");
@@ -564,9 +564,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     if (convertCmd->parsed()) {
         std::string p = CheckFormat(convert.exportAs.format, "--format");
         if (p.empty()) p = CheckFormat(convert.from, "--from");
-        if (p.empty() && !convertRemote.empty()) p = ParseRemote(convertRemote, convert.exportAs);
-        if (p.empty() && !convertRemotePotential.empty())
-            p = ParseRemotePotential(convertRemotePotential, convert.exportAs);
+        if (p.empty()) p = ParseRemotes(convertRemote, convertRemotePotential, convert.exportAs);
         if (p.empty()) p = CheckTolerance(convert.positionTolerance);
         if (p.empty()) p = CheckSeparator(convertSeparator, convert.separator);
         if (!p.empty()) return UsageError(p);
@@ -579,10 +577,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     if (scheduleCmd->parsed()) {
         std::string p = CheckFormat(schedule.exportAs.format, "--format");
         if (p.empty()) p = CheckFormat(schedule.from, "--from");
-        if (p.empty() && !scheduleRemote.empty())
-            p = ParseRemote(scheduleRemote, schedule.exportAs);
-        if (p.empty() && !scheduleRemotePotential.empty())
-            p = ParseRemotePotential(scheduleRemotePotential, schedule.exportAs);
+        if (p.empty()) p = ParseRemotes(scheduleRemote, scheduleRemotePotential, schedule.exportAs);
         if (p.empty()) p = CheckTolerance(schedule.positionTolerance);
         if (p.empty()) p = CheckSeparator(scheduleSeparator, schedule.separator);
         if (p.empty() && scheduleChannels->count() > 0) p = checkChannels(schedule.channels);
@@ -687,15 +682,9 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     compute.exportAs.format = computeFormat;
     if (const std::string p = CheckFormat(computeFormat, "--format"); !p.empty())
         return UsageError(p);
-    if (!computeRemote.empty()) {
-        if (const std::string p = ParseRemote(computeRemote, compute.exportAs); !p.empty())
-            return UsageError(p);
-    }
-    if (!computeRemotePotential.empty()) {
-        if (const std::string p = ParseRemotePotential(computeRemotePotential, compute.exportAs);
-            !p.empty())
-            return UsageError(p);
-    }
+    if (const std::string p = ParseRemotes(computeRemote, computeRemotePotential, compute.exportAs);
+        !p.empty())
+        return UsageError(p);
     for (const double percent : {compute.positionTolerance, stats.positionTolerance,
                                  positions.positionTolerance, plot.positionTolerance})
         if (const std::string p = CheckTolerance(percent); !p.empty()) return UsageError(p);

@@ -205,6 +205,19 @@ TSessionStatus ComputeGroups(const TComputeJob& job, TSurveySession& session, TL
     return TSessionStatus::Success();
 }
 
+// What the command line asked of an export: the separator of the sequence text file and the
+// places of the current and the potential remote electrodes.
+TExportOptions ExportOptions(const TExportRequest& request, char separator) {
+    TExportOptions options;
+    options.nativeSeparator = separator;
+    if (request.hasRemote)
+        options.remote = TSurveyElectrode{0, request.remoteX, 0.0, request.remoteZ};
+    if (request.hasRemotePotential)
+        options.remotePotential =
+            TSurveyElectrode{0, request.remotePotentialX, 0.0, request.remotePotentialZ};
+    return options;
+}
+
 // Writes the list on hand: the sequence text file as today, or an export format.
 TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
                         const TExportRequest& request, int32_t sections, char separator,
@@ -215,14 +228,8 @@ TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
         request.format.empty() ? TInteropFormat::Native : TInteropFormats::FromName(request.format);
     if (!format || *format == TInteropFormat::Native)
         return session.Save(fileName, sections, separator, '.');
-    TExportOptions options;
-    options.nativeSeparator = separator;
-    if (request.hasRemote)
-        options.remote = TSurveyElectrode{0, request.remoteX, 0.0, request.remoteZ};
-    if (request.hasRemotePotential)
-        options.remotePotential =
-            TSurveyElectrode{0, request.remotePotentialX, 0.0, request.remotePotentialZ};
-    return session.Export(fileName, *format, options, &remote, &remotePotential);
+    return session.Export(fileName, *format, ExportOptions(request, separator), &remote,
+                          &remotePotential);
 }
 
 TFileStatus WriteOutput(TSurveySession& session, const std::string& fileName,
@@ -420,10 +427,7 @@ int TJobRunner::RunRollAlong(const TComputeJob& job, TSurveySession& session, st
     const std::optional<TInteropFormat> format = job.exportAs.format.empty()
                                                      ? TInteropFormat::Native
                                                      : TInteropFormats::FromName(job.exportAs.format);
-    TExportOptions exportOptions;
-    exportOptions.nativeSeparator = job.separator;
-    if (job.exportAs.hasRemote)
-        exportOptions.remote = TSurveyElectrode{0, job.exportAs.remoteX, 0.0, job.exportAs.remoteZ};
+    const TExportOptions exportOptions = ExportOptions(job.exportAs, job.separator);
     std::vector<std::string> written;
     const auto write = [&](TSurveySession::TRollAlongPart part, const std::string& name) {
         const TFileStatus status = session.ExportRollAlong(part, name, *format, exportOptions,

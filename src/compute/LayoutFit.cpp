@@ -31,6 +31,15 @@ double Spread(const std::vector<double>& v) {
     return *hi - *lo;
 }
 
+// Every value on one node, midway between the extreme ones.
+Lattice OneNode(const std::vector<double>& v) {
+    Lattice one;
+    one.index.assign(v.size(), 0);
+    const auto [low, high] = std::minmax_element(v.begin(), v.end());
+    one.origin = 0.5 * (*low + *high);
+    return one;
+}
+
 // Mean squared distance to the nearest node of the lattice of spacing d, in spacings, with the
 // origin that best fits the values (circular mean of their phases).
 double Score(const std::vector<double>& v, double d, double& origin) {
@@ -515,12 +524,7 @@ TLayoutFit FitGrid(const std::vector<TSurveyElectrode>& e, bool borehole, double
         a = FitAxis(s, false);
         // Collars within the tolerance of one another make one borehole.
         const double depthStep = b.spacing > 0.0 ? b.spacing : 1.0;
-        if (Spread(s) <= 2.0 * tolerance * depthStep) {
-            a = Lattice{};
-            a.index.assign(n, 0);
-            const auto [low, high] = std::minmax_element(s.begin(), s.end());
-            a.origin = 0.5 * (*low + *high);
-        }
+        if (Spread(s) <= 2.0 * tolerance * depthStep) a = OneNode(s);
     } else {
         MajorAxis(x, y, ux, uy);
         AlongNumbers(e, x, y, ux, uy);
@@ -528,11 +532,7 @@ TLayoutFit FitGrid(const std::vector<TSurveyElectrode>& e, bool borehole, double
         a = FitAxis(s, true);
         const double step = a.spacing > 0.0 ? a.spacing : 1.0;
         if (Spread(t) <= 2.0 * tolerance * step) {
-            // One row: a line.
-            b = Lattice{};
-            b.index.assign(n, 0);
-            const auto [low, high] = std::minmax_element(t.begin(), t.end());
-            b.origin = 0.5 * (*low + *high);
+            b = OneNode(t);  // one row: a line
         } else {
             // A grid: its axes from the nearest neighbours, X the one nearer to +X.
             const double angle = GridAngle(x, y);

@@ -158,50 +158,40 @@ std::string ParseArrayType(std::string_view name, bool borehole, int32_t& index)
 
 // ---- Records ----
 
-void TRecord::Add(std::string key, int64_t value) {
-    TRecordField field;
+namespace {
+
+// A new field of `kind` at the end of the record, its value still to be set.
+TRecordField& NewField(TRecord& record, std::string key, TRecordField::Kind kind) {
+    TRecordField& field = record.fields.emplace_back();
     field.key = std::move(key);
-    field.kind = TRecordField::kInteger;
-    field.integer = value;
-    fields.push_back(std::move(field));
+    field.kind = kind;
+    return field;
+}
+
+}  // namespace
+
+void TRecord::Add(std::string key, int64_t value) {
+    NewField(*this, std::move(key), TRecordField::kInteger).integer = value;
 }
 
 void TRecord::AddReal(std::string key, double value) {
-    TRecordField field;
-    field.key = std::move(key);
-    field.kind = TRecordField::kReal;
-    field.real = value;
-    fields.push_back(std::move(field));
+    NewField(*this, std::move(key), TRecordField::kReal).real = value;
 }
 
 void TRecord::AddFlag(std::string key, bool value) {
-    TRecordField field;
-    field.key = std::move(key);
-    field.kind = TRecordField::kFlag;
-    field.flag = value;
-    fields.push_back(std::move(field));
+    NewField(*this, std::move(key), TRecordField::kFlag).flag = value;
 }
 
 void TRecord::AddNull(std::string key) {
-    TRecordField field;
-    field.key = std::move(key);
-    fields.push_back(std::move(field));
+    NewField(*this, std::move(key), TRecordField::kNull);
 }
 
 void TRecord::AddText(std::string key, std::string value) {
-    TRecordField field;
-    field.key = std::move(key);
-    field.kind = TRecordField::kText;
-    field.text = std::move(value);
-    fields.push_back(std::move(field));
+    NewField(*this, std::move(key), TRecordField::kText).text = std::move(value);
 }
 
 void TRecord::Add(std::string key, TRecord value) {
-    TRecordField field;
-    field.key = std::move(key);
-    field.kind = TRecordField::kRecord;
-    field.record = std::move(value);
-    fields.push_back(std::move(field));
+    NewField(*this, std::move(key), TRecordField::kRecord).record = std::move(value);
 }
 
 void TRecord::Join(const TRecord& other) {

@@ -448,16 +448,7 @@ TSessionStatus TSurveySession::NumberRun(int32_t left, int32_t top, int32_t righ
                                          int32_t startCol, int32_t startRow, bool alongX,
                                          int32_t step) {
     const bool startEmpty = grid_.Text(startCol, startRow).empty();
-    int64_t s = 0;
-    if (!startEmpty) {
-        s = grid_.TrimmedNumber(startCol, startRow);
-    } else if (right > left) {
-        const int32_t col = startCol == right ? startCol + 1 : startCol - 1;
-        if (grid_.IsNodeCell(col, startRow)) s = grid_.TrimmedNumber(col, startRow);
-    } else {
-        const int32_t row = startRow == bottom ? startRow + 1 : startRow - 1;
-        if (grid_.IsNodeCell(startCol, row)) s = grid_.TrimmedNumber(startCol, row);
-    }
+    const int64_t s = StartNumber(left, right, bottom, startCol, startRow);
 
     std::vector<std::pair<int32_t, int32_t>> run;
     if (alongX) {
@@ -472,45 +463,14 @@ TSessionStatus TSurveySession::NumberRun(int32_t left, int32_t top, int32_t righ
             for (int32_t row = top; row <= bottom; ++row) run.emplace_back(startCol, row);
     }
     if (!startEmpty) std::erase(run, std::make_pair(startCol, startRow));
-
-    // The run goes monotonically, so its two ends decide whether every number is usable.
-    const auto k = static_cast<int64_t>(run.size());
-    const int64_t first = s + step;
-    const int64_t last = s + static_cast<int64_t>(step) * k;
-    if (k > 0 && (!IsUsableNumber(first) || !IsUsableNumber(last))) {
-        const bool beyond = std::max(first, last) > kLastScannedSlot;
-        return TSessionStatus::Failure(
-            kGridFunctionFailure,
-            beyond ? "Electrode numbers go from 1 to " + std::to_string(kLastScannedSlot) : "");
-    }
-    for (const auto& [col, row] : run) {
-        s += step;
-        const auto number = static_cast<int32_t>(s);
-        // A number the cell itself already shows is not a duplicate of itself.
-        const int32_t own = grid_.Number(col, row) == number ? 1 : 0;
-        if (grid_.Shows(number) - own > 0)
-            return TSessionStatus::Failure(kGridFunctionFailure, {}, number);
-        grid_.SetText(col, row, std::to_string(number));
-    }
-    return TSessionStatus::Success();
+    return NumberCells(run, s, step);
 }
 
 TSessionStatus TSurveySession::NumberRange(int32_t left, int32_t top, int32_t right, int32_t bottom,
                                            int32_t startCol, int32_t startRow, bool alongX,
                                            int32_t step) {
-    // The start's number exactly as NumberRun takes it: its own, or its outer neighbour's (along
-    // X when the rectangle is wider than one column).
     const bool startEmpty = grid_.Text(startCol, startRow).empty();
-    int64_t s = 0;
-    if (!startEmpty) {
-        s = grid_.TrimmedNumber(startCol, startRow);
-    } else if (right > left) {
-        const int32_t col = startCol == right ? startCol + 1 : startCol - 1;
-        if (grid_.IsNodeCell(col, startRow)) s = grid_.TrimmedNumber(col, startRow);
-    } else {
-        const int32_t row = startRow == bottom ? startRow + 1 : startRow - 1;
-        if (grid_.IsNodeCell(startCol, row)) s = grid_.TrimmedNumber(startCol, row);
-    }
+    const int64_t s = StartNumber(left, right, bottom, startCol, startRow);
 
     // Lines across the run: the start's first, then away from its edge of the rectangle.
     const int32_t lineLow = alongX ? top : left;
@@ -534,7 +494,23 @@ TSessionStatus TSurveySession::NumberRange(int32_t left, int32_t top, int32_t ri
             cells.emplace_back(alongX ? along : line, alongX ? line : along);
         }
     if (!startEmpty) std::erase(cells, std::make_pair(startCol, startRow));
+    return NumberCells(cells, s, step);
+}
 
+int64_t TSurveySession::StartNumber(int32_t left, int32_t right, int32_t bottom, int32_t startCol,
+                                    int32_t startRow) const {
+    if (!grid_.Text(startCol, startRow).empty()) return grid_.TrimmedNumber(startCol, startRow);
+    if (right > left) {
+        const int32_t col = startCol == right ? startCol + 1 : startCol - 1;
+        return grid_.IsNodeCell(col, startRow) ? grid_.TrimmedNumber(col, startRow) : 0;
+    }
+    const int32_t row = startRow == bottom ? startRow + 1 : startRow - 1;
+    return grid_.IsNodeCell(startCol, row) ? grid_.TrimmedNumber(startCol, row) : 0;
+}
+
+TSessionStatus TSurveySession::NumberCells(const std::vector<std::pair<int32_t, int32_t>>& cells,
+                                           int64_t s, int32_t step) {
+    // The numbers go monotonically, so the two ends decide whether every one is usable.
     const auto k = static_cast<int64_t>(cells.size());
     const int64_t first = s + step;
     const int64_t last = s + static_cast<int64_t>(step) * k;
@@ -547,6 +523,7 @@ TSessionStatus TSurveySession::NumberRange(int32_t left, int32_t top, int32_t ri
     for (const auto& [col, row] : cells) {
         s += step;
         const auto number = static_cast<int32_t>(s);
+        // A number the cell itself already shows is not a duplicate of itself.
         const int32_t own = grid_.Number(col, row) == number ? 1 : 0;
         if (grid_.Shows(number) - own > 0)
             return TSessionStatus::Failure(kGridFunctionFailure, {}, number);

@@ -560,6 +560,14 @@ class TSurveySession {
     const TResolutionImage& Resolution() const { return resolution_; }
 
   private:
+    // The number the grid function counts on from: the start cell's own, or else its outer
+    // neighbour's (along X when the rectangle is wider than one column), 0 without one.
+    int64_t StartNumber(int32_t left, int32_t right, int32_t bottom, int32_t startCol,
+                        int32_t startRow) const;
+    // Writes s + step, s + 2 step, ... into `cells` in order; refuses numbers outside the usable
+    // range before writing any, and stops at the first number another cell already shows.
+    TSessionStatus NumberCells(const std::vector<std::pair<int32_t, int32_t>>& cells, int64_t s,
+                               int32_t step);
     // The one place where a designed list is put in measuring order for the channels.
     std::vector<Quadripole> ScheduleDesign(const std::vector<Quadripole>& chosen,
                                            int32_t channels, int32_t& bridges) const;

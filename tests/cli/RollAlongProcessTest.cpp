@@ -72,6 +72,47 @@ TEST_F(RollAlongProcess, OhmpiStationFilesAndTheLengthForm) {
     EXPECT_NE(run.out.find("total"), std::string::npos);
 }
 
+TEST_F(RollAlongProcess, PolePoleProtocolsWriteBothRemotesInEveryFile) {
+    // The station files have the 16 spread electrodes, the whole line 24: the current remote
+    // becomes the next electrode, the potential remote the one after it.
+    const Outcome run = Run({"compute", "--roll", "16:4", "--stations", "3", "--array", "pp",
+                             "--spacing", "1:1-3", "--format", "r2", "--remote", "-80,0",
+                             "--remote-potential", "100,0", "-o", File("seq.dat"),
+                             "--whole-line", File("line.dat")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const struct {
+        const char* file;
+        const char* companion;
+        int current;
+    } files[] = {{"seq.dat", "seq.r2.electrodes.csv", 17},
+                 {"seq-next.dat", "seq-next.r2.electrodes.csv", 17},
+                 {"line.dat", "line.r2.electrodes.csv", 25}};
+    for (const auto& f : files) {
+        std::istringstream in(ReadBytes(File(f.file)));
+        std::string line;
+        std::getline(in, line);
+        int rows = 0, potential = 0;
+        while (std::getline(in, line)) {
+            std::istringstream row(line);
+            int j = 0, a = 0, b = 0, m = 0, n = 0;
+            ASSERT_TRUE(row >> j >> a >> b >> m >> n) << f.file << ": " << line;
+            ++rows;
+            EXPECT_EQ(a, f.current) << f.file << ": " << line;
+            EXPECT_TRUE(b != m && b != n && m != n && a != b) << f.file << ": " << line;
+            potential += (m == f.current + 1 || n == f.current + 1) ? 1 : 0;
+        }
+        EXPECT_GT(rows, 0) << f.file;
+        EXPECT_GT(potential, 0) << f.file;
+        const std::string electrodes = ReadBytes(File(f.companion));
+        EXPECT_NE(electrodes.find("\n" + std::to_string(f.current) + ",-80,0,0,1"),
+                  std::string::npos)
+            << electrodes;
+        EXPECT_NE(electrodes.find("\n" + std::to_string(f.current + 1) + ",100,0,0,1"),
+                  std::string::npos)
+            << electrodes;
+    }
+}
+
 TEST_F(RollAlongProcess, RefusalsSayWhy) {
     const struct {
         std::vector<std::string> args;
@@ -90,6 +131,9 @@ TEST_F(RollAlongProcess, RefusalsSayWhy) {
         {{"--roll", "16:4", "--stations", "2", "--array", "pdf", "--format", "ohmpi", "-o",
           "p.txt"},
          1, "the ohmpi format has no remote electrode"},
+        {{"--roll", "16:4", "--stations", "2", "--array", "pp", "--format", "r2", "--remote",
+          "-80,0", "-o", "p.dat"},
+         1, "uses the potential remote; give its position (--remote-potential X,Z)"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"compute"};

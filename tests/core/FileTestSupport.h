@@ -49,11 +49,13 @@ class TempFolder {
     }
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // A file's name in the folder, as the session's file functions take it.
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
     // Names in the folder, to see that no temporary file was left behind.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
+            names.push_back(os::NameOf(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }

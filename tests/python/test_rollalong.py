@@ -62,6 +62,27 @@ def test_ohmpi_station_files_read_with_its_loader(tmp_path):
     np.testing.assert_array_equal(following, r["following_quadripoles"])
 
 
+@pytest.mark.parametrize("fmt", ["r2", "r3t"])
+def test_pole_pole_protocols_take_both_remotes(tmp_path, fmt):
+    s = rovorad.Session()
+    s.line(16, spacing=1.0)
+    s.compute("pp", spacings=[(1, "1-3")])
+    with pytest.raises(ValueError, match="uses the potential remote"):
+        s.roll_along(16, 4, stations=2, path=tmp_path / "no.dat", format=fmt, remote=(-80, 0))
+    r = s.roll_along(16, 4, stations=3, path=tmp_path / "seq.dat", whole_line=tmp_path / "line.dat",
+                     format=fmt, remote=(-80.0, 0.0), remote_potential=(100.0, 0.0))
+    for name, electrodes in (("seq", 16), ("seq-next", 16), ("line", r["length"])):
+        back = rovorad.read(tmp_path / f"{name}.dat", format=fmt)
+        numbers, xyz = back.electrodes
+        # The remotes follow the layout's electrodes, current first, at the places given.
+        np.testing.assert_array_equal(xyz[electrodes:, [0, 2]], [[-80.0, 0.0], [100.0, 0.0]])
+        q = back.quadripoles
+        assert all(len(set(row)) == 4 for row in q)
+        assert (q[:, 0] == electrodes + 1).all()
+        assert ((q[:, 2:] == electrodes + 2).sum(axis=1) <= 1).all()
+        assert (q[:, 2:] == electrodes + 2).any()
+
+
 def test_refusals_raise_value_error():
     s = rovorad.Session()
     s.line(16, spacing=1.0)

@@ -18,42 +18,13 @@
 
 #include "io/SystemCalls.h"
 #include "platform/OperatingSystem.h"
+#include "FileTestSupport.h"
 #include "session/SurveySession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using F = TInteropFormat;
-
-class PairFolder {
-  public:
-    PairFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() / ("rovorad-pair-" + std::string(info->name()) + "-" +
-                                             std::to_string(os::ProcessId()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~PairFolder() { fs::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(path_))
-            names.push_back(os::NameOf(e.path().filename()));
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    fs::path path_;
-};
-
-std::string Slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A computed line of n electrodes, `step` apart.
 void Line(TSurveySession& s, int32_t n, double step) {
@@ -70,7 +41,7 @@ double SecondX(const TSurveySession& s) {
 // The audit's case: an r2 and a csv export of one stem no longer share a companion, so the first
 // reads back with its own electrodes.
 TEST(ExportPairTest, EachFormatHasACompanionOfItsOwn) {
-    const PairFolder folder;
+    const TempFolder folder;
     TSurveySession two, five;
     Line(two, 8, 2.0);
     Line(five, 8, 5.0);
@@ -93,7 +64,7 @@ TEST(ExportPairTest, EachFormatHasACompanionOfItsOwn) {
 
 // A companion under the one name of earlier versions, without a mark, still reads.
 TEST(ExportPairTest, EarlierCompanionNameStillReads) {
-    const PairFolder folder;
+    const TempFolder folder;
     std::ofstream(folder.File("old.dat")) << "1\n1 1 2 3 4\n";
     std::ofstream(folder.File("old.electrodes.csv")) << "n,x,y,z\n1,0,0,0\n2,3,0,0\n3,6,0,0\n4,9,0,0\n";
     TSurveySession s;
@@ -120,14 +91,14 @@ TEST(ExportPairTest, EarlierCompanionNameStillReads) {
 // the reader refuses, naming the companion's header, which holds the mark; the session keeps what
 // it had. The mark line of earlier versions is checked too.
 TEST(ExportPairTest, TornPairIsRefused) {
-    const PairFolder folder;
+    const TempFolder folder;
     const std::string main = folder.File("p.dat");
     const std::string companion = TSurveyExport::CompanionName(main, F::R2);
     TSurveySession first, second;
     Line(first, 8, 1.0);
     Line(second, 10, 1.0);
     ASSERT_TRUE(first.Export(main, F::R2, {}).ok);
-    const std::string oldMain = Slurp(main);
+    const std::string oldMain = ReadBytes(main);
     ASSERT_TRUE(second.Export(main, F::R2, {}).ok);
     std::ofstream(main, std::ios::binary) << oldMain;  // the old main file beside the new companion
 
@@ -146,7 +117,7 @@ TEST(ExportPairTest, TornPairIsRefused) {
         << status.detail;
 
     // The way out it names: without its mark the companion is taken as it is.
-    const std::string text = Slurp(companion);
+    const std::string text = ReadBytes(companion);
     const size_t mark = text.find(",rovorad pair ");
     ASSERT_LT(mark, text.find('\n'));
     const std::string unmarked = text.substr(0, mark) + text.substr(text.find('\n'));
@@ -172,12 +143,12 @@ TEST(ExportPairTest, TornPairIsRefused) {
 #ifndef _WIN32
 // A program killed between the two renames: the child's second rename ends it, as a kill would.
 TEST(ExportPairTest, KillBetweenTheRenamesLeavesARefusedPair) {
-    const PairFolder folder;
+    const TempFolder folder;
     const std::string main = folder.File("k.csv");
     TSurveySession old;
     Line(old, 8, 1.0);
     ASSERT_TRUE(old.Export(main, F::Csv, {}).ok);
-    const std::string oldMain = Slurp(main);
+    const std::string oldMain = ReadBytes(main);
 
     const pid_t child = ::fork();
     if (child == 0) {
@@ -199,7 +170,7 @@ TEST(ExportPairTest, KillBetweenTheRenamesLeavesARefusedPair) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 9) << "the second rename was not reached";
-    EXPECT_EQ(Slurp(main), oldMain);
+    EXPECT_EQ(ReadBytes(main), oldMain);
 
     TSurveySession s;
     const TFileStatus read = s.Import(main, std::nullopt);
@@ -215,7 +186,7 @@ TEST(ExportPairTest, KillBetweenTheRenamesLeavesARefusedPair) {
 // Two programs exporting to the same name at once: every pair they leave belongs together. A
 // bounded loop: rounds of two writers, each exporting its own survey several times.
 TEST(ExportPairTest, ConcurrentExportsNeverMixAPair) {
-    const PairFolder folder;
+    const TempFolder folder;
     const std::string main = folder.File("c.dat");
     constexpr int kRounds = 15;
     constexpr int kExports = 8;
@@ -252,7 +223,7 @@ TEST(ExportPairTest, ConcurrentExportsNeverMixAPair) {
 // An r2 export of an empty list reads back as r2 (not as a pygimli file), and a UTF-8
 // byte-order mark in front of a file is no part of it.
 TEST(ExportPairTest, EmptyR2AndByteOrderMarkRead) {
-    const PairFolder folder;
+    const TempFolder folder;
     TSurveySession s;
     ASSERT_TRUE(s.SetLine(6, 1.0).ok);
     ASSERT_TRUE(s.Export(folder.File("empty.dat"), F::R2, {}).ok);

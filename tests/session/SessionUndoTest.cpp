@@ -9,14 +9,22 @@
 #include <sstream>
 #include <string>
 
+#include "platform/OperatingSystem.h"
 #include "session/SurveySession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// A file of this process in the temporary folder: test programs of other builds may run beside.
+std::string TempFile(const std::string& name) {
+    return (fs::temp_directory_path() /
+            ("rovorad-undo-" + std::to_string(os::ProcessId()) + "-" + name))
+        .string();
+}
+
 std::string SavedBytes(TSurveySession& session, const std::string& name) {
-    const std::string path = (fs::temp_directory_path() / ("rovorad-undo-" + name)).string();
+    const std::string path = TempFile(name);
     const TFileStatus saved = session.Save(path, 3, ',', '.');
     EXPECT_TRUE(saved.ok) << saved.Text();
     std::ostringstream bytes;
@@ -134,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TSurveySession& s) {
                        TSurveySession other;
                        ASSERT_TRUE(other.SetLine(12, 3.0).ok);
-                       const std::string path =
-                           (fs::temp_directory_path() / "rovorad-undo-open.txt").string();
+                       const std::string path = TempFile("open.txt");
                        ASSERT_TRUE(other.Save(path, 1, ',', '.').ok);
                        ASSERT_TRUE(s.Open(path, '.').ok);
                        fs::remove(path);

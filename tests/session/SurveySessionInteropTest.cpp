@@ -11,40 +11,13 @@
 #include <tuple>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "session/SurveySession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using F = TInteropFormat;
-
-// A folder of its own for each test, removed afterwards.
-class TempFolder {
-  public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                ("rovorad-interop-" + std::string(info->test_suite_name()) + "-" + info->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
-
-std::string Slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Write(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-}
 
 std::vector<Quadripole> ListOf(const TSurveySession& s) {
     const TSequence& seq = s.Sequence();
@@ -134,9 +107,9 @@ TEST(ExportTest, RemoteGetsTheNextNumberAndRefusalLeavesTheOldFile) {
     TSurveySession s;
     Design(s, "pdf", 12);
     const std::string file = folder.File("protocol.dat");
-    Write(file, "old\n");
+    WriteBytes(file, "old\n");
     EXPECT_FALSE(s.Export(file, F::R2, {}).ok);
-    EXPECT_EQ(Slurp(file), "old\n");
+    EXPECT_EQ(ReadBytes(file), "old\n");
 
     TExportOptions options;
     options.remote = TSurveyElectrode{0, -100.0, 0.0, 0.0};
@@ -144,11 +117,11 @@ TEST(ExportTest, RemoteGetsTheNextNumberAndRefusalLeavesTheOldFile) {
     const TFileStatus exported = s.Export(file, F::R2, options, &remote);
     ASSERT_TRUE(exported.ok) << exported.Text();
     EXPECT_EQ(remote, 13);
-    const std::string companion = Slurp(TSurveyExport::CompanionName(file, F::R2));
+    const std::string companion = ReadBytes(TSurveyExport::CompanionName(file, F::R2));
     // The remote is marked as one in the companion's remote column.
     EXPECT_NE(companion.find("\n13,-100,0,0,1\n"), std::string::npos) << companion;
     // Every protocol row names the remote as electrode 13, never 0.
-    EXPECT_EQ(Slurp(file).find("\t0\t"), std::string::npos);
+    EXPECT_EQ(ReadBytes(file).find("\t0\t"), std::string::npos);
 }
 
 TEST(ExportTest, FailedMainFileTakesBackItsCompanion) {
@@ -162,9 +135,9 @@ TEST(ExportTest, FailedMainFileTakesBackItsCompanion) {
     EXPECT_FALSE(exported.ok);
     EXPECT_FALSE(fs::exists(TSurveyExport::CompanionName(file, F::Csv)));
     // An older companion is put back as it was.
-    Write(TSurveyExport::CompanionName(file, F::Csv), "kept\n");
+    WriteBytes(TSurveyExport::CompanionName(file, F::Csv), "kept\n");
     EXPECT_FALSE(s.Export(file, F::Csv, {}).ok);
-    EXPECT_EQ(Slurp(TSurveyExport::CompanionName(file, F::Csv)), "kept\n");
+    EXPECT_EQ(ReadBytes(TSurveyExport::CompanionName(file, F::Csv)), "kept\n");
 }
 
 TEST(ExportTest, FactorsAreDoublePrecisionWithTheSignOfTheArray) {
@@ -194,7 +167,7 @@ TEST_P(ImportErrorTest, NamesFileAndLineAndChangesNothing) {
     const ImportErrorCase& c = GetParam();
     const TempFolder folder;
     const std::string file = folder.File("in.txt");
-    if (c.text != nullptr) Write(file, c.text);
+    if (c.text != nullptr) WriteBytes(file, c.text);
     TSurveySession s;
     Design(s, "dd", 12);
     const std::vector<Quadripole> before = ListOf(s);
@@ -358,7 +331,7 @@ TEST(ScheduleTest, GroupsAnImportedListInSeparationOrder) {
             csv += std::to_string(a) + "," + std::to_string(a + 1) + "," +
                    std::to_string(a + 1 + sep) + "," + std::to_string(a + 2 + sep) + "\n";
     const std::string file = folder.File("list.csv");
-    Write(file, csv);
+    WriteBytes(file, csv);
     TSurveySession s;
     ASSERT_TRUE(s.SetLine(24, 1.0).ok);
     ASSERT_TRUE(s.Import(file, F::Csv, TSurveySession::TCompanion::kElectrodesOnHand).ok);
