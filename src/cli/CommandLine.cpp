@@ -325,16 +325,17 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
                          "Append the reciprocal of every quadripole, then schedule");
     maxK = computeCmd->add_option("--max-k", compute.settings.list.maxK,
                                   "Drop quadripoles whose |k| exceeds VALUE, before optimizing");
+    // A text option whose value the verb checks itself, shown as `shape` in the help.
+    const auto textOption = [](CLI::App* command, const char* name, std::string& value,
+                               const char* help, const char* shape) {
+        command->add_option(name, value, help)->type_name(shape);
+    };
     // --remote and --remote-potential of every verb that writes protocols.
-    const auto remotes = [](CLI::App* command, std::string& current, std::string& potential) {
-        command
-            ->add_option("--remote", current,
-                         "Where the current remote electrode stands, for r2 and r3t")
-            ->type_name("X,Z");
-        command
-            ->add_option("--remote-potential", potential,
-                         "Where the potential remote electrode of pole-pole stands, for r2 and r3t")
-            ->type_name("X,Z");
+    const auto remotes = [&](CLI::App* command, std::string& current, std::string& potential) {
+        textOption(command, "--remote", current,
+                   "Where the current remote electrode stands, for r2 and r3t", "X,Z");
+        textOption(command, "--remote-potential", potential,
+                   "Where the potential remote electrode of pole-pole stands, for r2 and r3t", "X,Z");
     };
     std::string computeRemotePotential;
     remotes(computeCmd, computeRemote, computeRemotePotential);
@@ -391,16 +392,13 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
 
     std::string injectionTime, computeRest, scheduleInjectionTime, scheduleRest;
     // --injection-time and --rest of the verbs that time a list.
-    const auto timing = [](CLI::App* command, std::string& injection, std::string& rest) {
-        command
-            ->add_option("--injection-time", injection,
-                         "Seconds one injection takes in the field (default 2)")
-            ->type_name("S");
-        command
-            ->add_option("--rest", rest,
-                         "Seconds an electrode rests after carrying current before it measures "
-                         "potential (default 0: no rest)")
-            ->type_name("SECONDS");
+    const auto timing = [&](CLI::App* command, std::string& injection, std::string& rest) {
+        textOption(command, "--injection-time", injection,
+                   "Seconds one injection takes in the field (default 2)", "S");
+        textOption(command, "--rest", rest,
+                   "Seconds an electrode rests after carrying current before it measures "
+                   "potential (default 0: no rest)",
+                   "SECONDS");
     };
     timing(computeCmd, injectionTime, computeRest);
     timing(scheduleCmd, scheduleInjectionTime, scheduleRest);

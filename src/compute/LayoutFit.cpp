@@ -40,6 +40,17 @@ Lattice OneNode(const std::vector<double>& v) {
     return one;
 }
 
+// Mean squared distance to the nearest node of the lattice origin + k d, in spacings.
+double Offsets(const std::vector<double>& v, double d, double origin) {
+    double sum = 0.0;
+    for (const double x : v) {
+        const double u = (x - origin) / d;
+        const double r = u - std::round(u);
+        sum += r * r;
+    }
+    return sum / static_cast<double>(v.size());
+}
+
 // Mean squared distance to the nearest node of the lattice of spacing d, in spacings, with the
 // origin that best fits the values (circular mean of their phases).
 double Score(const std::vector<double>& v, double d, double& origin) {
@@ -50,24 +61,7 @@ double Score(const std::vector<double>& v, double d, double& origin) {
         s += std::sin(phase);
     }
     origin = d * std::atan2(s, c) / (2.0 * std::numbers::pi);
-    double sum = 0.0;
-    for (const double x : v) {
-        const double u = (x - origin) / d;
-        const double r = u - std::round(u);
-        sum += r * r;
-    }
-    return sum / static_cast<double>(v.size());
-}
-
-// Mean squared distance to the nearest node of the lattice origin + k d, in spacings.
-double Offsets(const std::vector<double>& v, double d, double origin) {
-    double sum = 0.0;
-    for (const double x : v) {
-        const double u = (x - origin) / d;
-        const double r = u - std::round(u);
-        sum += r * r;
-    }
-    return sum / static_cast<double>(v.size());
+    return Offsets(v, d, origin);
 }
 
 // The lattice with the indices it has that keeps the largest distance of a value from its node

@@ -36,4 +36,14 @@ void ParallelFor(size_t count, int32_t threads, size_t grain, Body body) {
     for (std::thread& w : workers) w.join();
 }
 
+// Calls body(chunk) for every chunk of [0, chunks) whose work falls with its index (the columns
+// of a lower triangle): the chunks are dealt first, last, second, second last ... so that each
+// thread's block holds as much work as the others.
+template <typename Body>
+void ParallelTriangle(size_t chunks, int32_t threads, Body body) {
+    ParallelFor(chunks, threads, 1, [&](size_t begin, size_t end, int32_t) {
+        for (size_t i = begin; i < end; ++i) body(i % 2 == 0 ? i / 2 : chunks - 1 - i / 2);
+    });
+}
+
 }  // namespace design

@@ -23,34 +23,64 @@ bool Below(const Scored& l, const Scored& r) {
 
 // ---- State ----
 
-TDesignState::TDesignState(const TResolutionModel& model) : model_(model) {
+namespace {
+
+// Columns of the Gram matrices handled together.
+constexpr int32_t kGramChunk = 32;
+
+}  // namespace
+
+TDesignState::TDesignState(const TResolutionModel& model, int32_t threads) : model_(model) {
     const double lambda = model.Lambda();
-    W_ = model.PolePole() / lambda;
+    const Eigen::MatrixXd& P = model.PolePole();
+    W_ = P / lambda;
     d_ = Eigen::VectorXd::Constant(model.Cells(), 1.0 / lambda);
     weight_ = (lambda / model.Comprehensive().array()).matrix();
+
+    // A = P'P / lambda and B = P' diag(1 / R_jj(comprehensive)) P / lambda, lower triangles.
+    const int32_t pairs = static_cast<int32_t>(P.cols());
+    offset_.resize(static_cast<size_t>(pairs));
+    size_t entries = 0;
+    for (int32_t k = 0; k < pairs; ++k) {
+        offset_[static_cast<size_t>(k)] = entries;
+        entries += static_cast<size_t>(pairs - k);
+    }
+    gram_.assign(2 * entries, 0.0);
+    const Eigen::MatrixXd Q =
+        (P.array().colwise() / model.Comprehensive().array()).matrix() / lambda;
+    const size_t chunks = static_cast<size_t>((pairs + kGramChunk - 1) / kGramChunk);
+    design::ParallelTriangle(chunks, design::ThreadCount(threads), [&](size_t chunk) {
+        const int32_t k0 = static_cast<int32_t>(chunk) * kGramChunk;
+        const int32_t width = std::min(kGramChunk, pairs - k0), rows = pairs - k0;
+        const Eigen::MatrixXd a = P.rightCols(rows).transpose() * P.middleCols(k0, width) / lambda;
+        const Eigen::MatrixXd b = Q.rightCols(rows).transpose() * P.middleCols(k0, width);
+        for (int32_t k = 0; k < width; ++k)
+            for (int32_t i = k; i < rows; ++i) {
+                const size_t at = At(k0 + i, k0 + k);
+                gram_[at] = a(i, k);
+                gram_[at + 1] = b(i, k);
+            }
+    });
 }
 
 double TDesignState::Gain(const TDesignCandidate& c) const {
-    const Eigen::Index cells = W_.rows();
-    const double* w0 = W_.col(c.am).data();
-    const double* w1 = W_.col(c.an).data();
-    const double* w2 = W_.col(c.bm).data();
-    const double* w3 = W_.col(c.bn).data();
-    const Eigen::MatrixXd& P = model_.PolePole();
-    const double* p0 = P.col(c.am).data();
-    const double* p1 = P.col(c.an).data();
-    const double* p2 = P.col(c.bm).data();
-    const double* p3 = P.col(c.bn).data();
-    const double* u = weight_.data();
-    double s = 0.0, gz = 0.0;
-    for (Eigen::Index j = 0; j < cells; ++j) {
-        const double z = (w0[j] - w1[j]) - (w2[j] - w3[j]);
-        const double g = (p0[j] - p1[j]) - (p2[j] - p3[j]);
-        s += u[j] * z * z;
-        gz += g * z;
+    // c'Ac and c'Bc over the candidate's four columns with signs + - - +.
+    const int32_t col[4] = {c.am, c.an, c.bm, c.bn};
+    constexpr double sign[4] = {1.0, -1.0, -1.0, 1.0};
+    double ga = 0.0, gb = 0.0;
+    for (int32_t x = 0; x < 4; ++x) {
+        const size_t diagonal = At(col[x], col[x]);
+        ga += gram_[diagonal];
+        gb += gram_[diagonal + 1];
+        for (int32_t y = 0; y < x; ++y) {
+            const size_t at = col[x] > col[y] ? At(col[x], col[y]) : At(col[y], col[x]);
+            const double f = 2.0 * sign[x] * sign[y];
+            ga += f * gram_[at];
+            gb += f * gram_[at + 1];
+        }
     }
     const double c2 = c.coef * c.coef;
-    return c2 * s / (1.0 + c2 * gz);
+    return c2 * gb / (1.0 + c2 * ga);
 }
 
 void TDesignState::Add(const TDesignCandidate& c, int32_t threads) {
@@ -60,17 +90,37 @@ void TDesignState::Add(const TDesignCandidate& c, int32_t threads) {
     const Eigen::VectorXd g =
         c.coef * ((P.col(c.am) - P.col(c.an)) - (P.col(c.bm) - P.col(c.bn)));
     const double h = 1.0 / (1.0 + g.dot(z));
+    const Eigen::VectorXd uz = (weight_.array() * z.array()).matrix();
+    const double sigma = z.dot(uz);
     d_.array() -= h * z.array().square();
-    // W' = W - h z (P'z)'
-    const Eigen::Index pairs = W_.cols();
+    // M^-1 loses h z z': W' = W - h z a', a = P'z; A' = A - h a a';
+    // B' = B - h (a b' + b a') + h^2 (z'Uz) a a', b = W'Uz.
+    const int32_t pairs = static_cast<int32_t>(W_.cols());
+    Eigen::VectorXd a(pairs), b(pairs);
     design::ParallelFor(static_cast<size_t>(pairs), threads, 256,
                         [&](size_t begin, size_t end, int32_t) {
                             for (size_t col = begin; col < end; ++col) {
                                 const Eigen::Index k = static_cast<Eigen::Index>(col);
-                                const double r = h * P.col(k).dot(z);
-                                W_.col(k) -= r * z;
+                                a(k) = P.col(k).dot(z);
+                                b(k) = W_.col(k).dot(uz);
+                                W_.col(k) -= (h * a(k)) * z;
                             }
                         });
+    const size_t chunks = static_cast<size_t>((pairs + kGramChunk - 1) / kGramChunk);
+    const double* av = a.data();
+    const double* bv = b.data();
+    design::ParallelTriangle(chunks, pairs >= 256 ? threads : 1, [&](size_t chunk) {
+        const int32_t k0 = static_cast<int32_t>(chunk) * kGramChunk;
+        const int32_t k1 = std::min(pairs, k0 + kGramChunk);
+        for (int32_t k = k0; k < k1; ++k) {
+            const double fa = h * av[k], fb = h * bv[k] - h * h * sigma * av[k];
+            double* e = gram_.data() + At(k, k);
+            for (int32_t i = k; i < pairs; ++i, e += 2) {
+                e[0] -= fa * av[i];
+                e[1] -= fb * av[i] + fa * bv[i];
+            }
+        }
+    });
 }
 
 double TDesignState::Figure(std::vector<double>* perCell) const {
@@ -188,26 +238,61 @@ TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
         return result;
     }
 
-    TDesignState state(model);
+    TDesignState state(model, threads);
+    if (stop(0.4)) return result;
     std::vector<char> used(candidates.size(), 0);
-    std::vector<uint32_t> stamp(candidates.size(), 0);
-    uint32_t version = 1;
 
-    // Every candidate scored once: 10 % of the progress, in rounds.
+    // Every candidate is scored at every step while that takes at most a billion scores; beyond,
+    // lazily (a score can grow as rows are added, so this may pick a slightly different
+    // candidate than the full scoring would).
+    const double work = static_cast<double>(result.candidates) * units;
+    const bool lazy = options.lazy && work > 1e9;
+
+    // The full greedy: the best unused candidate at the current state (the highest score, the
+    // lowest index on a tie), or -1 when none is left.
+    const auto bestOfAll = [&]() -> int64_t {
+        std::vector<Scored> top(static_cast<size_t>(threads), Scored{-1.0, 0});
+        std::vector<char> found(static_cast<size_t>(threads), 0);
+        design::ParallelFor(candidates.size(), threads, 4096, [&](size_t b, size_t e, int32_t t) {
+            Scored best{-std::numeric_limits<double>::infinity(), 0};
+            bool any = false;
+            for (size_t q = b; q < e; ++q) {
+                if (!allowed[q] || used[q]) continue;
+                const double gain = state.Gain(candidates[q]);
+                if (!any || gain > best.gain) best = {gain, static_cast<uint32_t>(q)}, any = true;
+            }
+            top[static_cast<size_t>(t)] = best;
+            found[static_cast<size_t>(t)] = any;
+        });
+        int64_t chosen = -1;
+        double gain = 0.0;
+        // Blocks in index order: a later block wins only with a higher score.
+        for (size_t t = 0; t < top.size(); ++t)
+            if (found[t] && (chosen < 0 || top[t].gain > gain))
+                chosen = top[t].index, gain = top[t].gain;
+        return chosen;
+    };
+
+    // The lazy greedy keeps every candidate's last score in a heap and scores again only the
+    // stale ones at its top.
+    std::vector<uint32_t> stamp;
+    uint32_t version = 1;
     std::vector<Scored> heap;
-    heap.reserve(static_cast<size_t>(result.candidates));
-    {
+    if (lazy) {
+        // Every candidate scored once: 10 % of the progress, in rounds.
+        stamp.assign(candidates.size(), 0);
+        heap.reserve(static_cast<size_t>(result.candidates));
         std::vector<double> gains(candidates.size(), 0.0);
         const size_t rounds = 10;
         const size_t per = (candidates.size() + rounds - 1) / rounds;
         for (size_t r = 0; r < rounds; ++r) {
             const size_t from = std::min(candidates.size(), r * per);
             const size_t to = std::min(candidates.size(), from + per);
-            design::ParallelFor(to - from, threads, 64, [&](size_t b, size_t e, int32_t) {
+            design::ParallelFor(to - from, threads, 4096, [&](size_t b, size_t e, int32_t) {
                 for (size_t q = from + b; q < from + e; ++q)
                     if (allowed[q]) gains[q] = state.Gain(candidates[q]);
             });
-            if (stop(0.35 + 0.1 * static_cast<double>(r + 1) / rounds)) return result;
+            if (stop(0.4 + 0.05 * static_cast<double>(r + 1) / rounds)) return result;
         }
         for (size_t q = 0; q < candidates.size(); ++q)
             if (allowed[q]) {
@@ -216,17 +301,10 @@ TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
             }
         std::make_heap(heap.begin(), heap.end(), Below);
     }
-
-    // Every candidate is scored at every step while that costs at most a billion
-    // cell operations; beyond, lazily (a score can grow as rows are added, so this may pick a
-    // slightly different candidate than the full scoring would).
-    const double work = static_cast<double>(result.candidates) * model.Cells() * units;
-    const bool lazy = options.lazy && work > 1e9;
-    const size_t batchLimit =
-        lazy ? static_cast<size_t>(16 * threads) : std::numeric_limits<size_t>::max();
+    const size_t batchLimit = static_cast<size_t>(16 * threads);
     std::vector<Scored> batch;
-    // The best unused candidate at the current state, or -1 when none is left.
     const auto best = [&]() -> int64_t {
+        if (!lazy) return bestOfAll();
         for (;;) {
             while (!heap.empty() && used[heap.front().index]) {
                 std::pop_heap(heap.begin(), heap.end(), Below);
@@ -239,8 +317,8 @@ TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
                 heap.pop_back();
                 return q;
             }
-            // The stale scores at the top are scored again (all of them unless lazy); a fresh
-            // score that leads the stale ones is taken as the best.
+            // The stale scores at the top are scored again; a fresh score that leads the stale
+            // ones is taken as the best.
             batch.clear();
             while (!heap.empty() && batch.size() < batchLimit) {
                 const Scored top = heap.front();

@@ -7,8 +7,8 @@
 // row g, with M = J'J + lambda I and z = M^-1 g, that increase is
 // sum_j lambda z_j^2 / (1 + g.z) / R_jj(comprehensive), and M^-1 follows by Sherman-Morrison.
 // Every row is a combination of four pole-pole columns, so the state keeps W = M^-1 P (one
-// column per electrode pair) and diag(M^-1): scoring a candidate costs O(cells), adding one
-// O(cells x pairs).
+// column per electrode pair), diag(M^-1) and two Gram matrices of the columns: scoring a
+// candidate costs a few operations whatever the mesh, adding one O(cells x pairs + pairs^2).
 //
 // With a budget of injections the design knows how an instrument of K channels fills one: a
 // step picks the best quadripole, its current dipole is injected, and the chain of potential
@@ -43,11 +43,11 @@ struct TDesignOptions {
     // electrode between the current electrodes). Other layouts have no such order.
     bool nonStraddling = false;
     int32_t threads = 0;  // 0: every core
-    // Lazy evaluation when scoring every candidate at every step would cost more than a billion
-    // cell operations (a 20-electrode line at 73 injections is still scored fully): only the
+    // Lazy evaluation when scoring every candidate at every step would take more than a
+    // billion scores (a 64-electrode line at 200 injections is still scored fully): only the
     // best few by their last score are scored again. A score mostly shrinks as rows are added,
-    // but can grow, so lazy picks may differ from the full greedy's (about 1 % lower figures
-    // on a 20-electrode line). Off: every candidate is scored at every step whatever the cost.
+    // but can grow, so lazy picks may differ from the full greedy's. Off: every candidate is
+    // scored at every step whatever the cost.
     bool lazy = true;
     TMeshOptions mesh;
 };
@@ -77,13 +77,19 @@ int32_t DesignBudgetUnits(const TDesignBudget& budget, double secondsPerInjectio
 TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
                            const TDesignOptions& options, const TDesignProgress& progress);
 
-// The greedy's state over a model: W = M^-1 P and diag(M^-1), starting from M = lambda I.
+// The greedy's state over a model, starting from M = lambda I: W = M^-1 P and diag(M^-1) (the
+// figure per cell), and the Gram matrices of the pole-pole columns A = P' M^-1 P and
+// B = W' U W, U = diag(lambda / R_jj(comprehensive)). A candidate's row is coef P c, c holding
+// +1 -1 -1 +1 on its four columns, so its gain coef^2 c'Bc / (1 + coef^2 c'Ac) takes ten
+// entries of each matrix whatever the number of cells. Adding a row updates W, A and B by
+// Sherman-Morrison: O(cells x pairs + pairs^2).
 class TDesignState {
   public:
-    explicit TDesignState(const TResolutionModel& model);
+    // `threads` (0: every core) share the Gram matrices' first computation.
+    explicit TDesignState(const TResolutionModel& model, int32_t threads = 1);
     // The increase of sum_j R_jj / R_jj(comprehensive) that adding the candidate's row gives.
     double Gain(const TDesignCandidate& c) const;
-    // Adds the row (Sherman-Morrison on W and the diagonal).
+    // Adds the row (Sherman-Morrison on W, the diagonal and the Gram matrices).
     void Add(const TDesignCandidate& c, int32_t threads);
     const Eigen::MatrixXd& W() const { return W_; }
     const Eigen::VectorXd& InverseDiagonal() const { return d_; }
@@ -91,8 +97,17 @@ class TDesignState {
     double Figure(std::vector<double>* perCell = nullptr) const;
 
   private:
+    // Where entry (i, k), i >= k, of A stands in gram_; B's follows it.
+    size_t At(int32_t i, int32_t k) const {
+        return 2 * (offset_[static_cast<size_t>(k)] + static_cast<size_t>(i - k));
+    }
+
     const TResolutionModel& model_;
     Eigen::MatrixXd W_;
     Eigen::VectorXd d_;
     Eigen::VectorXd weight_;  // lambda / R_jj(comprehensive)
+    // The lower triangles of A and B by columns, their entries side by side (a candidate's
+    // score reads both at the same place).
+    std::vector<size_t> offset_;  // first entry of column k
+    std::vector<double> gram_;
 };

@@ -92,23 +92,22 @@ void TNodeGrid::SetText(int32_t col, int32_t row, const std::string& text) {
 }
 
 int32_t TNodeGrid::Number(int32_t col, int32_t row) const {
-    if (!IsNodeCell(col, row)) return 0;
-    const int32_t number = numbers_[Slot(col, row)];
-    if (number > 0) return number;
-    const auto found = texts_.find(Key(col, row));
-    if (found == texts_.end()) return 0;
-    int32_t value = 0;
-    return numfmt::ParseInteger(found->second, value) ? value : 0;
+    return NumberOf(col, row, false);
 }
 
 int32_t TNodeGrid::TrimmedNumber(int32_t col, int32_t row) const {
+    return NumberOf(col, row, true);
+}
+
+int32_t TNodeGrid::NumberOf(int32_t col, int32_t row, bool trimmed) const {
     if (!IsNodeCell(col, row)) return 0;
     const int32_t number = numbers_[Slot(col, row)];
     if (number > 0) return number;
     const auto found = texts_.find(Key(col, row));
     if (found == texts_.end()) return 0;
     int32_t value = 0;
-    return numfmt::ParseInteger(numfmt::Trim(found->second), value) ? value : 0;
+    const std::string_view text = found->second;
+    return numfmt::ParseInteger(trimmed ? numfmt::Trim(text) : text, value) ? value : 0;
 }
 
 int32_t TNodeGrid::Shows(int32_t n) const {

@@ -73,6 +73,9 @@ class TNodeGrid {
     bool operator==(const TNodeGrid&) const = default;
 
   private:
+    // The number a node cell shows, its text read as it stands or with the blanks around it
+    // trimmed; 0 for no number.
+    int32_t NumberOf(int32_t col, int32_t row, bool trimmed) const;
     size_t Slot(int32_t col, int32_t row) const;
     static uint64_t Key(int32_t col, int32_t row);
     void Count(int32_t number, int32_t delta);

@@ -623,6 +623,19 @@ std::string TSurveySession::CheckStep(double step, const std::string& name) {
     return {};
 }
 
+namespace {
+
+// A layout of `rows` by `columns` electrodes, within the numbers there are.
+TSessionStatus CheckLayoutSize(int32_t rows, int32_t columns) {
+    if (rows < 1 || columns < 1 || static_cast<int64_t>(rows) * columns > kLastScannedSlot)
+        return TSessionStatus::Failure(
+            "Electrode error",
+            "the layout must hold 1 to " + std::to_string(kLastScannedSlot) + " electrodes");
+    return TSessionStatus::Success();
+}
+
+}  // namespace
+
 TSessionStatus TSurveySession::SetLine(int32_t n, double dx) {
     if (const std::string p = CheckStep(dx, "spacing"); !p.empty())
         return TSessionStatus::Failure("Electrode error", p);
@@ -633,10 +646,7 @@ TSessionStatus TSurveySession::SetSurfaceGrid(int32_t nx, int32_t ny, double dx,
     for (const auto& [step, name] : {std::pair{dx, "step along X"}, std::pair{dy, "step along Y"}})
         if (const std::string p = CheckStep(step, name); !p.empty())
             return TSessionStatus::Failure("Electrode error", p);
-    if (nx < 1 || ny < 1 || static_cast<int64_t>(nx) * ny > kLastScannedSlot)
-        return TSessionStatus::Failure(
-            "Electrode error",
-            "the layout must hold 1 to " + std::to_string(kLastScannedSlot) + " electrodes");
+    if (const TSessionStatus size = CheckLayoutSize(nx, ny); !size.ok) return size;
     std::vector<int32_t> numbers;
     std::vector<double> x, y, z;
     for (int32_t j = 0; j < ny; ++j)
@@ -655,10 +665,7 @@ TSessionStatus TSurveySession::SetBoreholes(int32_t nb, int32_t nz, double dx, d
          {std::pair{dx, "step between boreholes"}, std::pair{dz, "step along the boreholes"}})
         if (const std::string p = CheckStep(step, name); !p.empty())
             return TSessionStatus::Failure("Electrode error", p);
-    if (nb < 1 || nz < 1 || static_cast<int64_t>(nb) * nz > kLastScannedSlot)
-        return TSessionStatus::Failure(
-            "Electrode error",
-            "the layout must hold 1 to " + std::to_string(kLastScannedSlot) + " electrodes");
+    if (const TSessionStatus size = CheckLayoutSize(nb, nz); !size.ok) return size;
     std::vector<int32_t> numbers;
     std::vector<double> x, y, z;
     for (int32_t b = 0; b < nb; ++b)

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileTestSupport.h"  // ReadBytes, WriteBytes
 #include "platform/OperatingSystem.h"
 
 struct TProcessOutcome {
@@ -30,17 +31,6 @@ struct TProcessOutcome {
     std::string out;
     std::string err;
 };
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 #ifdef _WIN32
 // Windows runs the program without a shell: no shell text may come before it.

@@ -174,6 +174,19 @@ TEST(DesignModel, ShermanMorrisonEqualsDirectInverse) {
                   1e-9 * inverse.diagonal().norm());
         const Eigen::MatrixXd W = inverse * model.PolePole();
         EXPECT_LT((state.W() - W).norm(), 1e-9 * W.norm());
+        // Every candidate's gain, read off the updated Gram matrices, equals the one computed
+        // from the direct inverse: sum_j lambda z_j^2 / (1 + g.z) / R_jj(comprehensive).
+        for (const TDesignCandidate& other : candidates) {
+            if (other.coef == 0.0) continue;
+            const Eigen::VectorXd h =
+                other.coef * (model.PolePole().col(other.am) - model.PolePole().col(other.an) -
+                              model.PolePole().col(other.bm) + model.PolePole().col(other.bn));
+            const Eigen::VectorXd z = inverse * h;
+            const double direct =
+                (model.Lambda() * z.array().square() / model.Comprehensive().array()).sum() /
+                (1.0 + h.dot(z));
+            ASSERT_NEAR(state.Gain(other), direct, 1e-8 * direct) << q;
+        }
     }
 }
 

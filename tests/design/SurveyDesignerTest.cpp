@@ -100,7 +100,9 @@ TEST(SurveyDesigner, BudgetHoldsAsTheSchedulerCountsIt) {
 }
 
 TEST(SurveyDesigner, DeterministicOverThreadsAndRuns) {
-    const TSurvey survey = Layout(14, 1);
+    // 24 electrodes: enough candidates and pairs that the scores and the Gram updates are
+    // shared between two threads.
+    const TSurvey survey = Layout(24, 1);
     std::vector<Quadripole> first;
     for (const int32_t threads : {1, 2, 2}) {
         TDesignOptions options;
