@@ -234,6 +234,12 @@ double precision: 2*pi / (1/AM - 1/AN - 1/BM + 1/BN) on a flat half-space for
 a surface layout (elevation left out), the buried half-space with image
 sources for a borehole layout; a term with an absent electrode left out; NaN
 where a quadripole has no finite factor.)doc")
+        .def("bridges", &TPySession::Bridges,
+             R"doc(Which quadripoles of the list the ordering for the channels added to join two
+dipoles of one injection (the optimization of compute, the schedule of a mixed
+list or a design), rather than the settings or the list asked for: a bool
+array of shape (n,), in list order. A list read from a file has none. The
+desktop plot colours them apart instead of counting them as levels.)doc")
         .def("save", &TPySession::Save, py::arg("path"), py::arg("separator") = ",",
              py::arg("electrodes") = true, py::arg("quadripoles") = true,
              R"doc(Writes the sequence text file byte for byte as the desktop program's Save as

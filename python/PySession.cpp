@@ -247,6 +247,14 @@ py::array_t<double> TPySession::GeometricFactors() const {
     return out;
 }
 
+py::array_t<bool> TPySession::Bridges() const {
+    const std::vector<bool> flags = session_.Bridges();
+    py::array_t<bool> out(static_cast<py::ssize_t>(flags.size()));
+    bool* bridge = out.mutable_data();
+    for (size_t i = 0; i < flags.size(); ++i) bridge[i] = flags[i];
+    return out;
+}
+
 void TPySession::Save(const py::object& path, const std::string& separator, bool electrodes,
                       bool quadripoles) {
     const char sep = SeparatorNamed(separator);

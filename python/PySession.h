@@ -63,6 +63,7 @@ class TPySession {
     pybind11::array_t<int32_t> Quadripoles() const;
     pybind11::tuple Electrodes() const;
     pybind11::array_t<double> GeometricFactors() const;
+    pybind11::array_t<bool> Bridges() const;
     void Save(const pybind11::object& path, const std::string& separator, bool electrodes,
               bool quadripoles);
 

@@ -1,6 +1,6 @@
 // Renders the main window in each of its four steps and after a Compute, every dialog, and each
-// kind of plot (line pseudosection in its three colourings, plan view, borehole section) to PNG
-// files.
+// kind of plot (line pseudosection and borehole section in every colouring, plan view, a line of
+// 1999 electrodes) to PNG files.
 // Usage: rovorad_screenshots <output folder>   (run with QT_QPA_PLATFORM=offscreen)
 
 #include <vector>
@@ -33,6 +33,7 @@
 #include "ui/Main.h"
 #include "ui/QtPlatform.h"
 #include "ui/Saveas.h"
+#include "session/SurveySession.h"
 
 namespace {
 
@@ -49,8 +50,17 @@ void Click(TMainFrm& frm, const char* button) {
     QApplication::processEvents();
 }
 
+// Answers the question before the survey is set aside with Discard: the pictures' surveys are
+// never saved.
+bool DiscardUnsaved(QDialog* dialog) {
+    if (dialog == nullptr || dialog->objectName() != "UnsavedDlg") return false;
+    dialog->findChild<QPushButton*>("DiscardBtn")->click();
+    return true;
+}
+
 // Runs `open`, which shows a modal dialog, and hands that dialog to `shoot` once it is up;
-// `shoot` saves what it wants and closes it. False when no dialog appeared.
+// `shoot` saves what it wants and closes it. The question about unsaved work on the way is
+// answered with Discard. False when no dialog appeared.
 bool WithModal(const std::function<void()>& open, const std::function<void(QDialog&)>& shoot) {
     bool seen = false;
     QElapsedTimer clock;
@@ -59,6 +69,7 @@ bool WithModal(const std::function<void()>& open, const std::function<void(QDial
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog->isVisible() && DiscardUnsaved(dialog)) return;
         if (dialog != nullptr && dialog->isVisible()) {
             poll->stop();
             seen = true;
@@ -75,41 +86,39 @@ bool WithModal(const std::function<void()>& open, const std::function<void(QDial
     return seen;
 }
 
-// A computed and optimized sequence on a grid of nx by ny nodes, 2 m apart (Y, or Z for
-// boreholes), numbered row by row; `array` is a surface or borehole array type.
-std::unique_ptr<TSequence> Computed(int32_t nx, int32_t ny, bool borehole, int32_t array,
-                                    int32_t levels) {
-    auto s = std::make_unique<TSequence>();
-    TCable& c = s->Cable;
-    c.Init();
-    c.SpacingX = 2.0f;
-    c.SpacingYZ = 2.0f;
-    c.NbNodesX = nx;
-    c.NbNodesYZ = ny;
-    // Boreholes: one column of electrodes per hole, holes along X.
-    int32_t n = 0;
-    for (int32_t i = 0; i < ny; ++i)
-        for (int32_t j = 0; j < nx; ++j) {
-            ++n;
-            const float second = 2.0f * static_cast<float>(i);
-            c.Electrodes[n] = Electrode{2.0f * static_cast<float>(j), borehole ? 0.0f : second,
-                                        borehole ? second : 0.0f, n};
-        }
-    c.NbElectrodes = n;
-    (borehole ? s->BoreholeArrayType : s->SurfaceArrayType) = array;
-    s->Spacings[0].SetLevels(levels);
-    s->Compute(borehole);
-    s->Optimize(borehole);
-    return s;
+// Closes the main window, discarding its unsaved survey.
+void CloseDiscarding(TMainFrm& frm) {
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [] {
+        if (DiscardUnsaved(qobject_cast<QDialog*>(QApplication::activeModalWidget()))) return;
+    });
+    poll.start();
+    frm.close();
+}
+
+// A survey computed and optimized for 8 channels: its electrodes set by `layout`, the array
+// type of its measurement type and the first spacing's levels 1..levels.
+std::unique_ptr<TSurveySession> Computed(const std::function<void(TSurveySession&)>& layout,
+                                         int32_t array, int32_t levels) {
+    auto session = std::make_unique<TSurveySession>();
+    layout(*session);
+    session->SetArrayType(array);
+    std::vector<int32_t> asked;
+    for (int32_t level = 1; level <= levels; ++level) asked.push_back(level);
+    session->SetSpacing(0, 1, asked);
+    session->SetChannels(8);
+    session->Compute();
+    return session;
 }
 
 // One plot page at a window's size, coloured by the item-th choice.
-bool ShootPlot(const TSequence& sequence, bool borehole, int colorItem, const QDir& folder,
+bool ShootPlot(const TSurveySession& session, int colorItem, const QDir& folder,
                const QString& name) {
     TPlotPanel panel;
     panel.resize(1000, 640);
     panel.findChild<QComboBox*>("ColorByCB")->setCurrentIndex(colorItem);
-    panel.SetSequence(sequence, borehole);
+    panel.SetSequence(session.Sequence(), session.Borehole(), {}, session.Bridges());
     panel.show();
     const bool ok = Save(panel, folder, name);
     panel.close();
@@ -302,7 +311,7 @@ int main(int argc, char** argv) {
             ok &= Save(*help, folder, "help-window.png");
             help->close();
         }
-    frm.close();
+    CloseDiscarding(frm);
 
     // Save options for R2 with a list holding pole quadripoles: the remote electrode's position.
     {
@@ -316,21 +325,28 @@ int main(int argc, char** argv) {
         dialog.close();
     }
 
-    // The plot kinds on their own: a line of 48 electrodes in dipole-dipole with 8 levels, a
-    // grid of 8 by 6 in dipole-dipole, two boreholes of 16 electrodes.
-    const auto line = Computed(48, 1, false, kDipoleDipole, 8);
-    ok &= ShootPlot(*line, false, 0, folder, "plot-line-level.png");
-    ok &= ShootPlot(*line, false, 1, folder, "plot-line-k.png");
-    ok &= ShootPlot(*line, false, 2, folder, "plot-line-injection.png");
-    const auto grid = Computed(8, 6, false, kDipoleDipole, 3);
-    ok &= ShootPlot(*grid, false, 0, folder, "plot-grid.png");
-    const auto holes = Computed(2, 16, true, kBoreholeDiagonal, 6);
-    ok &= ShootPlot(*holes, true, 0, folder, "plot-borehole.png");
+    // The plot kinds on their own in every colouring: a line of 48 electrodes in dipole-dipole
+    // with 8 levels, a grid of 8 by 6 in dipole-dipole, two boreholes of 16 electrodes (with the
+    // optimization's bridges), and a line of 1999 electrodes for the ruler.
+    const auto line = Computed([](TSurveySession& s) { s.SetLine(48, 2.0); }, kDipoleDipole, 8);
+    const char* colourings[] = {"level", "k", "injection", "time"};
+    for (int c = 0; c < 4; ++c)
+        ok &= ShootPlot(*line, c, folder, QString("plot-line-%1.png").arg(colourings[c]));
+    const auto grid =
+        Computed([](TSurveySession& s) { s.SetSurfaceGrid(8, 6, 2.0, 2.0); }, kDipoleDipole, 3);
+    ok &= ShootPlot(*grid, 0, folder, "plot-grid.png");
+    const auto holes = Computed([](TSurveySession& s) { s.SetBoreholes(2, 16, 2.0, 2.0); },
+                                kBoreholeEquatorial, 6);
+    for (int c = 0; c < 4; ++c)
+        ok &= ShootPlot(*holes, c, folder, QString("plot-borehole-%1.png").arg(colourings[c]));
+    const auto longLine =
+        Computed([](TSurveySession& s) { s.SetLine(1999, 1.0); }, kDipoleDipole, 2);
+    ok &= ShootPlot(*longLine, 0, folder, "plot-line-1999.png");
     // The command line's rendering, without a window.
     QString error;
     const QString rendered = folder.filePath("plot-rendered-line.png");
     const bool written =
-        RenderPlot(*line, false, ColorBy::Injection, QSize(1600, 900), rendered, &error);
+        RenderPlot(line->Sequence(), false, ColorBy::Injection, QSize(1600, 900), rendered, &error);
     std::printf("%s %s %s\n", written ? "wrote" : "FAILED", qPrintable(rendered),
                 qPrintable(error));
     ok &= written;

@@ -65,10 +65,12 @@ TPlotPanel::~TPlotPanel() {
 }
 
 void TPlotPanel::SetSequence(const TSequence& sequence, bool borehole,
-                             const std::vector<std::pair<double, double>>& stations) {
+                             const std::vector<std::pair<double, double>>& stations,
+                             const std::vector<bool>& bridges) {
     const auto colorBy = static_cast<ColorBy>(colorByCB_->currentData().toInt());
     auto scene = std::make_unique<TPlotScene>(sequence, borehole, colorBy);
     if (!stations.empty()) scene->SetStations(stations);
+    if (!bridges.empty()) scene->SetBridges(bridges);
     view_->SetPlotScene(scene.get());
     scene_ = std::move(scene);
 }

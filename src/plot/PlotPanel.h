@@ -26,9 +26,11 @@ class TPlotPanel : public QWidget {
     ~TPlotPanel() override;
 
     // Builds the plot of the sequence's current list (a snapshot; the sequence is not kept).
-    // stations: the X spans of a roll-along line's stations, marked above the electrodes.
+    // stations: the X spans of a roll-along line's stations, marked above the electrodes;
+    // bridges: which quadripoles the ordering added as bridges (TSurveySession::Bridges).
     void SetSequence(const TSequence& sequence, bool borehole,
-                     const std::vector<std::pair<double, double>>& stations = {});
+                     const std::vector<std::pair<double, double>>& stations = {},
+                     const std::vector<bool>& bridges = {});
 
     TPlotView* View() const { return view_; }
     TPlotScene* Scene() const { return scene_.get(); }

@@ -1,11 +1,13 @@
 #include "plot/PlotScene.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QPen>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kAreaWidth = 1000.0;
 constexpr double kAreaHeight = 520.0;
 constexpr double kFontSize = 11.0;
+constexpr double kRulerFontSize = 9.0;
+// Bridges stand apart from the sequential palette of the levels.
+const QColor kBridgeColor(214, 39, 40);
 
 // A colour of the sequential palette for t in [0, 1]: dark blue through teal and green to
 // yellow, readable on white and for most colour-blind readers.
@@ -192,9 +197,23 @@ void TPlotScene::Build() {
     markerItem_ = item.get();
     markerItem_->setZValue(2.0);
     addItem(item.release());
+    const QList<QGraphicsItem*> before = items();
+    const QSet<QGraphicsItem*> drawn(before.begin(), before.end());
     AddLegend();
+    for (QGraphicsItem* added : items())
+        if (!drawn.contains(added)) added->setData(kPartKey, kLegendPart);
     if (highlightedFrom_ >= 0) HighlightInjectionOf(highlightedFrom_);
-    setSceneRect(itemsBoundingRect().adjusted(-12, -12, 12, 12));
+    // Drawn small, a label comes out wider than its metrics say (hinting rounds every glyph's
+    // advance up to whole pixels), and a text grows to the right of where it starts: the
+    // picture leaves each text room for a third more width, so that the legend at the right is
+    // never cut at the picture's edge.
+    QRectF bounds = itemsBoundingRect();
+    for (const QGraphicsItem* item : items())
+        if (const auto* text = qgraphicsitem_cast<const QGraphicsSimpleTextItem*>(item)) {
+            const QRectF r = text->sceneBoundingRect();
+            bounds.setRight(std::max(bounds.right(), r.right() + r.width() / 3.0));
+        }
+    setSceneRect(bounds.adjusted(-12, -12, 12, 12));
 }
 
 void TPlotScene::SetStations(const std::vector<std::pair<double, double>>& spans) {
@@ -202,12 +221,34 @@ void TPlotScene::SetStations(const std::vector<std::pair<double, double>>& spans
     Build();
 }
 
+namespace {
+constexpr double kStationRowGap = 9.0;
+}  // namespace
+
+// Each station's row: the lowest whose bars all end before the station begins, so that no two
+// bars of a row overlap however many stations cover one position.
+std::vector<int> TPlotScene::StationRows() const {
+    std::vector<int> rows;
+    std::vector<double> rowEnds;
+    for (const auto& [firstX, lastX] : stations_) {
+        // In scene units, with room for the station's number before its bar.
+        const double first = ToScene(firstX, 0.0).x() - 16.0;
+        const double last = ToScene(lastX, 0.0).x();
+        size_t row = 0;
+        while (row < rowEnds.size() && rowEnds[row] >= first) ++row;
+        if (row == rowEnds.size()) rowEnds.push_back(last);
+        rowEnds[row] = last;
+        rows.push_back(static_cast<int>(row));
+    }
+    return rows;
+}
+
 void TPlotScene::AddStations() {
-    constexpr double kRowGap = 9.0;
+    const std::vector<int> rows = StationRows();
     for (size_t k = 0; k < stations_.size(); ++k) {
         const double left = ToScene(stations_[k].first, 0.0).x();
         const double right = ToScene(stations_[k].second, 0.0).x();
-        const double y = area_.top() - 30.0 - static_cast<double>(k % 3) * kRowGap;
+        const double y = area_.top() - 30.0 - rows[k] * kStationRowGap;
         QPen pen(Categorical(static_cast<int32_t>(k)), 3.0);
         pen.setCapStyle(Qt::FlatCap);
         auto* bar = addLine(left, y, right, y, pen);
@@ -216,6 +257,23 @@ void TPlotScene::AddStations() {
         AddText(this, QString::number(k + 1), QPointF(left - 3, y), Qt::AlignRight | Qt::AlignVCenter,
                 8.0);
     }
+}
+
+void TPlotScene::SetBridges(const std::vector<bool>& bridges) {
+    bridges_ = bridges;
+    Build();
+}
+
+bool TPlotScene::IsBridge(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < bridges_.size() &&
+           bridges_[static_cast<size_t>(index)];
+}
+
+QRectF TPlotScene::PartRect(Part part) const {
+    QRectF united;
+    for (const QGraphicsItem* item : items())
+        if (item->data(kPartKey).toInt() == part) united |= item->sceneBoundingRect();
+    return united;
 }
 
 void TPlotScene::SetColorBy(ColorBy colorBy) {
@@ -233,10 +291,16 @@ void TPlotScene::AddAxes() {
                             QT_TR_NOOP("Borehole section")};
     const QString title =
         tr("%1: %2 quadripoles").arg(tr(titles[static_cast<int>(kind_)])).arg(QuadripoleCount());
-    AddText(this, title, QPointF(area_.left(), 8.0), Qt::AlignLeft, 13.0);
+    // Above the stations' bars of a roll-along line, however many rows they take.
+    int stationRows = 0;
+    for (const int row : StationRows()) stationRows = std::max(stationRows, row + 1);
+    const double titleTop =
+        std::min(8.0, area_.top() - 30.0 - stationRows * kStationRowGap - 24.0);
+    AddText(this, title, QPointF(area_.left(), titleTop), Qt::AlignLeft, 13.0);
 
-    // X axis along the bottom.
-    const double stepX = NiceStep(dataRight_ - dataLeft_, 10);
+    // X axis along the bottom; as many ticks as their labels leave room for, at most 10.
+    const double stepX = NiceStep(dataRight_ - dataLeft_,
+                                  std::clamp(static_cast<int>(area_.width() / 60.0), 2, 10));
     for (double v = std::ceil(dataLeft_ / stepX) * stepX; v <= dataRight_ + 1e-9; v += stepX) {
         const double sx = ToScene(v, dataTop_).x();
         addLine(sx, area_.top(), sx, area_.bottom(), gridPen)->setZValue(0.5);
@@ -247,7 +311,8 @@ void TPlotScene::AddAxes() {
     AddText(this, xTitle, QPointF(area_.center().x(), area_.bottom() + 26), Qt::AlignHCenter);
 
     // Second axis along the left: depth down, Y up (plan) or Z down (borehole).
-    const double stepY = NiceStep(dataBottom_ - dataTop_, 8);
+    const double stepY = NiceStep(dataBottom_ - dataTop_,
+                                  std::clamp(static_cast<int>(area_.height() / 24.0), 1, 8));
     for (double v = std::ceil(dataTop_ / stepY) * stepY; v <= dataBottom_ + 1e-9; v += stepY) {
         const double sy = ToScene(dataLeft_, v).y();
         addLine(area_.left(), sy, area_.right(), sy, gridPen)->setZValue(0.5);
@@ -265,26 +330,7 @@ void TPlotScene::AddElectrodes() {
     const size_t count = electrodeNumbers_.size();
     const QPen pen(QColor(30, 30, 30), 1.2);
     if (kind_ == PlotKind::SurfaceLine) {
-        // Ticks along the top with their numbers, thinned out so that labels do not overlap.
-        QPainterPath ticks;
-        std::vector<std::pair<double, int32_t>> along;
-        for (size_t i = 0; i < count; ++i) {
-            const double sx = ToScene(electrodeData_[i].x(), 0.0).x();
-            ticks.moveTo(sx, area_.top());
-            ticks.lineTo(sx, area_.top() - 7);
-            along.emplace_back(sx, electrodeNumbers_[i]);
-        }
-        addPath(ticks, pen)->setZValue(1.5);
-        std::sort(along.begin(), along.end());
-        double lastRight = -1e300;
-        for (const auto& [sx, number] : along) {
-            const QString label = QString::number(number);
-            const double w = 7.0 * label.size();
-            if (sx - w / 2 < lastRight + 4) continue;
-            AddText(this, label, QPointF(sx, area_.top() - 9), Qt::AlignHCenter | Qt::AlignBottom,
-                    9.0);
-            lastRight = sx + w / 2;
-        }
+        AddRuler();
         return;
     }
     if (kind_ == PlotKind::Borehole) {
@@ -330,6 +376,80 @@ void TPlotScene::AddElectrodes() {
     }
 }
 
+// The electrodes of a line as a ruler along the top: a tick for each and its number above,
+// thinned to what fits. The numbers labelled are the multiples of the smallest round step
+// (1, 2, 5, 10, 20, 25, 50, ...) whose labels keep apart, and the first electrode along the
+// line; where the electrodes stand closer than a tick can show, only the ticks of a round step
+// are drawn, so that the ruler stays a ruler instead of a black band.
+void TPlotScene::AddRuler() {
+    const QPen pen(QColor(30, 30, 30), 1.2);
+    std::vector<std::pair<double, int32_t>> along;
+    for (size_t i = 0; i < electrodeNumbers_.size(); ++i)
+        along.emplace_back(ToScene(electrodeData_[i].x(), 0.0).x(), electrodeNumbers_[i]);
+    std::sort(along.begin(), along.end());
+    if (along.empty()) return;
+    QFont font;
+    font.setPointSizeF(kRulerFontSize);
+    const QFontMetricsF metrics(font);
+    constexpr double kLabelGap = 4.0;
+    const auto halfWidth = [&](int32_t number) {
+        return metrics.horizontalAdvance(QString::number(number)) / 2.0;
+    };
+    const int32_t first = along.front().second;
+    const auto labelled = [&](int32_t number, int32_t step) {
+        return number == first || number % step == 0;
+    };
+    // Whether the labels of `step` keep apart along the line.
+    const auto fits = [&](int32_t step) {
+        double lastRight = -1e300;
+        for (const auto& [sx, number] : along) {
+            if (!labelled(number, step)) continue;
+            if (sx - halfWidth(number) < lastRight + kLabelGap) return false;
+            lastRight = sx + halfWidth(number);
+        }
+        return true;
+    };
+    const double span = std::max(1.0, along.back().first - along.front().first);
+    static constexpr int32_t roundSteps[] = {1,   2,   5,   10,  20,   25,   50,
+                                             100, 200, 250, 500, 1000, 2000};
+    int32_t step = 0;
+    for (const int32_t candidate : roundSteps)
+        if (fits(candidate)) {
+            step = candidate;
+            break;
+        }
+    // Ticks: every electrode's when they stand at least kTickGap apart on average, otherwise
+    // those of the finest round step that does, the labelled ones longer.
+    constexpr double kTickGap = 2.5;
+    int32_t tickStep = 1;
+    for (const int32_t candidate : roundSteps) {
+        tickStep = candidate;
+        if (span / std::max<double>(1.0, static_cast<double>(along.size()) / candidate) >=
+            kTickGap)
+            break;
+    }
+    if (step > 0) tickStep = std::min(tickStep, step);
+    QPainterPath ticks;
+    for (const auto& [sx, number] : along) {
+        const bool major = step > 0 && labelled(number, step);
+        if (!major && number % tickStep != 0) continue;
+        ticks.moveTo(sx, area_.top());
+        ticks.lineTo(sx, area_.top() - (major ? 7.0 : 4.0));
+    }
+    addPath(ticks, pen)->setZValue(1.5);
+    // Labels: the step's; without any round step that fits (electrodes bunched along a line),
+    // each that keeps apart from the one before.
+    double lastRight = -1e300;
+    for (const auto& [sx, number] : along) {
+        if (step > 0 && !labelled(number, step)) continue;
+        if (sx - halfWidth(number) < lastRight + kLabelGap) continue;
+        AddText(this, QString::number(number), QPointF(sx, area_.top() - 9),
+                Qt::AlignHCenter | Qt::AlignBottom, kRulerFontSize)
+            ->setData(kPartKey, kElectrodeLabelPart);
+        lastRight = sx + halfWidth(number);
+    }
+}
+
 // The level of a quadripole: its depth of investigation on the surface, its separation (the
 // distance between the current and the potential centre) in boreholes.
 double TPlotScene::LevelKey(int index) const {
@@ -368,17 +488,19 @@ std::vector<QColor> TPlotScene::Colors() const {
         }
         return colors;
     }
-    // Levels: each distinct value (to a tenth of a millimetre) is a level; colours by rank.
+    // Levels: each distinct value (to a tenth of a millimetre) of the quadripoles asked for is a
+    // level; colours by rank. Bridges have a colour of their own.
     std::map<long long, int> ranks;
     for (int i = 0; i < count; ++i) {
         const double v = LevelKey(i);
-        if (!std::isnan(v)) ranks.emplace(std::llround(v * 1e4), 0);
+        if (!std::isnan(v) && !IsBridge(i)) ranks.emplace(std::llround(v * 1e4), 0);
     }
     int rank = 0;
     for (auto& entry : ranks) entry.second = rank++;
     for (int i = 0; i < count; ++i) {
         const double v = LevelKey(i);
-        if (std::isnan(v)) continue;
+        if (IsBridge(i)) colors[i] = kBridgeColor;
+        if (std::isnan(v) || IsBridge(i)) continue;
         const int r = ranks[std::llround(v * 1e4)];
         colors[i] = Sequential(rank > 1 ? static_cast<double>(r) / (rank - 1) : 0.5);
     }
@@ -413,7 +535,7 @@ void TPlotScene::AddLegend() {
             if (!(v > 0.0)) continue;
         } else {
             v = LevelKey(i);
-            if (std::isnan(v)) continue;
+            if (std::isnan(v) || IsBridge(i)) continue;
             levels.emplace(std::llround(v * 1e4), v);
         }
         lo = std::isnan(lo) ? v : std::min(lo, v);
@@ -430,6 +552,15 @@ void TPlotScene::AddLegend() {
         AddText(this, tr("no value"), QPointF(x, y), Qt::AlignLeft);
         return;
     }
+    int bridges = 0;
+    if (colorBy_ == ColorBy::Level)
+        for (int i = 0; i < count; ++i) bridges += IsBridge(i) ? 1 : 0;
+    // The bridges' swatch at y: they join two dipoles of one injection, on no level asked for.
+    const auto bridgeLine = [&](double at) {
+        if (bridges == 0) return;
+        addEllipse(x, at + 3, 10, 10, QPen(Qt::NoPen), kBridgeColor);
+        AddText(this, tr("bridges added: %1").arg(bridges), QPointF(x + 16, at), Qt::AlignLeft);
+    };
     if (colorBy_ == ColorBy::Level && levels.size() <= 14) {
         // Few levels: one swatch each.
         int r = 0;
@@ -442,9 +573,11 @@ void TPlotScene::AddLegend() {
             y += 18;
             ++r;
         }
+        bridgeLine(y + 6);
         return;
     }
-    // Many values: a colour bar, low at the bottom.
+    // Many values: a colour bar, low at the bottom; its top value clear of the title.
+    y += 10;
     const double barHeight = std::min(260.0, area_.height() - 30);
     QLinearGradient gradient(0, y + barHeight, 0, y);
     for (int s = 0; s <= 8; ++s) gradient.setColorAt(s / 8.0, Sequential(s / 8.0));
@@ -459,6 +592,7 @@ void TPlotScene::AddLegend() {
     if (colorBy_ == ColorBy::Level)
         AddText(this, tr("%1 levels").arg(levels.size()), QPointF(x, y + barHeight + 8),
                 Qt::AlignLeft);
+    bridgeLine(y + barHeight + 44);
     int undefined = 0;
     for (int i = 0; i < count; ++i)
         if (std::isnan(markers_[i].x()) || (colorBy_ == ColorBy::Level && std::isnan(LevelKey(i))))
@@ -486,7 +620,8 @@ QString TPlotScene::MarkerText(int index) const {
     const Quadripole& q = quads_[index];
     const QString depth =
         std::isnan(depth_[index]) ? tr("undefined") : tr("%1 m").arg(Number(depth_[index], 4));
-    return tr("Quadripole %1\nA %2  B %3  M %4  N %5\nk %6\n%7 %8")
+    const QString bridge = IsBridge(index) ? tr("\nbridge added for the channels") : QString();
+    return tr("Quadripole %1\nA %2  B %3  M %4  N %5\nk %6\n%7 %8%9")
         .arg(index + 1)
         .arg(q.A)
         .arg(q.B)
@@ -494,7 +629,8 @@ QString TPlotScene::MarkerText(int index) const {
         .arg(q.N)
         .arg(Number(k_[index]))
         .arg(kind_ == PlotKind::Borehole ? tr("Z") : tr("depth"))
-        .arg(depth);
+        .arg(depth)
+        .arg(bridge);
 }
 
 void TPlotScene::HighlightInjectionOf(int index) {

@@ -8,6 +8,7 @@
 //   int i = scene.MarkerAt(point, 4.0);   // nearest marker within 4 scene units, or -1
 //   scene.MarkerText(i);                  // "Quadripole 12\nA 1  B 4  M 2  N 3\nk 12.5664\n..."
 //   scene.HighlightInjectionOf(i);        // outlines every quadripole of i's injection
+//   scene.SetBridges(session.Bridges());  // the ordering's bridges: no level of their own
 
 #include <QGraphicsScene>
 #include <QRectF>
@@ -30,6 +31,10 @@ class TPlotScene : public QGraphicsScene {
     TPlotScene(const TSequence& sequence, bool borehole, ColorBy colorBy,
                QObject* parent = nullptr);
     ~TPlotScene() override;
+
+    // What a drawn item belongs to, in its data(kPartKey), for the tests and the exports.
+    static constexpr int kPartKey = 0;
+    enum Part { kLegendPart = 1, kElectrodeLabelPart = 2 };
 
     PlotKind Kind() const { return kind_; }
     ColorBy Coloring() const { return colorBy_; }
@@ -57,6 +62,15 @@ class TPlotScene : public QGraphicsScene {
     void SetStations(const std::vector<std::pair<double, double>>& spans);
     const std::vector<std::pair<double, double>>& Stations() const { return stations_; }
 
+    // Which quadripoles the ordering for the channels added as bridges between two dipoles of
+    // one injection (one flag per quadripole; missing flags are false). Coloured by level, a
+    // bridge has a colour of its own and a line of the legend instead of a level.
+    void SetBridges(const std::vector<bool>& bridges);
+    bool IsBridge(int index) const;
+
+    // Every item of the given part, united in scene coordinates (empty when none).
+    QRectF PartRect(Part part) const;
+
   private:
     void Layout(const TSequence& sequence);
     void Build();
@@ -64,6 +78,8 @@ class TPlotScene : public QGraphicsScene {
     void AddElectrodes();
     void AddLegend();
     void AddStations();
+    void AddRuler();
+    std::vector<int> StationRows() const;
     std::vector<QColor> Colors() const;
     double LevelKey(int index) const;
     QPointF ToScene(double x, double y) const;
@@ -81,6 +97,7 @@ class TPlotScene : public QGraphicsScene {
     TMarkerItem* markerItem_ = nullptr;  // owned by the scene
     int highlightedFrom_ = -1;
     std::vector<std::pair<double, double>> stations_;
+    std::vector<bool> bridges_;
 
     // Data window and the scene rectangle of the plot area it maps onto.
     double dataLeft_ = 0, dataRight_ = 1, dataTop_ = 0, dataBottom_ = 1;

@@ -79,6 +79,16 @@ void TPlotView::mouseReleaseEvent(QMouseEvent* event) {
     if (index >= 0) emit QuadripoleClicked(index);
 }
 
+bool TPlotView::viewportEvent(QEvent* event) {
+    // Leaving the plot is leaving the marker: Qt hides the tip, and the marker's tip must show
+    // again when the mouse comes back onto it, however soon.
+    if (event->type() == QEvent::Leave && !hoverText_.isEmpty()) {
+        QToolTip::hideText();
+        hoverText_.clear();
+    }
+    return QGraphicsView::viewportEvent(event);
+}
+
 void TPlotView::wheelEvent(QWheelEvent* event) {
     const double steps = event->angleDelta().y() / 120.0;
     if (steps == 0.0) return;

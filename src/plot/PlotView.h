@@ -39,6 +39,7 @@ class TPlotView : public QGraphicsView {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
   private:
     TPlotScene* plotScene_ = nullptr;

@@ -737,8 +737,11 @@ TComputeResult TSurveySession::Compute(bool optimize) {
     result.unmeasured = Unmeasured();
     origin_ = TListOrigin::kComputed;
 
+    ForgetBridges();
     if (optimize) {
+        const std::vector<Quadripole> asked = List();
         const int32_t steps = seq.Optimize(borehole_);
+        NoteBridges(asked);
         result.optimized = {seq.NbQuadripoles, steps, seq.NbChannelsUsed};
         result.rest = OrderForRest();
     } else {

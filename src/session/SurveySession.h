@@ -423,6 +423,15 @@ class TSurveySession {
     // Replaces the list by `list` (at most 16000 quadripoles are kept) as it stands, e.g. the
     // list of a sequence file; it counts as imported.
     void ReplaceList(const std::vector<Quadripole>& list);
+    // Which quadripoles of the list on hand the ordering for the channels added to join two
+    // dipoles of one injection (bridges: the multi-channel optimization of Compute, the
+    // schedule of ComputeList, Schedule and Design) rather than the array settings, the list or
+    // the design asked for; one flag per quadripole, in list order. They stay bridges through
+    // the rest ordering, a |k| limit and reciprocals; a list read from a file, replaced or
+    // planned for a roll-along has none.
+    // Example: 2 boreholes of 16 electrodes, diagonal, levels 1 to 6, 4 channels: Compute adds
+    // bridges whose separations are none of the six levels; Compute(false) flags none.
+    std::vector<bool> Bridges() const;
 
     // ---- Undo and redo ----
 
@@ -578,6 +587,11 @@ class TSurveySession {
                                     int32_t* remotePotentialNumber = nullptr);
     TSurvey CurrentSurvey() const;
     void SetList(const std::vector<Quadripole>& list);
+    // Records as bridges the measurements of the list on hand that `asked` does not hold,
+    // besides the bridges already recorded that are still listed.
+    void NoteBridges(const std::vector<Quadripole>& asked);
+    // No quadripole of the list on hand is a bridge (a new list).
+    void ForgetBridges() { bridges_.clear(); }
     std::vector<Quadripole> List() const;
     // Registered electrodes that no quadripole of the list on hand uses, in increasing order.
     std::vector<int32_t> Unmeasured() const;
@@ -612,6 +626,9 @@ class TSurveySession {
     // The settings the list on hand was computed with (or imported under).
     TSurveySettings computedSettings_;
     TListOrigin origin_ = TListOrigin::kComputed;
+    // The measurements the ordering added (see Bridges), potential electrodes in increasing
+    // order, sorted.
+    std::vector<Quadripole> bridges_;
     double timePerInjection_ = kDefaultTimePerInjection;
     TResolutionImage resolution_;
     uint64_t resolutionVersion_ = 0;

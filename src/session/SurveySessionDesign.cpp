@@ -42,6 +42,8 @@ TSurveyDesignResult TSurveySession::Design(const TDesignBudget& budget,
     SetChannels(options.channels);
     int32_t bridges = 0;
     SetList(ScheduleDesign(designed.list, options.channels, bridges));
+    ForgetBridges();
+    NoteBridges(designed.list);
     origin_ = TListOrigin::kDesigned;
     ListMatches();
     result.rest = OrderForRest();

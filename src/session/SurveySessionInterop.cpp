@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <tuple>
 #include <memory>
 
 #include "compute/GeometricFactor.h"
@@ -49,7 +51,51 @@ std::string SharerOfLegacyCompanion(const std::string& fileName) {
     return {};
 }
 
+// A measurement as one value: its potential electrodes in increasing order, since the ordering
+// may reverse a potential dipole.
+Quadripole MeasurementKey(Quadripole q) {
+    if (q.M > q.N) std::swap(q.M, q.N);
+    return q;
+}
+
+bool KeyLess(const Quadripole& l, const Quadripole& r) {
+    return std::tie(l.A, l.B, l.M, l.N) < std::tie(r.A, r.B, r.M, r.N);
+}
+
+std::vector<Quadripole> SortedKeys(const std::vector<Quadripole>& list) {
+    std::vector<Quadripole> keys;
+    keys.reserve(list.size());
+    for (const Quadripole& q : list) keys.push_back(MeasurementKey(q));
+    std::sort(keys.begin(), keys.end(), KeyLess);
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
 }  // namespace
+
+void TSurveySession::NoteBridges(const std::vector<Quadripole>& asked) {
+    const std::vector<Quadripole> listed = SortedKeys(List());
+    const std::vector<Quadripole> wanted = SortedKeys(asked);
+    std::vector<Quadripole> added;
+    std::set_difference(listed.begin(), listed.end(), wanted.begin(), wanted.end(),
+                        std::back_inserter(added), KeyLess);
+    std::vector<Quadripole> kept;
+    std::set_intersection(bridges_.begin(), bridges_.end(), listed.begin(), listed.end(),
+                          std::back_inserter(kept), KeyLess);
+    bridges_.clear();
+    std::set_union(added.begin(), added.end(), kept.begin(), kept.end(),
+                   std::back_inserter(bridges_), KeyLess);
+}
+
+std::vector<bool> TSurveySession::Bridges() const {
+    const std::vector<Quadripole> list = List();
+    std::vector<bool> flags(list.size(), false);
+    if (bridges_.empty()) return flags;
+    for (size_t i = 0; i < list.size(); ++i)
+        flags[i] = std::binary_search(bridges_.begin(), bridges_.end(),
+                                      MeasurementKey(list[i]), KeyLess);
+    return flags;
+}
 
 TSurvey TSurveySession::CurrentSurvey() const {
     return TSurvey::FromSequence(*sequence_, borehole_);
@@ -85,13 +131,20 @@ TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimi
     const bool append = options.append && seq.NbQuadripoles > 0;
     std::vector<Quadripole> list;
     if (append) list = List();
+    if (!append) ForgetBridges();
     seq.Compute(borehole_);
     stats.full = seq.NbQuadripoles >= kMaxQuadripoles;
     stats.unmeasured = Unmeasured();
     // The group itself came out empty: say why, whatever the list it would have joined.
     if (seq.NbQuadripoles == 0) stats.emptyReport = ExplainEmptyList(Settings(), seq.Cable.NbElectrodes);
     if (append) {
-        const TListOperations::AppendResult joined = TListOperations::AppendDistinct(list, List());
+        // What the new group asks for is no bridge, even where the ordering had added it before.
+        const std::vector<Quadripole> group = List();
+        const std::vector<Quadripole> groupKeys = SortedKeys(group);
+        std::erase_if(bridges_, [&](const Quadripole& b) {
+            return std::binary_search(groupKeys.begin(), groupKeys.end(), b, KeyLess);
+        });
+        const TListOperations::AppendResult joined = TListOperations::AppendDistinct(list, group);
         counts.appended = joined.added;
         counts.duplicates = joined.duplicates;
         counts.leftOut += joined.leftOut;
@@ -118,7 +171,9 @@ TListResult TSurveySession::ComputeList(const TListOptions& options, bool optimi
     stats.optimized = stats.original;
     stats.rest = RestFigures();
     if (optimize && origin_ == TListOrigin::kComputed) {
+        const std::vector<Quadripole> asked = List();
         const int32_t steps = seq.Optimize(borehole_);
+        NoteBridges(asked);
         stats.optimized = {seq.NbQuadripoles, steps, seq.NbChannelsUsed};
         stats.rest = OrderForRest();
     } else if (optimize) {
@@ -139,6 +194,7 @@ TListResult TSurveySession::ComputeList() {
 
 void TSurveySession::ReplaceList(const std::vector<Quadripole>& list) {
     SetList(list);
+    ForgetBridges();
     ListMatches();
     origin_ = TListOrigin::kImported;
 }
@@ -152,8 +208,10 @@ TSessionStatus TSurveySession::Schedule(int32_t channels, TListResult& result) {
     result = {};
     const int32_t before = seq.CountInjections();
     result.statistics.original = {seq.NbQuadripoles, before, seq.NbChannelsUsed};
-    const TScheduleResult scheduled = TScheduler::Schedule(List(), channels);
+    const std::vector<Quadripole> asked = List();
+    const TScheduleResult scheduled = TScheduler::Schedule(asked, channels);
     SetList(scheduled.List);
+    NoteBridges(asked);
     result.statistics.rest = OrderForRest();
     const int32_t after = seq.CountInjections();
     result.statistics.optimized = {seq.NbQuadripoles, after, seq.NbChannelsUsed};
@@ -335,5 +393,6 @@ TFileStatus TSurveySession::Import(const std::string& fileName,
     PlaceLayout(survey.Electrodes, survey.Borehole, remotes);
     ListMatches();
     origin_ = TListOrigin::kImported;
+    ForgetBridges();
     return TFileStatus::Success(fileName);
 }

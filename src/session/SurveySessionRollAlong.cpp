@@ -95,6 +95,7 @@ TSessionStatus TSurveySession::RollAlong(const TRollAlongRequest& request,
     line.Quadripoles = TRollAlong::Line(result.first, result.following, plan);
 
     SetList(result.first);
+    ForgetBridges();
     seq.CountInjections();
     rollAlong_ = result;
     rollAlongVersion_ = tableVersion_;

@@ -20,6 +20,7 @@ struct TSurveySnapshot::State {
     bool listMatchedTable = true;
     TSurveySettings computedSettings;
     TListOrigin origin = TListOrigin::kComputed;
+    std::vector<Quadripole> bridges;
     TLayoutReport layoutReport;
     std::vector<TSurveyElectrode> fittedLayout;
     std::vector<int32_t> fittedRemotes;
@@ -96,6 +97,7 @@ TSurveySnapshot TSurveySession::Snapshot() const {
     state->listMatchedTable = computedVersion_ == tableVersion_;
     state->computedSettings = computedSettings_;
     state->origin = origin_;
+    state->bridges = bridges_;
     state->layoutReport = layoutReport_;
     state->fittedLayout = fittedLayout_;
     state->fittedRemotes = fittedRemotes_;
@@ -125,6 +127,7 @@ void TSurveySession::Restore(const TSurveySnapshot& snapshot) {
     computedVersion_ = state.listMatchedTable ? tableVersion_ : tableVersion_ - 1;
     computedSettings_ = state.computedSettings;
     origin_ = state.origin;
+    bridges_ = state.bridges;
     layoutReport_ = state.layoutReport;
     fittedLayout_ = state.fittedLayout;
     fittedRemotes_ = state.fittedRemotes;

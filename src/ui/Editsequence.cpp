@@ -161,7 +161,8 @@ void TEditSequenceFrm::FormShow() {
 
 void TEditSequenceFrm::SetBorehole(bool borehole) {
     borehole_ = borehole;
-    if (plotBuilt_ && sequence_ != nullptr) plotPanel_->SetSequence(*sequence_, borehole_, stations_);
+    if (plotBuilt_ && sequence_ != nullptr)
+        plotPanel_->SetSequence(*sequence_, borehole_, stations_, bridges_);
 }
 
 void TEditSequenceFrm::ShowPlotPage() {
@@ -172,7 +173,7 @@ void TEditSequenceFrm::ShowPlotPage() {
 void TEditSequenceFrm::PageChanged(int page) {
     if (pages_->widget(page) != plotPanel_ || plotBuilt_ || sequence_ == nullptr) return;
     plotBuilt_ = true;
-    plotPanel_->SetSequence(*sequence_, borehole_, stations_);
+    plotPanel_->SetSequence(*sequence_, borehole_, stations_, bridges_);
 }
 
 void TEditSequenceFrm::SelectQuadripole(int index) {

@@ -29,6 +29,8 @@ class TEditSequenceFrm : public QDialog {
     void SetBorehole(bool borehole);
     // The X spans of a roll-along line's stations, marked on the plot.
     void SetStations(const std::vector<std::pair<double, double>>& spans) { stations_ = spans; }
+    // Which quadripoles the ordering added as bridges, shown apart on the plot.
+    void SetBridges(const std::vector<bool>& bridges) { bridges_ = bridges; }
     // Opens on the plot page instead of the quadripole page (the window's Sequence > Plot...).
     void ShowPlotPage();
     // The plot page; its plot is built when the page is first shown.
@@ -49,6 +51,7 @@ class TEditSequenceFrm : public QDialog {
     bool borehole_ = false;
     bool plotBuilt_ = false;
     std::vector<std::pair<double, double>> stations_;
+    std::vector<bool> bridges_;
     QTabWidget* pages_;
     TPlotPanel* plotPanel_;
     QTableView* quadripoleGd_;

@@ -1430,6 +1430,9 @@ void TMainFrm::RunGridFunction() {
             if (!status.ok) platform::ShowMessage(status.Text());
         }
     }
+    // Back to the node grid, also where no window manager gives the window its activation back.
+    activateWindow();
+    StringGrid->setFocus(Qt::OtherFocusReason);
     NbNodes = Session->Grid().CountShown();
     StringGrid->SetCellEditing(true);
     if (!keyboardGridFunction_) StringGrid->OpenEditor();
@@ -1675,6 +1678,7 @@ bool TMainFrm::ShowStatistics(const TListResult& listed, const TListOptions& opt
 void TMainFrm::ViewBtnClick() {
     TEditSequenceFrm dialog(this, Sequence);
     dialog.SetBorehole(BoreholeRb->isChecked());
+    dialog.SetBridges(Session->Bridges());
     dialog.exec();
 }
 
@@ -1701,6 +1705,7 @@ void TMainFrm::Plot1Click() {
     }
     TEditSequenceFrm dialog(this, line ? line.get() : Sequence);
     dialog.SetStations(stations);
+    if (!line) dialog.SetBridges(Session->Bridges());
     dialog.SetBorehole(BoreholeRb->isChecked());
     dialog.ShowPlotPage();
     dialog.exec();

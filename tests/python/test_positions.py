@@ -109,3 +109,16 @@ def test_a_refused_injection_time_changes_nothing(bad):
     with pytest.raises(ValueError, match="Time per injection"):
         s.compute("w", channels=3, injection_time=bad)
     assert (s.injection_time, s.channels, s.array) == (4.0, 10, "dipole-dipole")
+
+
+def test_bridges_are_the_measurements_the_settings_did_not_ask_for():
+    s = rovorad.Session()
+    s.boreholes(2, 16, 4.0, 1.0)
+    s.compute(array=0, spacings=[(1, range(1, 7))], channels=8, optimize=False)
+    asked = {(a, b, min(m, n), max(m, n)) for a, b, m, n in s.quadripoles.tolist()}
+    assert not s.bridges().any()
+    s.compute(optimize=True)
+    bridges = s.bridges()
+    assert bridges.dtype == np.bool_ and bridges.shape == (len(s.quadripoles),)
+    expected = [(a, b, min(m, n), max(m, n)) not in asked for a, b, m, n in s.quadripoles.tolist()]
+    assert bridges.tolist() == expected and any(expected)

@@ -110,6 +110,11 @@ const Road kRoads[] = {
          d.TypeInCell(1, 1, "1");
          ApplyNextGridFunction();
          d.Drag(1, 1, 24, 1);
+         // The grid has the focus again, without a window manager to hand it back.
+         QApplication::processEvents();
+         QVERIFY(QApplication::focusWidget() != nullptr &&
+                 (QApplication::focusWidget() == d.Grid() ||
+                  d.Grid()->isAncestorOf(QApplication::focusWidget())));
          d.Click("VerifGridBtn");
      },
      24},

@@ -95,9 +95,8 @@ class KeyboardRoadTest : public QObject {
                 QTest::keyClick(dialog, Qt::Key_Return);  // Apply: Row, step 1
             });
             Key(Qt::Key_G, Qt::ControlModifier);
-            // The window manager gives the window back its activation once the dialog closes;
-            // the offscreen platform has none.
-            QApplication::setActiveWindow(d.frm.get());
+            // The focus is back in the grid without a window manager to give the window its
+            // activation back (the offscreen platform has none).
             QApplication::processEvents();
             QVERIFY2(InGrid(d), qPrintable(FocusName()));
             for (int col = 1; col <= 8; ++col) QCOMPARE(d.Cell(col, 1), QString::number(col));

@@ -11,6 +11,10 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include <QGraphicsSimpleTextItem>
+#include <QPainter>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -19,6 +23,8 @@
 #include "plot/PlotRender.h"
 #include "plot/PlotScene.h"
 #include "plot/PlotView.h"
+#include "plot/ResolutionPicture.h"
+#include "session/SurveySession.h"
 #include "support/UiTestSupport.h"
 #include "ui/Editsequence.h"
 
@@ -43,6 +49,43 @@ std::unique_ptr<TSequence> Layout(int n, bool grid, bool borehole) {
 
 void Add(TSequence& s, std::initializer_list<Quadripole> quads) {
     for (const Quadripole& q : quads) s.Quadripoles[s.NbQuadripoles++] = q;
+}
+
+// The texts drawn for one part of the scene, in scene order of their items.
+std::vector<QGraphicsSimpleTextItem*> TextsOf(const TPlotScene& scene, TPlotScene::Part part) {
+    std::vector<QGraphicsSimpleTextItem*> texts;
+    for (QGraphicsItem* item : scene.items())
+        if (item->data(TPlotScene::kPartKey).toInt() == part)
+            if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item)) texts.push_back(text);
+    return texts;
+}
+
+// Whether anything but white lies within `margin` pixels of the picture's edge.
+bool TouchesTheEdge(const QImage& image, int margin) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool edge = x < margin || y < margin || x >= image.width() - margin ||
+                              y >= image.height() - margin;
+            if (edge && (image.pixel(x, y) & 0xffffff) != 0xffffff) return true;
+        }
+    return false;
+}
+
+// A session computed for 8 channels, levels 1 to 6: two boreholes of 16 electrodes in the
+// equatorial array, or a line of 32 in complete pole-pole; both optimized lists hold bridges.
+std::unique_ptr<TSurveySession> Computed(bool borehole, bool optimize) {
+    auto session = std::make_unique<TSurveySession>();
+    if (borehole) {
+        session->SetBoreholes(2, 16, 4.0, 1.0);
+        session->SetArrayType(kBoreholeEquatorial);
+    } else {
+        session->SetLine(32, 1.0);
+        session->SetArrayType(kCompletePolePole);
+    }
+    session->SetSpacing(0, 1, {1, 2, 3, 4, 5, 6});
+    session->SetChannels(8);
+    session->Compute(optimize);
+    return session;
 }
 
 // Viewport point of quadripole index's marker.
@@ -148,7 +191,204 @@ class PlotTest : public QObject {
             QVERIFY2(QToolTip::isVisible(), qPrintable(QString("round %1").arg(round)));
             QVERIFY(QToolTip::text().startsWith("Quadripole 1\n"));
         }
+        // Leaving the plot from a marker and coming back onto it at once: the tip again.
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseMove(view.viewport(), MarkerPoint(view, 0));
+            QTest::qWait(120);
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(view.viewport(), &leave);
+            QTest::qWait(60);
+            QTest::mouseMove(view.viewport(), MarkerPoint(view, 0) + QPoint(1, 1));
+            QTest::qWait(500);
+            QVERIFY2(QToolTip::isVisible(), qPrintable(QString("leave, round %1").arg(round)));
+        }
         QToolTip::hideText();
+    }
+
+    void bridgesAreNoLevels_data() {
+        QTest::addColumn<bool>("borehole");
+        QTest::newRow("boreholes") << true;
+        QTest::newRow("line") << false;
+    }
+    void bridgesAreNoLevels() {
+        QFETCH(bool, borehole);
+        // The levels asked for: the colours of the list as the settings made it.
+        const auto asked = Computed(borehole, false);
+        const TPlotScene plain(asked->Sequence(), borehole, ColorBy::Level);
+        QSet<QRgb> levels;
+        for (int i = 0; i < plain.QuadripoleCount(); ++i)
+            levels.insert(plain.MarkerColor(i).rgb());
+
+        const auto optimized = Computed(borehole, true);
+        const std::vector<bool> bridges = optimized->Bridges();
+        const auto count = std::count(bridges.begin(), bridges.end(), true);
+        QVERIFY(count > 0);
+        TPlotScene scene(optimized->Sequence(), borehole, ColorBy::Level);
+        // Without the flags the bridges' separations pass for levels of their own.
+        QSet<QRgb> unflagged;
+        for (int i = 0; i < scene.QuadripoleCount(); ++i)
+            unflagged.insert(scene.MarkerColor(i).rgb());
+        QVERIFY(unflagged.size() > levels.size());
+
+        scene.SetBridges(bridges);
+        QSet<QRgb> asLevels;
+        for (int i = 0; i < scene.QuadripoleCount(); ++i) {
+            if (bridges[i]) {
+                QVERIFY(!levels.contains(scene.MarkerColor(i).rgb()));
+                QVERIFY(scene.MarkerText(i).endsWith("\nbridge added for the channels"));
+            } else {
+                asLevels.insert(scene.MarkerColor(i).rgb());
+            }
+        }
+        QCOMPARE(asLevels, levels);
+        QStringList legend;
+        for (const QGraphicsSimpleTextItem* text : TextsOf(scene, TPlotScene::kLegendPart))
+            legend << text->text();
+        QVERIFY2(legend.contains(QString("bridges added: %1").arg(count)),
+                 qPrintable(legend.join(" | ")));
+        // Other colourings keep the bridges' own colours and say nothing of them.
+        scene.SetColorBy(ColorBy::Injection);
+        const auto injectionLegend = TextsOf(scene, TPlotScene::kLegendPart);
+        QVERIFY(!injectionLegend.empty());
+        for (const QGraphicsSimpleTextItem* text : injectionLegend)
+            QVERIFY(!text->text().startsWith("bridges"));
+    }
+
+    // Every colouring of every kind, drawn as the window's export and the command line draw it
+    // at sizes from small to large: nothing of the legend or the axes reaches the picture's edge.
+    void legendsStayInsideThePicture() {
+        auto line = Layout(48, false, false);
+        auto grid = Layout(24, true, false);
+        for (int a = 1; a + 3 <= 48; ++a) Add(*line, {{a, a + 3, a + 1, a + 2}});
+        for (int a = 1; a + 5 <= 24; ++a) Add(*grid, {{a, a + 1, a + 4, a + 5}});
+        // Two lines of 12, 1 m apart: a plan view much wider than high.
+        auto flat = Layout(24, false, false);
+        for (int32_t e = 1; e <= 24; ++e)
+            flat->Cable.Electrodes[e] = Electrode{10.0f + 2.5f * static_cast<float>((e - 1) % 12),
+                                                  static_cast<float>((e - 1) / 12), 0.0f, e};
+        for (int a = 1; a + 3 <= 24; ++a) Add(*flat, {{a, a + 3, a + 1, a + 2}});
+        const auto holes = Computed(true, true);
+        struct Kind {
+            const TSequence* sequence;
+            bool borehole;
+            std::vector<bool> bridges;
+        };
+        const Kind kinds[] = {{line.get(), false, {}},
+                              {grid.get(), false, {}},
+                              {flat.get(), false, {}},
+                              {&holes->Sequence(), true, holes->Bridges()}};
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString png = dir.filePath("plot.png");
+        for (const Kind& kind : kinds)
+            for (const ColorBy c :
+                 {ColorBy::Level, ColorBy::K, ColorBy::Injection, ColorBy::Time}) {
+                TPlotScene scene(*kind.sequence, kind.borehole, c);
+                scene.SetBridges(kind.bridges);
+                const QRectF legend = scene.PartRect(TPlotScene::kLegendPart);
+                QVERIFY(!legend.isEmpty());
+                QVERIFY(scene.sceneRect().contains(legend));
+                for (const QSize size :
+                     {QSize(480, 300), QSize(626, 636), QSize(1000, 640), QSize(1600, 900)}) {
+                    const QString what = QString("kind %1, colour %2, %3x%4")
+                                             .arg(int(scene.Kind()))
+                                             .arg(int(c))
+                                             .arg(size.width())
+                                             .arg(size.height());
+                    QString error;
+                    QVERIFY2(RenderScene(scene, size, png, &error), qPrintable(error));
+                    QVERIFY2(!TouchesTheEdge(QImage(png), 2), qPrintable(what));
+                    // The window's view, fitted to the whole plot.
+                    TPlotView view;
+                    view.resize(size);
+                    view.SetPlotScene(&scene);
+                    view.show();
+                    QVERIFY(QTest::qWaitForWindowExposed(&view));
+                    QVERIFY2(!TouchesTheEdge(view.viewport()->grab().toImage(), 1),
+                             qPrintable("view, " + what));
+                }
+            }
+        // The resolution picture: its colour bar and labels inside as well.
+        TResolutionImage image;
+        for (int i = 0; i < 20; ++i) {
+            image.x.push_back(i % 10);
+            image.y.push_back(0.0);
+            image.depth.push_back(0.5 + i / 10);
+            image.sizeX.push_back(1.0);
+            image.sizeY.push_back(0.0);
+            image.sizeDepth.push_back(1.0);
+            image.value.push_back(i / 19.0);
+        }
+        for (const QSize size : {QSize(240, 160), QSize(640, 400)}) {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            {
+                QPainter painter(&picture);
+                PaintResolution(painter, picture.rect(), image);
+            }
+            QVERIFY2(!TouchesTheEdge(picture, 2), qPrintable(QString::number(size.width())));
+        }
+    }
+
+    void rulerThinsItsLabelsToWhatFits_data() {
+        QTest::addColumn<int>("electrodes");
+        QTest::addColumn<bool>("all");
+        QTest::newRow("12") << 12 << true;
+        QTest::newRow("48") << 48 << true;
+        QTest::newRow("1999") << 1999 << false;
+    }
+    void rulerThinsItsLabelsToWhatFits() {
+        QFETCH(int, electrodes);
+        QFETCH(bool, all);
+        auto s = Layout(electrodes, false, false);
+        TPlotScene scene(*s, false, ColorBy::Level);
+        std::vector<QRectF> labels;
+        QSet<QString> numbers;
+        for (const QGraphicsSimpleTextItem* text :
+             TextsOf(scene, TPlotScene::kElectrodeLabelPart)) {
+            labels.push_back(text->sceneBoundingRect());
+            numbers.insert(text->text());
+        }
+        std::sort(labels.begin(), labels.end(),
+                  [](const QRectF& l, const QRectF& r) { return l.left() < r.left(); });
+        for (size_t i = 1; i < labels.size(); ++i)
+            QVERIFY2(labels[i - 1].right() < labels[i].left(), qPrintable(QString::number(i)));
+        QVERIFY(numbers.contains("1"));
+        if (all) {
+            QCOMPARE(int(numbers.size()), electrodes);
+        } else {
+            // Round numbers, spread along the whole line.
+            QVERIFY(numbers.size() >= 10);
+            for (const QString& n : numbers) QVERIFY2(n == "1" || n.endsWith("0"), qPrintable(n));
+            int last = 0;
+            for (const QString& n : numbers) last = std::max(last, n.toInt());
+            QVERIFY2(last >= 1900, qPrintable(QString::number(last)));
+        }
+    }
+
+    // A spread of 24 moved by 6: four stations cover one position; no two bars of a row
+    // overlap, and the title stays clear of them.
+    void stationBarsKeepApart() {
+        auto s = Layout(42, false, false);
+        Add(*s, {{1, 4, 2, 3}});
+        TPlotScene scene(*s, false, ColorBy::Level);
+        std::vector<std::pair<double, double>> spans;
+        for (int k = 0; k < 6; ++k) spans.emplace_back(12.0 * k, 12.0 * k + 46.0);
+        scene.SetStations(spans);
+        std::vector<QRectF> bars;
+        QRectF title;
+        for (QGraphicsItem* item : scene.items()) {
+            if (item->toolTip().startsWith("Station")) bars.push_back(item->sceneBoundingRect());
+            if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+                text != nullptr && text->text().startsWith("Pseudosection"))
+                title = text->sceneBoundingRect();
+        }
+        QCOMPARE(int(bars.size()), 6);
+        for (size_t i = 0; i < bars.size(); ++i) {
+            QVERIFY(!bars[i].intersects(title));
+            for (size_t j = i + 1; j < bars.size(); ++j)
+                QVERIFY2(!bars[i].intersects(bars[j]), qPrintable(QString("%1 %2").arg(i).arg(j)));
+        }
     }
 
     void clickSelectsTheRowAndOutlinesTheInjection() {
