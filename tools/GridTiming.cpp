@@ -3,7 +3,9 @@
 // the peak memory of the process.
 // Usage: rovorad_gridtiming   (run with QT_QPA_PLATFORM=offscreen)
 
+#include <QAction>
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -16,6 +18,7 @@
 #include "platform/OperatingSystem.h"
 #include "ui/Main.h"
 #include "ui/NodeGridModel.h"
+#include "ui/NodeGridView.h"
 
 namespace {
 
@@ -49,7 +52,17 @@ int main(int argc, char** argv) {
         y.push_back((n * 13) % kNodes);
         z.push_back(0.0);
     }
-    frm.Session->SetElectrodes(numbers, x, y, z);
+    // Read from a sequence file with File > Open, as a user brings such a layout in.
+    const QTemporaryDir scratch;
+    const QString file = scratch.filePath("layout.txt");
+    {
+        TSurveySession layout;
+        if (!layout.SetElectrodes(numbers, x, y, z).ok ||
+            !layout.Save(file.toStdString(), 1, '\t', '.').ok)
+            return 1;
+    }
+    frm.ChooseOpenFile = [file](const QString&) { return file; };
+    frm.findChild<QAction*>("Open1")->trigger();
 
     frm.findChild<QToolButton*>("Next1Btn")->click();
     frm.findChild<QLineEdit*>("LineGridXTxt")->setText(QString::number(kNodes));
@@ -59,13 +72,13 @@ int main(int argc, char** argv) {
     frm.findChild<QLineEdit*>("XGridOffsetLblx")->setText("0");
     frm.findChild<QLineEdit*>("YZGridOffsetLblx")->setText("0");
 
-    TNodeGridModel& model = *frm.GridModel();
+    auto& model = *qobject_cast<TNodeGridModel*>(frm.findChild<TNodeGridView*>("StringGrid")->model());
     const double build = Seconds([&] {
         model.Reset(kNodes, kNodes, 0.0f, 1.0f, 0.0f, 1.0f, false);
         QApplication::processEvents();
     });
     const double fill = Seconds([&] {
-        const TPositionIndex index(frm.Sequence->Cable, false);
+        const TPositionIndex index(frm.Session().Sequence().Cable, false);
         model.Fill([&index](float x, float yz) { return index.Find(x, yz); });
         QApplication::processEvents();
     });
@@ -74,15 +87,17 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     });
     bool collected = false;
-    const double collect = Seconds([&] { collected = frm.RefreshGrid(); });
+    const double collect = Seconds([&] {
+        frm.findChild<QToolButton*>("VerifGridBtn")->click();
+        collected = frm.Session().Sequence().Cable.NbElectrodes == kElectrodes;
+    });
 
     std::printf("grid %d x %d nodes, %d electrodes\n", kNodes, kNodes, kElectrodes);
     std::printf("build (empty cells):           %.3f s\n", build);
     std::printf("fill from the electrode table: %.3f s\n", fill);
     std::printf("Next of the grid step (both):  %.3f s\n", step);
     std::printf("collect (RefreshGrid):         %.3f s, %d electrodes counted%s\n", collect,
-                frm.Sequence->Cable.NbElectrodes, collected ? "" : " (refused)");
+                frm.Session().Sequence().Cable.NbElectrodes, collected ? "" : " (refused)");
     std::printf("peak memory:                   %ld MB\n", PeakMegabytes());
-    frm.close();
-    return collected && frm.Sequence->Cable.NbElectrodes == kElectrodes ? 0 : 1;
+    return collected && frm.Session().Sequence().Cable.NbElectrodes == kElectrodes ? 0 : 1;
 }

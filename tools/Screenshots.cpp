@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -125,6 +127,40 @@ bool ShootPlot(const TSurveySession& session, int colorItem, const QDir& folder,
     return ok;
 }
 
+// Writes the electrodes to a scratch sequence file and opens it with File > Open, as a user
+// does; a question about unsaved work is answered with Discard.
+bool OpenLayout(TMainFrm& frm, const QTemporaryDir& scratch, const std::vector<int32_t>& numbers,
+                const std::vector<double>& x, const std::vector<double>& y) {
+    TSurveySession layout;
+    const std::vector<double> z(numbers.size(), 0.0);
+    const QString file = scratch.filePath(QString("layout-%1.txt").arg(numbers.size()));
+    if (!layout.SetElectrodes(numbers, x, y, z).ok ||
+        !layout.Save(file.toStdString(), 1, '\t', '.').ok)
+        return false;
+    frm.ChooseOpenFile = [file](const QString&) { return file; };
+    QTimer::singleShot(200, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            if (QAbstractButton* discard = box->button(QMessageBox::Discard)) discard->click();
+    });
+    frm.findChild<QAction*>("Open1")->trigger();
+    return frm.Session().ElectrodeCount() == static_cast<int32_t>(numbers.size());
+}
+
+// Checks exactly the levels first..last in the depth level dialog of a spacing's button.
+void CheckLevels(QDialog& dialog, int first, int last) {
+    auto* list = dialog.findChild<QListWidget*>("CheckListBox1");
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(i + 1 >= first && i + 1 <= last ? Qt::Checked
+                                                                     : Qt::Unchecked);
+}
+
+// Picks an item of a list of the window as the user does, running its handler.
+void Pick(TMainFrm& frm, const char* list, int index) {
+    auto* combo = frm.findChild<QComboBox*>(list);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,11 +180,11 @@ int main(int argc, char** argv) {
         y.push_back((n - 1) / 12);
         z.push_back(0.0);
     }
-    frm.Session->SetElectrodes(numbers, x, y, z);
-    frm.Session->SetSpacing(0, 1, {1, 2, 3, 4});
+    const QTemporaryDir scratch;
     frm.show();
     QApplication::processEvents();
-    bool ok = Save(frm, folder, "step1-type-of-measurement.png");
+    bool opened = OpenLayout(frm, scratch, numbers, x, y);
+    bool ok = opened && Save(frm, folder, "step1-type-of-measurement.png");
     Click(frm, "Next1Btn");
     ok &= Save(frm, folder, "step2-electrode-location.png");
     Click(frm, "Next2Btn");
@@ -160,6 +196,15 @@ int main(int argc, char** argv) {
                         dialog.reject();
                     });
     Click(frm, "New3Btn");
+    // The first spacing's levels 1 to 4, chosen in its level dialog.
+    const auto levels = [&](const char* button, int first, int last) {
+        return WithModal([&] { Click(frm, button); },
+                         [&](QDialog& dialog) {
+                             CheckLevels(dialog, first, last);
+                             dialog.findChild<QPushButton*>("BitBtn1")->click();
+                         });
+    };
+    ok &= levels("DepthLevel1Btn", 1, 4);
     ok &= Save(frm, folder, "step4-array-settings.png");
     std::printf("window %dx%d on a free area of %dx%d\n", frm.width(), frm.height(),
                 frm.screen()->availableGeometry().width(),
@@ -167,16 +212,13 @@ int main(int argc, char** argv) {
 
     // Levels too deep for two lines of 12: the statistics say why nothing was computed.
     {
-        const TSurveySettings before = frm.Session->Settings();
-        TSurveySettings deep = before;
-        deep.spacings[0].levels = {21, 22, 23, 24, 25, 26};
-        frm.Session->Apply(deep);
+        ok &= levels("DepthLevel1Btn", 21, 26);
         ok &= WithModal([&] { Click(frm, "ComputeBtn"); },
                         [&](QDialog& dialog) {
                             ok &= Save(dialog, folder, "statistics-empty-list.png");
                             dialog.reject();
                         });
-        frm.Session->Apply(before);
+        ok &= levels("DepthLevel1Btn", 1, 4);
     }
 
     {
@@ -189,19 +231,18 @@ int main(int argc, char** argv) {
     }
 
     // The depth levels of a second spacing of 3 x spacing.
-    frm.findChild<QComboBox*>("Spacing2CB")->setCurrentIndex(2);
-    frm.Spacing2CBChange();
-    frm.Session->SetSpacing(1, 3, {1, 2, 3, 4, 5});
+    Pick(frm, "Spacing2CB", 2);
     ok &= WithModal([&] { Click(frm, "DepthLevel2Btn"); },
                     [&](QDialog& dialog) {
+                        CheckLevels(dialog, 1, 5);
                         ok &= Save(dialog, folder, "depth-levels.png");
                         dialog.findChild<QPushButton*>("BitBtn1")->click();
                     });
 
     // Compute with the statistics (durations at 2.5 s per injection), then the main window as it
     // stands after it.
+    // Compute stores what the edit shows.
     frm.findChild<QLineEdit*>("InjectionTimeEdt")->setText("2.5");
-    frm.InjectionTimeEdtExit();
     ok &= WithModal([&] { Click(frm, "ComputeBtn"); },
                     [&](QDialog& dialog) {
                         ok &= Save(dialog, folder, "statistics.png");
@@ -239,8 +280,7 @@ int main(int argc, char** argv) {
 
     // Wenner appended to the dipole-dipole list, with the reciprocals and a |k| limit of 100 m:
     // the statistics of the scheduled list and the line of what the operations did.
-    frm.findChild<QComboBox*>("ArrayTypeList")->setCurrentIndex(kWenner);
-    frm.ArrayTypeListChange();
+    Pick(frm, "ArrayTypeList", kWenner);
     frm.findChild<QAbstractButton*>("AppendCb")->setChecked(true);
     frm.findChild<QAbstractButton*>("ReciprocalsCb")->setChecked(true);
     frm.findChild<QLineEdit*>("MaxKEdt")->setText("100");
@@ -256,12 +296,17 @@ int main(int argc, char** argv) {
 
     // Multiple gradient rolled along: a spread of 24 electrodes on a line moved by 6 over 4
     // stations; the statistics with the survey total, the panel, and the plot of the line.
-    frm.findChild<QComboBox*>("ArrayTypeList")->setCurrentIndex(kMultipleGradient);
-    frm.ArrayTypeListChange();
+    // A line of 24 electrodes 2.5 m apart, opened and walked to the array step.
+    {
+        std::vector<double> along, across(24, 0.0);
+        for (int32_t n = 1; n <= 24; ++n) along.push_back(2.5 * (n - 1));
+        ok &= OpenLayout(frm, scratch, numbers, along, across);
+        for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) Click(frm, button);
+    }
+    Pick(frm, "ArrayTypeList", kMultipleGradient);
     {
         auto* roll = frm.findChild<QGroupBox*>("RollAlongGb");
         roll->setChecked(true);
-        ok &= frm.Session->SetLine(24, 2.5).ok;
         roll->findChild<QSpinBox*>("RollSpreadSpn")->setValue(24);
         roll->findChild<QSpinBox*>("RollStepSpn")->setValue(6);
         roll->findChild<QSpinBox*>("RollStationsSpn")->setValue(4);
@@ -278,15 +323,15 @@ int main(int argc, char** argv) {
                         });
         roll->setChecked(false);
     }
-    frm.findChild<QComboBox*>("ArrayTypeList")->setCurrentIndex(kWenner);
-    frm.ArrayTypeListChange();
+    Pick(frm, "ArrayTypeList", kWenner);
 
     // The list on hand written for pyGIMLi and imported back: the statistics of the imported
     // list as scheduled, then the array step showing its electrodes.
     {
-        const QTemporaryDir scratch;
         const QString scheme = scratch.filePath("line.shm");
-        ok &= frm.Session->Export(scheme.toStdString(), TInteropFormat::Pygimli, {}).ok;
+        TSurveySession copy;
+        copy.Restore(frm.Session().Snapshot());
+        ok &= copy.Export(scheme.toStdString(), TInteropFormat::Pygimli, {}).ok;
         frm.ChooseImportFile = [scheme](const QString&) { return scheme; };
         ok &= WithModal([&] { frm.findChild<QAction*>("Import1")->trigger(); },
                         [&](QDialog& dialog) {

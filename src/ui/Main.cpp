@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -13,63 +11,52 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
-#include <QItemSelectionModel>
 #include <QKeySequence>
-#include <QProgressDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
-#include <cmath>
-#include <initializer_list>
-#include <limits>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/NumberFormat.h"
 #include "platform/Platform.h"
-#include "session/ArrayCatalog.h"
 #include "session/SurveySession.h"
 #include "ui/About.h"
 #include "ui/ApplicationIcon.h"
-#include "ui/Editlevel.h"
+#include "ui/ArrayPanel.h"
+#include "ui/Designdlg.h"
 #include "ui/Editsequence.h"
-#include "ui/Guarded.h"
 #include "ui/FileMessage.h"
+#include "ui/GridDefinitionBox.h"
+#include "ui/Guarded.h"
 #include "ui/HelpLauncher.h"
-#include "ui/Incgrid.h"
 #include "ui/Links.h"
-#include "ui/ListOptionsBox.h"
-#include "ui/RollAlongBox.h"
-#include "ui/NodeGridDelegate.h"
+#include "ui/NodeGridController.h"
 #include "ui/NodeGridModel.h"
 #include "ui/NodeGridView.h"
+#include "ui/PanelParts.h"
 #include "ui/Saveas.h"
-#include "ui/SurveyCommand.h"
 #include "ui/ScreenFit.h"
-#include "ui/UpDown.h"
-#include "ui/Designdlg.h"
+#include "ui/SurveyCommand.h"
 #include "ui/Viewcomputed.h"
 #include "ui/WindowMemory.h"
+
+using panelparts::EnableChildren;
+using panelparts::StepButton;
 
 namespace {
 
@@ -91,146 +78,13 @@ bool HasPotentialRemote(const TSequence& sequence) {
     return false;
 }
 
-// %1 is the channel count set in the array panel.
-constexpr const char* kPolePoleMessage = QT_TRANSLATE_NOOP(
-    "TMainFrm",
-    "In case of a Pole-Pole type array, you\u2019ll have to link the plugs <2> - <5> - <8> and "
-    "<11> together to be able to measure simultaneously with the %1 channels.");
-
-// The captions of the array type lists, translated where the lists are filled.
-const char* const kSurfaceArrayTypes[] = {QT_TRANSLATE_NOOP("TMainFrm", "complete pole-pole"),
-                                          QT_TRANSLATE_NOOP("TMainFrm", "cross-diagonal pole-pole"),
-                                          QT_TRANSLATE_NOOP("TMainFrm", "dipole-dipole"),
-                                          QT_TRANSLATE_NOOP("TMainFrm", "dipole-dipole equatorial"),
-                                          QT_TRANSLATE_NOOP("TMainFrm", "pole-dipole forward"),
-                                          QT_TRANSLATE_NOOP("TMainFrm", "pole-dipole reverse"),
-                                          QT_TRANSLATE_NOOP("TMainFrm", "Wenner"),
-                                          QT_TRANSLATE_NOOP("TMainFrm", "Wenner-Schlumberger"),
-                                          QT_TRANSLATE_NOOP("TMainFrm", "Schlumberger reciprocal"),
-                                          QT_TRANSLATE_NOOP("TMainFrm", "multiple gradient"),
-                                          QT_TRANSLATE_NOOP("TMainFrm", "Wenner beta"),
-                                          QT_TRANSLATE_NOOP("TMainFrm", "Wenner gamma")};
-const char* const kBoreholeArrayTypes[] = {
-    QT_TRANSLATE_NOOP("TMainFrm", "dipole-dipole equatorial"),
-    QT_TRANSLATE_NOOP("TMainFrm", "dipole-dipole diagonal")};
-
-// A flat step button; "Next" buttons carry their arrow to the right of the caption.
-QToolButton* StepButton(const QString& name, const QString& caption, bool next, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setIcon(
-        parent->style()->standardIcon(next ? QStyle::SP_ArrowRight : QStyle::SP_ArrowLeft));
-    if (next) button->setLayoutDirection(Qt::RightToLeft);
-    return button;
-}
-
-QLabel* Label(const QString& name, const QString& caption, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QLineEdit* Edit(const QString& name, const QString& text, QWidget* parent) {
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-// A sunken, centred value display.
-QLabel* ValueDisplay(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = Label(name, text, parent);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-QFrame* Panel(const QString& name, QFrame::Shadow shadow, QWidget* parent) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
-    panel->setFrameShape(shadow == QFrame::Plain ? QFrame::NoFrame : QFrame::StyledPanel);
-    panel->setFrameShadow(shadow);
-    return panel;
-}
-
-// The widgets of one axis's row in step 2: spacing, offset and size, each with one label per axis
-// letter sharing the place (the second row carries both the Y and the Z captions).
-struct AxisRow {
-    std::vector<QLabel*> spacingLabels;
-    std::vector<QLabel*> offsetLabels;
-    std::vector<QLabel*> sizeLabels;
-    QLineEdit* spacing = nullptr;
-    QLineEdit* offset = nullptr;
-    QLineEdit* size = nullptr;
-    TUpDown* upDown = nullptr;
-};
-
-// Object names of one axis letter's three labels.
-struct AxisLabelNames {
-    const char* axis;
-    const char* spacing;
-    const char* offset;
-    const char* size;
-};
-
-// Object names of a row's three edits.
-struct AxisEditNames {
-    const char* spacing;
-    const char* offset;
-    const char* size;
-};
-
-// Builds one row of step 2 into `layout` (columns 0-1 spacing, 3-4 offset, 6-8 size with its
-// up-down) below the layout's group box.
-AxisRow BuildAxisRow(QGridLayout* layout, int row, std::initializer_list<AxisLabelNames> axes,
-                     const AxisEditNames& edits, const char* upDownName) {
-    QWidget* box = layout->parentWidget();
-    AxisRow built;
-    for (const AxisLabelNames& names : axes) {
-        const QString axis = QString::fromLatin1(names.axis);
-        built.spacingLabels.push_back(
-            Label(names.spacing, TMainFrm::tr("%1 grid spacing  :").arg(axis), box));
-        built.offsetLabels.push_back(
-            Label(names.offset, TMainFrm::tr("%1 grid offset  :").arg(axis), box));
-        built.sizeLabels.push_back(
-            Label(names.size, TMainFrm::tr("%1 grid size :").arg(axis), box));
-        layout->addWidget(built.spacingLabels.back(), row, 0);
-        layout->addWidget(built.offsetLabels.back(), row, 3);
-        layout->addWidget(built.sizeLabels.back(), row, 6);
-    }
-    built.spacing = Edit(edits.spacing, "1", box);
-    built.offset = Edit(edits.offset, "0", box);
-    built.size = Edit(edits.size, "1", box);
-    built.size->setMaxLength(4);
-    built.spacing->setFixedWidth(80);
-    built.offset->setFixedWidth(80);
-    built.size->setFixedWidth(52);
-    built.upDown = new TUpDown(built.size, 1, kMaxNodesPerAxis, 1, true, box);
-    built.upDown->setObjectName(upDownName);
-    layout->addWidget(built.spacing, row, 1);
-    layout->addWidget(built.offset, row, 4);
-    layout->addWidget(built.size, row, 7);
-    layout->addWidget(built.upDown, row, 8);
-    return built;
-}
-
-// The text's trimmed integer, 0 when it is none.
-int32_t TrimmedNumber(const QString& text) {
-    int32_t value = 0;
-    const std::string bytes = text.toStdString();
-    return numfmt::ParseInteger(numfmt::Trim(bytes), value) ? value : 0;
-}
-
 // A command of the window as the handler of a connection or a callback: it runs guarded, so
 // that an exception it throws is shown and never crosses the toolkit's event delivery.
 auto Command(TMainFrm* frm, void (TMainFrm::*method)()) {
     return ui::Guarded([frm, method] { (frm->*method)(); });
 }
 
-// The folder of a chosen file, ending with '/', as LastFolder keeps it.
+// The folder of a chosen file, ending with '/', as the window keeps it.
 QString FolderOf(const QString& fileName) {
     return QFileInfo(fileName).absolutePath() + "/";
 }
@@ -242,7 +96,7 @@ std::string LocalFileName(const QString& fileName) {
 
 }  // namespace
 
-TMainFrm::TMainFrm() : QMainWindow(nullptr) {
+TMainFrm::TMainFrm() : QMainWindow(nullptr), session_(std::make_unique<TSurveySession>()) {
     setObjectName("MainFrm");
     setWindowTitle(tr("Dedorov III"));
 
@@ -273,67 +127,40 @@ TMainFrm::TMainFrm() : QMainWindow(nullptr) {
     gridHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* gridLayout = new QVBoxLayout(gridHost);
     gridLayout->setContentsMargins(0, 0, 0, 0);
-    Session = std::make_unique<TSurveySession>();
-    Sequence = &Session->Sequence();
-    gridModel_ = new TNodeGridModel(Session->Grid(), this);
+    gridModel_ = new TNodeGridModel(session_->Grid(), this);
     StringGrid = new TNodeGridView(gridHost);
     StringGrid->setObjectName("StringGrid");
     StringGrid->setModel(gridModel_);
     StringGrid->SetCornerText(gridModel_->Text(0, 0));
     gridLayout->addWidget(StringGrid);
+    gridController_ = new TNodeGridController(
+        *session_, StringGrid, gridModel_, this,
+        [this](const QString& text, bool follows) { Record(text, follows); },
+        [this](int32_t count) { ShowCount(count); });
+    connect(gridModel_, &QAbstractItemModel::dataChanged, this, [this] { MarkChanged(); });
+    arrayPanel_ = new TArrayPanel(
+        *session_, [this](const TSurveySettings& settings) { return ApplySettings(settings); },
+        this);
+    connect(arrayPanel_, &TArrayPanel::ComputeClicked, this,
+            Command(this, &TMainFrm::ComputeBtnClick));
+    connect(arrayPanel_, &TArrayPanel::ViewClicked, this, Command(this, &TMainFrm::ViewBtnClick));
+    connect(arrayPanel_, &TArrayPanel::SaveClicked, this, Command(this, &TMainFrm::Saveas1Click));
     middle->addWidget(gridHost, 1);
-    middle->addWidget(BuildQuadripolePanel());
+    middle->addWidget(arrayPanel_);
     layout->addLayout(middle, 1);
     layout->addWidget(BuildBottomPanel());
     // On a small or scaled screen the window may be smaller than its panels: they scroll.
     setCentralWidget(screenfit::Scrolling(central, this));
 
-    // The grid's callbacks come from inside its event handlers: each runs guarded too.
-    StringGrid->Delegate()->beforeOpen = ui::Guarded(
-        [this](const QModelIndex& index, const QString& text) -> std::optional<QString> {
-            const QString shown = StringGridGetEditText(index.column() + 1, index.row() + 1, text);
-            if (checkMovedCurrent_) return std::nullopt;
-            return shown;
-        });
-    StringGrid->Delegate()->afterEnter = ui::Guarded([this] { StringGridKeyUp(13); });
-    StringGrid->onEnterKey = ui::Guarded([this] { StringGridKeyUp(13); });
-    StringGrid->onMouseDown = Command(this, &TMainFrm::StringGridMouseDown);
-    StringGrid->onMouseMove = Command(this, &TMainFrm::StringGridMouseMove);
-    StringGrid->onClick = Command(this, &TMainFrm::StringGridClick);
-    StringGrid->onMouseUp = Command(this, &TMainFrm::StringGridMouseUp);
-    StringGrid->onRowMoved = ui::Guarded([this](int from, int to) {
-        gridModel_->MoveRow(from, to);
-        StringGridRowMoved(from, to);
-    });
-    // The count label follows every change of the cells: typing, the grid function, Clear.
-    const auto countCells = ui::Guarded([this] {
-        if (StringGrid->isVisibleTo(this)) ShowCount(Session->Grid().CountShown());
-    });
-    connect(gridModel_, &QAbstractItemModel::dataChanged, this, countCells);
-    connect(gridModel_, &QAbstractItemModel::dataChanged, this, [this] { MarkChanged(); });
-    connect(gridModel_, &QAbstractItemModel::modelReset, this, countCells);
-    // The grid function from the keyboard: Shift+arrows select, Ctrl+G numbers or empties.
-    auto* gridFunction = new QAction(tr("Grid function..."), StringGrid);
-    gridFunction->setObjectName("GridFunction1");
-    gridFunction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    gridFunction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(gridFunction, &QAction::triggered, this, [this] { GridFunctionKey(); });
-    StringGrid->addAction(gridFunction);
-    StringGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    StringGrid->onColumnMoved = ui::Guarded([this](int from, int to) {
-        gridModel_->MoveColumn(from, to);
-        StringGridColumnMoved(from, to);
-    });
-
     // The design size, taller when the array panel needs it, within the screen's free area and
     // on it; then the last session's folder, channel count, time per injection and geometry.
-    const QWidget* panelContent = QuadripolePanel1->findChild<QWidget*>("QuadripoleContent");
+    const QWidget* panelContent = arrayPanel_->findChild<QWidget*>("QuadripoleContent");
     const int panelHeight = TopPanel->height() + BottomPanel->height() +
                             menuBar()->sizeHint().height() + panelContent->sizeHint().height();
     screenfit::ResizeAndCentre(this, QSize(994, std::max(760, panelHeight)));
     RestoreMemory();
     // The survey as the window starts: nothing to save, nothing to undo.
-    recorded_ = Session->Snapshot();
+    recorded_ = session_->Snapshot();
     saved_ = recorded_;
 
     // The program's icon, unless the application already carries one; the About box shows it.
@@ -448,18 +275,21 @@ void TMainFrm::BuildMenu() {
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName("Voir1");
     QAction* helpTopics =
-        help->addAction(tr("Help &topics"), this, Command(this, &TMainFrm::Rubriquedaide1Click));
+        help->addAction(tr("Help &topics"), this, Command(this, &TMainFrm::ShowHelp));
     helpTopics->setObjectName("Rubriquedaide1");
     helpTopics->setShortcut(QKeySequence(Qt::Key_F1));
     help->addSeparator()->setObjectName("N1");
     QMenu* web = help->addMenu(tr("Viro Rizoruduzer on the web"));
     web->setObjectName("ZuviRodudoravuvontheweb1");
     web->menuAction()->setObjectName("ZuviRodudoravuvontheweb1Action");
-    web->addAction(tr("Home page"), this, Command(this, &TMainFrm::Homepage1Click))
+    web->addAction(tr("Home page"), this,
+                   ui::Guarded([] { platform::OpenDocument(links::kHomePage); }))
         ->setObjectName("Homepage1");
-    web->addAction(tr("Product support"), this, Command(this, &TMainFrm::Productsupport1Click))
+    web->addAction(tr("Product support"), this,
+                   ui::Guarded([] { platform::OpenDocument(links::kSupportPage); }))
         ->setObjectName("Productsupport1");
-    web->addAction(tr("Last update"), this, Command(this, &TMainFrm::Lastupdate1Click))
+    web->addAction(tr("Last update"), this,
+                   ui::Guarded([] { platform::OpenDocument(links::kDownloadPage); }))
         ->setObjectName("Lastupdate1");
     help->addSeparator()->setObjectName("N2");
     help->addAction(tr("&About"), this, Command(this, &TMainFrm::Apropos1Click))
@@ -467,7 +297,7 @@ void TMainFrm::BuildMenu() {
 }
 
 QWidget* TMainFrm::BuildTopPanel() {
-    TopPanel = Panel("TopPanel", QFrame::Sunken, this);
+    TopPanel = panelparts::Panel("TopPanel", QFrame::Sunken, this);
     TopPanel->setFixedHeight(105);
     auto* top = new QHBoxLayout(TopPanel);
     top->setContentsMargins(4, 2, 4, 4);
@@ -495,57 +325,20 @@ QWidget* TMainFrm::BuildTopPanel() {
                 }));
     connect(Next1Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Next1BtnClick));
 
-    ElectrodeLocationGb = new QGroupBox(tr("Electrode location"), TopPanel);
-    ElectrodeLocationGb->setObjectName("ElectrodeLocationGb");
-    ElectrodeLocationGb->setFixedWidth(640);
-    auto* location = new QGridLayout(ElectrodeLocationGb);
-    location->setContentsMargins(8, 2, 8, 2);
-    location->setVerticalSpacing(1);
-    location->setHorizontalSpacing(6);
-    const AxisRow xRow =
-        BuildAxisRow(location, 0, {{"X", "XGridSpacingLbl", "Label1", "XGridSizeLbl"}},
-                     {"XGridSpacingLblx", "XGridOffsetLblx", "LineGridXTxt"}, "LineGridXUD");
-    XGridSpacingLbl = xRow.spacingLabels[0];
-    Label1 = xRow.offsetLabels[0];
-    XGridSizeLbl = xRow.sizeLabels[0];
-    XGridSpacingLblx = xRow.spacing;
-    XGridOffsetLblx = xRow.offset;
-    LineGridXTxt = xRow.size;
-    LineGridXUD = xRow.upDown;
-    // The second axis: Y and Z labels share their places; the measurement type shows one set.
-    const AxisRow yzRow =
-        BuildAxisRow(location, 1,
-                     {{"Y", "YGridSpacingLbl", "YGridOffsetLbl", "YGridSizeLbl"},
-                      {"Z", "ZGridSpacingLbl", "ZGridOffsetLbl", "ZGridSizeLbl"}},
-                     {"YZGridSpacingLblx", "YZGridOffsetLblx", "LineGridYZTxt"}, "LineGridYZUD");
-    YGridSpacingLbl = yzRow.spacingLabels[0];
-    YGridOffsetLbl = yzRow.offsetLabels[0];
-    YGridSizeLbl = yzRow.sizeLabels[0];
-    ZGridSpacingLbl = yzRow.spacingLabels[1];
-    ZGridOffsetLbl = yzRow.offsetLabels[1];
-    ZGridSizeLbl = yzRow.sizeLabels[1];
-    YZGridSpacingLblx = yzRow.spacing;
-    YZGridOffsetLblx = yzRow.offset;
-    LineGridYZTxt = yzRow.size;
-    LineGridYZUD = yzRow.upDown;
-    for (QLabel* z : {ZGridSpacingLbl, ZGridOffsetLbl, ZGridSizeLbl}) z->setVisible(false);
-    location->setColumnMinimumWidth(2, 12);
-    location->setColumnMinimumWidth(5, 12);
-    location->setColumnStretch(9, 1);
-    Previous2Btn = StepButton("Previous2Btn", tr("Previous"), false, ElectrodeLocationGb);
-    Next2Btn = StepButton("Next2Btn", tr("Next"), true, ElectrodeLocationGb);
-    location->addWidget(Previous2Btn, 2, 0, Qt::AlignLeft);
-    location->addWidget(Next2Btn, 2, 7, 1, 3, Qt::AlignRight);
-    connect(Previous2Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Previous2BtnClick));
-    connect(Next2Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Next2BtnClick));
+    definitionBox_ = new TGridDefinitionBox(TopPanel);
+    connect(definitionBox_, &TGridDefinitionBox::PreviousClicked, this,
+            Command(this, &TMainFrm::Previous2BtnClick));
+    connect(definitionBox_, &TGridDefinitionBox::NextClicked, this,
+            Command(this, &TMainFrm::Next2BtnClick));
 
     top->addWidget(TypeOfMeasurementGb);
-    top->addWidget(ElectrodeLocationGb);
+    top->addWidget(definitionBox_);
     top->addStretch(1);
     return TopPanel;
 }
 
 QWidget* TMainFrm::BuildBottomPanel() {
+    using panelparts::Panel;
     BottomPanel = Panel("BottomPanel", QFrame::Plain, this);
     BottomPanel->setFixedHeight(28);
     auto* bottom = new QHBoxLayout(BottomPanel);
@@ -556,250 +349,58 @@ QWidget* TMainFrm::BuildBottomPanel() {
     auto* coordinates = new QHBoxLayout(CoordinatePanel);
     coordinates->setContentsMargins(1, 1, 1, 1);
     coordinates->setSpacing(0);
-    Panel1 = Panel("Panel1", QFrame::Plain, CoordinatePanel);
-    auto* left = new QHBoxLayout(Panel1);
+    QFrame* panel1 = Panel("Panel1", QFrame::Plain, CoordinatePanel);
+    auto* left = new QHBoxLayout(panel1);
     left->setContentsMargins(2, 0, 2, 0);
     left->setSpacing(6);
-    Previous3Btn = StepButton("Previous3Btn", tr("Previous"), false, Panel1);
-    VerifGridBtn = new QToolButton(Panel1);
-    VerifGridBtn->setObjectName("VerifGridBtn");
-    VerifGridBtn->setText(tr("Refresh"));
-    VerifGridBtn->setAutoRaise(true);
-    VerifGridBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    VerifGridBtn->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    ClearBtn = new QToolButton(Panel1);
-    ClearBtn->setObjectName("ClearBtn");
-    ClearBtn->setText(tr("Clear"));
-    ClearBtn->setAutoRaise(true);
-    ClearBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ClearBtn->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    NbNodesLbl = Label("NbNodesLbl", tr("Nb Nodes :"), Panel1);
-    NbNodesLblx = ValueDisplay("NbNodesLblx", "0", Panel1);
+    QToolButton* previous3 = StepButton("Previous3Btn", tr("Previous"), false, panel1);
+    // Refresh and Clear: flat buttons with their icon beside the caption.
+    const auto tool = [panel1](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+        auto* button = new QToolButton(panel1);
+        button->setObjectName(name);
+        button->setText(caption);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(panel1->style()->standardIcon(icon));
+        return button;
+    };
+    QToolButton* refresh = tool("VerifGridBtn", tr("Refresh"), QStyle::SP_BrowserReload);
+    QToolButton* clear = tool("ClearBtn", tr("Clear"), QStyle::SP_DialogResetButton);
+    QLabel* countLabel = panelparts::Label("NbNodesLbl", tr("Nb Nodes :"), panel1);
+    NbNodesLblx = panelparts::ValueDisplay("NbNodesLblx", "0", panel1);
     NbNodesLblx->setFixedWidth(60);
-    left->addWidget(Previous3Btn);
+    left->addWidget(previous3);
     left->addSpacing(20);
-    left->addWidget(VerifGridBtn);
-    left->addWidget(ClearBtn);
+    left->addWidget(refresh);
+    left->addWidget(clear);
     left->addSpacing(20);
-    left->addWidget(NbNodesLbl);
+    left->addWidget(countLabel);
     left->addWidget(NbNodesLblx);
     left->addStretch(1);
-    Panel2 = Panel("Panel2", QFrame::Plain, CoordinatePanel);
-    Panel2->setFixedWidth(89);
-    auto* right = new QHBoxLayout(Panel2);
+    QFrame* panel2 = Panel("Panel2", QFrame::Plain, CoordinatePanel);
+    panel2->setFixedWidth(89);
+    auto* right = new QHBoxLayout(panel2);
     right->setContentsMargins(0, 0, 2, 0);
-    New3Btn = StepButton("New3Btn", tr("Next"), true, Panel2);
-    right->addWidget(New3Btn, 0, Qt::AlignRight);
-    coordinates->addWidget(Panel1, 1);
-    coordinates->addWidget(Panel2);
-    connect(Previous3Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Previous3BtnClick));
-    connect(VerifGridBtn, &QToolButton::clicked, this, Command(this, &TMainFrm::VerifGridBtnClick));
-    connect(ClearBtn, &QToolButton::clicked, this, Command(this, &TMainFrm::ClearBtnClick));
-    connect(New3Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::New3BtnClick));
+    QToolButton* next3 = StepButton("New3Btn", tr("Next"), true, panel2);
+    right->addWidget(next3, 0, Qt::AlignRight);
+    coordinates->addWidget(panel1, 1);
+    coordinates->addWidget(panel2);
+    connect(previous3, &QToolButton::clicked, this, Command(this, &TMainFrm::Previous3BtnClick));
+    connect(refresh, &QToolButton::clicked, this, ui::Guarded([this] { gridController_->Refresh(); }));
+    connect(clear, &QToolButton::clicked, this, Command(this, &TMainFrm::ClearBtnClick));
+    connect(next3, &QToolButton::clicked, this, Command(this, &TMainFrm::New3BtnClick));
 
     QuadripolePanel2 = Panel("QuadripolePanel2", QFrame::Plain, BottomPanel);
-    QuadripolePanel2->setFixedWidth(QuadripolePanel1->width());
+    QuadripolePanel2->setFixedWidth(arrayPanel_->width());
     auto* fourth = new QHBoxLayout(QuadripolePanel2);
     fourth->setContentsMargins(2, 0, 2, 0);
-    Previous4Btn = StepButton("Previous4Btn", tr("Previous"), false, QuadripolePanel2);
-    fourth->addWidget(Previous4Btn, 0, Qt::AlignLeft);
-    connect(Previous4Btn, &QToolButton::clicked, this, Command(this, &TMainFrm::Previous4BtnClick));
+    QToolButton* previous4 = StepButton("Previous4Btn", tr("Previous"), false, QuadripolePanel2);
+    fourth->addWidget(previous4, 0, Qt::AlignLeft);
+    connect(previous4, &QToolButton::clicked, this, Command(this, &TMainFrm::Previous4BtnClick));
 
     bottom->addWidget(CoordinatePanel, 1);
     bottom->addWidget(QuadripolePanel2);
     return BottomPanel;
-}
-
-QWidget* TMainFrm::BuildQuadripolePanel() {
-    QuadripolePanel1 = Panel("QuadripolePanel1", QFrame::Sunken, this);
-    // The controls scroll inside the panel when the window is lower than they need.
-    auto* content = new QWidget;
-    content->setObjectName("QuadripoleContent");
-    auto* outer = new QVBoxLayout(QuadripolePanel1);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QScrollArea* scroll = screenfit::Scrolling(content, QuadripolePanel1, true);
-    outer->addWidget(scroll);
-    auto* panel = new QVBoxLayout(content);
-    panel->setContentsMargins(6, 6, 6, 6);
-    // Tight enough for the ticked roll-along box to fit within the window's height.
-    panel->setSpacing(4);
-
-    ArrayTypeLbl = Label("ArrayTypeLbl", tr("Type of array :"), QuadripolePanel1);
-    ArrayTypeList = new QComboBox(QuadripolePanel1);
-    ArrayTypeList->setObjectName("ArrayTypeList");
-    for (const char* text : kSurfaceArrayTypes) ArrayTypeList->addItem(tr(text));
-    ArrayTypeList->setCurrentIndex(-1);
-    BoreholeArrayTypeList = new QComboBox(QuadripolePanel1);
-    BoreholeArrayTypeList->setObjectName("BoreholeArrayTypeList");
-    for (const char* text : kBoreholeArrayTypes) BoreholeArrayTypeList->addItem(tr(text));
-    BoreholeArrayTypeList->setCurrentIndex(-1);
-    BoreholeArrayTypeList->setVisible(false);
-    connect(ArrayTypeList, &QComboBox::activated, this,
-            Command(this, &TMainFrm::ArrayTypeListChange));
-    connect(BoreholeArrayTypeList, &QComboBox::activated, this,
-            Command(this, &TMainFrm::BoreholeArrayTypeListChange));
-    panel->addWidget(ArrayTypeLbl);
-    panel->addWidget(ArrayTypeList);
-    panel->addWidget(BoreholeArrayTypeList);
-
-    const char* boxNames[kNbSpacings] = {"FirstSpacingGb", "SecondSpacingGb", "ThirdSpacingGb"};
-    const char* boxTitles[kNbSpacings] = {QT_TR_NOOP("First spacing"), QT_TR_NOOP("Second spacing"),
-                                          QT_TR_NOOP("Third spacing")};
-    const char* labelNames[kNbSpacings] = {"Label2", "Label9", "Label11"};
-    const char* labelTexts[kNbSpacings] = {QT_TR_NOOP("Level  :"), QT_TR_NOOP("Level :"),
-                                           QT_TR_NOOP("Level :")};
-    QGroupBox* boxes[kNbSpacings] = {};
-    for (int k = 0; k < kNbSpacings; ++k) {
-        boxes[k] = new QGroupBox(tr(boxTitles[k]), QuadripolePanel1);
-        boxes[k]->setObjectName(boxNames[k]);
-        auto* grid = new QGridLayout(boxes[k]);
-        grid->setContentsMargins(6, 4, 6, 4);
-        grid->setVerticalSpacing(4);
-        int row = 0;
-        if (k > 0) {
-            auto* list = new QComboBox(boxes[k]);
-            list->setObjectName(k == 1 ? "Spacing2CB" : "Spacing3CB");
-            list->addItem(tr("Not used"));
-            grid->addWidget(list, row++, 0, 1, 3);
-            (k == 1 ? Spacing2CB : Spacing3CB) = list;
-        }
-        grid->addWidget(Label(labelNames[k], tr(labelTexts[k]), boxes[k]), row, 0);
-        DepthLevelTxt[k] = ValueDisplay(QString("DepthLevel%1Txt").arg(k + 1), "0", boxes[k]);
-        DepthLevelTxt[k]->setFixedWidth(50);
-        grid->addWidget(DepthLevelTxt[k], row, 1);
-        DepthLevelBtn[k] = new QToolButton(boxes[k]);
-        DepthLevelBtn[k]->setObjectName(QString("DepthLevel%1Btn").arg(k + 1));
-        DepthLevelBtn[k]->setAutoRaise(true);
-        DepthLevelBtn[k]->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-        DepthLevelBtn[k]->setProperty("tag", k);
-        DepthLevelBtn[k]->setEnabled(k == 0);
-        grid->addWidget(DepthLevelBtn[k], row, 2, Qt::AlignRight);
-        QToolButton* button = DepthLevelBtn[k];
-        connect(button, &QToolButton::clicked, this,
-                ui::Guarded([this, button] { DepthLevelBtnClick(button); }));
-        panel->addWidget(boxes[k]);
-    }
-    FirstSpacingGb = boxes[0];
-    SecondSpacingGb = boxes[1];
-    ThirdSpacingGb = boxes[2];
-    connect(Spacing2CB, &QComboBox::activated, this, Command(this, &TMainFrm::Spacing2CBChange));
-    connect(Spacing3CB, &QComboBox::activated, this, Command(this, &TMainFrm::Spacing3CBChange));
-
-    GroupBox1 = new QGroupBox(tr("Multi-channel optimization"), QuadripolePanel1);
-    GroupBox1->setObjectName("GroupBox1");
-    auto* multiChannel = new QVBoxLayout(GroupBox1);
-    multiChannel->setContentsMargins(6, 4, 6, 4);
-    auto* channels = new QHBoxLayout;
-    multiChannel->addLayout(channels);
-    channels->addWidget(Label("NbChannelLbl", tr("Nb channel  :"), GroupBox1));
-    ChannelEdn = Edit("ChannelEdn", "10", GroupBox1);
-    ChannelEdn->setMaxLength(2);
-    ChannelEdn->setFixedWidth(36);
-    ChannelEdn->installEventFilter(this);
-    ChannelEdnUpDown = new TUpDown(ChannelEdn, 1, kMaxChannels, 10, false, GroupBox1);
-    ChannelEdnUpDown->setObjectName("ChannelEdnUpDown");
-    ChannelEdnUpDown->setFixedHeight(24);
-    ChannelEdnUpDown->onChanging = ui::Guarded([this] { ChannelEdnUpDownChanging(); });
-    channels->addWidget(ChannelEdn);
-    channels->addWidget(ChannelEdnUpDown);
-    channels->addStretch(1);
-    // The time one injection takes in the field, for the estimated durations of the statistics.
-    // The caption on a line of its own: the panel is too narrow for it beside the edit.
-    multiChannel->addWidget(Label("InjectionTimeLbl", tr("Time per injection (s) :"), GroupBox1));
-    auto* timing = new QHBoxLayout;
-    multiChannel->addLayout(timing);
-    InjectionTimeEdt = Edit("InjectionTimeEdt", "2", GroupBox1);
-    InjectionTimeEdt->setMaxLength(8);
-    InjectionTimeEdt->setFixedWidth(56);
-    InjectionTimeEdt->setToolTip(
-        tr("Seconds one current injection takes: the on-time times the stacks, plus the "
-           "instrument's switching overhead"));
-    InjectionTimeEdt->installEventFilter(this);
-    timing->addWidget(InjectionTimeEdt);
-    // How long an electrode rests after carrying current before it measures potential; the
-    // ordering step keeps it by reordering whole injections. Beside the time per injection, the
-    // time it is counted in, so that the window keeps its height.
-    timing->addSpacing(8);
-    timing->addWidget(Label("RestLbl", tr("Rest (s) :"), GroupBox1));
-    RestEdit = Edit("RestEdit", "0", GroupBox1);
-    RestEdit->setMaxLength(8);
-    RestEdit->setFixedWidth(56);
-    RestEdit->setToolTip(
-        tr("Seconds an electrode rests after carrying current before it measures potential "
-           "(0: no rest); the injections are reordered for it, never added"));
-    RestEdit->installEventFilter(this);
-    timing->addWidget(RestEdit);
-    timing->addStretch(1);
-    panel->addWidget(GroupBox1);
-    ListOptionsGb = new TListOptionsBox(QuadripolePanel1);
-    panel->addWidget(ListOptionsGb);
-    RollAlongGb = new TRollAlongBox(QuadripolePanel1);
-    panel->addWidget(RollAlongGb);
-    // A roll-along line is one array moved along: "Append to list" does not apply meanwhile.
-    connect(RollAlongGb, &QGroupBox::toggled, this, [this](bool on) { AppendCb->setVisible(!on); });
-
-    ComputeBtn = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Compute"),
-                                 QuadripolePanel1);
-    ComputeBtn->setObjectName("ComputeBtn");
-    // A window-wide key that works only while the array panel (and so the button) is shown.
-    ComputeBtn->setShortcut(QKeySequence(Qt::Key_F9));
-    ComputeBtn->setToolTip(tr("Compute (F9)"));
-    ViewBtn = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), tr("View"),
-                              QuadripolePanel1);
-    ViewBtn->setObjectName("ViewBtn");
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Save as"),
-                              QuadripolePanel1);
-    BitBtn1->setObjectName("BitBtn1");
-    // The buttons take the focus when clicked, so that leaving the channel edit stores its count
-    // before the click runs.
-    // View and Save as share a row, which leaves the panel room for the roll-along box.
-    auto* viewAndSave = new QHBoxLayout;
-    viewAndSave->setSpacing(6);
-    for (QPushButton* button : {ComputeBtn, ViewBtn, BitBtn1}) {
-        button->setFocusPolicy(Qt::StrongFocus);
-        if (button != ComputeBtn) {
-            viewAndSave->addWidget(button);
-            if (button == BitBtn1) panel->addLayout(viewAndSave);
-            continue;
-        }
-        panel->addWidget(button);
-        // Off: Compute replaces the list; on: the computed array joins the list on hand.
-        AppendCb = new QCheckBox(tr("Append to list"), QuadripolePanel1);
-        AppendCb->setObjectName("AppendCb");
-        AppendCb->setToolTip(
-            tr("Add the computed quadripoles to the list on hand instead of "
-               "replacing it; quadripoles already listed are left out"));
-        // As wide as its caption: a click beside the caption does not tick it.
-        panel->addWidget(AppendCb, 0, Qt::AlignLeft);
-    }
-    connect(ComputeBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ComputeBtnClick));
-    // The list options are settings: a change makes the list on hand stale.
-    connect(ListOptionsGb, &TListOptionsBox::OptionsChanged, this,
-            Command(this, &TMainFrm::ListOptionsChange));
-    connect(AppendCb, &QCheckBox::toggled, this, Command(this, &TMainFrm::ListOptionsChange));
-    connect(ViewBtn, &QPushButton::clicked, this, Command(this, &TMainFrm::ViewBtnClick));
-    connect(BitBtn1, &QPushButton::clicked, this, Command(this, &TMainFrm::Saveas1Click));
-    panel->addStretch(1);
-    // The tab order follows the panel from top to bottom.
-    setTabOrder(ComputeBtn, AppendCb);
-    setTabOrder(AppendCb, ViewBtn);
-    setTabOrder(ViewBtn, BitBtn1);
-    // At least the design width, wider when a caption ("cross-diagonal pole-pole") needs it,
-    // with room for the scroll bar.
-    const int width = std::max(
-        185, content->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 4);
-    QuadripolePanel1->setFixedWidth(width);
-    return QuadripolePanel1;
-}
-
-void TMainFrm::EnableChildren(QWidget* container, bool enabled, bool withGrandchildren) {
-    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow()) continue;
-        if (withGrandchildren)
-            for (QWidget* grandchild : child->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (!grandchild->isWindow()) grandchild->setEnabled(enabled);
-        child->setEnabled(enabled);
-    }
 }
 
 bool TMainFrm::event(QEvent* event) {
@@ -811,57 +412,46 @@ bool TMainFrm::event(QEvent* event) {
     return handled;
 }
 
-bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ChannelEdn && event->type() == QEvent::FocusOut)
-        ui::RunGuarded([this] { ChannelEdnExit(); });
-    if (watched == InjectionTimeEdt && event->type() == QEvent::FocusOut)
-        ui::RunGuarded([this] { InjectionTimeEdtExit(); });
-    if (watched == RestEdit && event->type() == QEvent::FocusOut)
-        ui::RunGuarded([this] { RestEditExit(); });
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void TMainFrm::closeEvent(QCloseEvent* event) {
     bool canClose = true;
-    ui::RunGuarded([this, &canClose] { FormCloseQuery(canClose); });
+    ui::RunGuarded([this, &canClose] { canClose = MaySetAside(); });
     event->setAccepted(canClose);
     if (canClose) ui::RunGuarded([this] { SaveMemory(); });
 }
 
 void TMainFrm::RestoreMemory() {
     const TWindowMemory memory;
-    LastFolder = memory.LastFolder();
+    lastFolder_ = memory.LastFolder();
     // Each remembered setting through the session's settings value, on its own: a value the
     // session refuses (a settings file edited by hand) leaves that setting at its default.
     if (const std::optional<int32_t> channels = memory.Channels()) {
-        TSurveySettings settings = Session->Settings();
+        TSurveySettings settings = session_->Settings();
         settings.channels = *channels;
-        if (ApplySettings(settings).ok) ChannelEdn->setText(QString::number(*channels));
+        ApplySettings(settings);
     }
     if (const std::optional<double> seconds = memory.TimePerInjection()) {
-        TSurveySettings settings = Session->Settings();
+        TSurveySettings settings = session_->Settings();
         settings.timePerInjection = *seconds;
-        if (ApplySettings(settings).ok)
-            InjectionTimeEdt->setText(QString::fromStdString(
-                numfmt::FormatGeneral(*seconds, 15, platform::DecimalSeparator())));
+        ApplySettings(settings);
     }
+    arrayPanel_->ShowEdits();
     memory.RestoreGeometry(this);
 }
 
 void TMainFrm::SaveMemory() {
-    CommitChannelEdit();
+    arrayPanel_->CommitChannels();
     TWindowMemory memory;
-    memory.SetLastFolder(LastFolder);
-    memory.SetChannels(Session->Settings().channels);
-    memory.SetTimePerInjection(Session->TimePerInjection());
+    memory.SetLastFolder(lastFolder_);
+    memory.SetChannels(session_->Settings().channels);
+    memory.SetTimePerInjection(session_->TimePerInjection());
     memory.SaveGeometry(this);
     memory.Sync();
 }
 
 void TMainFrm::RememberFolder(const QString& fileName) {
-    LastFolder = FolderOf(fileName);
+    lastFolder_ = FolderOf(fileName);
     TWindowMemory memory;
-    memory.SetLastFolder(LastFolder);
+    memory.SetLastFolder(lastFolder_);
 }
 
 void TMainFrm::ShowFileInTitle(const QString& fileName) {
@@ -875,27 +465,26 @@ void TMainFrm::MarkChanged() {
     if (windowTitle().contains("[*]")) setWindowModified(true);
 }
 
-void TMainFrm::SavedAs(const QString& fileName) {
-    ShowFileInTitle(fileName);
-    MarkSaved();
-}
-
 void TMainFrm::ShowModified() {
     if (windowTitle().contains("[*]")) setWindowModified(Unsaved());
 }
 
 void TMainFrm::MarkSaved() {
-    saved_ = Session->Snapshot();
+    saved_ = session_->Snapshot();
     ShowModified();
 }
 
 bool TMainFrm::Unsaved() {
-    return !Session->Snapshot().SameWork(saved_);
+    return !session_->Snapshot().SameWork(saved_);
+}
+
+void TMainFrm::CommitEdits() {
+    gridController_->Flush(false);
+    arrayPanel_->CommitChannels();
 }
 
 bool TMainFrm::MaySetAside() {
-    FlushGrid(false);
-    CommitChannelEdit();
+    CommitEdits();
     if (!Unsaved()) return true;
     QMessageBox box(QMessageBox::Warning, windowTitle(),
                     tr("The survey has changes that are not saved."), QMessageBox::NoButton,
@@ -921,7 +510,7 @@ bool TMainFrm::MaySetAside() {
 void TMainFrm::Record(const QString& text, bool follows) {
     // Nothing is recorded while the window is being built (the remembered settings).
     if (showing_ || recorded_.Empty()) return;
-    TSurveySnapshot now = Session->Snapshot();
+    TSurveySnapshot now = session_->Snapshot();
     if (now.SameSurvey(recorded_)) return;
     undoStack_->push(new TSurveyCommand(
         text, recorded_, now, [this](const TSurveySnapshot& shown) { ShowSnapshot(shown); },
@@ -930,73 +519,41 @@ void TMainFrm::Record(const QString& text, bool follows) {
     ShowModified();
 }
 
-void TMainFrm::FlushGrid(bool discard) {
-    if (!StringGrid->isVisibleTo(this) || !StringGrid->isEnabledTo(this)) return;
-    if (discard)
-        StringGrid->DiscardEdit();
-    else
-        StringGrid->EndEdit();
-    if (LastCol != 0 || LastRow != 0) StringGridGetEditText(0, 0, "0");
-    Record(tr("Edit cell"));
-}
-
 void TMainFrm::ShowSnapshot(const TSurveySnapshot& snapshot) {
     const bool was = showing_;
     showing_ = true;
     StringGrid->DiscardEdit();
-    gridModel_->Rebuild([&] { Session->Restore(snapshot); }, false);
-    gridModel_->Replaced(Session->Borehole());
-    StringGrid->SetCornerText(gridModel_->Text(0, 0));
+    gridModel_->Rebuild([&] { session_->Restore(snapshot); }, false);
+    gridModel_->Replaced(session_->Borehole());
+    gridController_->Forget();
     recorded_ = snapshot;
-    LastCol = 0;
-    LastRow = 0;
-    CheckingCell = 0;
-    lastText_.clear();
     // The measurement type: chosen in step 1, shown locked in the later steps.
-    const bool borehole = Session->Borehole();
+    const bool borehole = session_->Borehole();
+    const bool typeChosen = !Next1Btn->isEnabled();
     (borehole ? BoreholeRb : SurfaceRb)->setChecked(true);
     TypeOfMeasurementClick();
-    if (!Next1Btn->isEnabled()) {
+    if (typeChosen) {
         BoreholeRb->setEnabled(borehole);
         SurfaceRb->setEnabled(!borehole);
         MarkChosenType(true);
-        BoreholeArrayTypeList->setVisible(borehole);
-        ArrayTypeList->setVisible(!borehole);
     }
-    ShowDefinition();
-    LoadArrayPanel();
-    const TSurveySettings settings = Session->Settings();
-    if (!Next1Btn->isEnabled()) {
-        const bool extra = !borehole && settings.OffersExtraSpacings();
-        SecondSpacingGb->setVisible(extra);
-        ThirdSpacingGb->setVisible(extra);
-    }
-    for (int k = 1; k < kNbSpacings; ++k)
-        DepthLevelBtn[k]->setEnabled(settings.spacings[static_cast<size_t>(k)].multiple > 1);
-    const char separator = platform::DecimalSeparator();
-    InjectionTimeEdt->setText(
-        QString::fromStdString(numfmt::FormatGeneral(settings.timePerInjection, 15, separator)));
-    RestEdit->setText(QString::fromStdString(numfmt::FormatGeneral(settings.rest, 15, separator)));
-    ListOptionsGb->Show(settings.list);
-    {
-        const QSignalBlocker quiet(AppendCb);
-        AppendCb->setChecked(settings.list.append);
-    }
-    ShowCount(StringGrid->isVisibleTo(this) ? Session->Grid().CountShown()
-                                            : Sequence->Cable.NbElectrodes);
+    definitionBox_->Show(session_->Sequence().Cable);
+    arrayPanel_->ShowSettings(typeChosen);
+    ShowCount(gridController_->Shown() ? session_->Grid().CountShown()
+                                       : session_->Sequence().Cable.NbElectrodes);
     showing_ = was;
     ShowModified();
 }
 
 void TMainFrm::Undo1Click() {
-    FlushGrid(true);
-    CommitChannelEdit();
+    gridController_->Flush(true);
+    arrayPanel_->CommitChannels();
     undoStack_->undo();
 }
 
 void TMainFrm::Redo1Click() {
-    FlushGrid(true);
-    CommitChannelEdit();
+    gridController_->Flush(true);
+    arrayPanel_->CommitChannels();
     // A change made since the last undo replaced what could be redone.
     undoStack_->redo();
 }
@@ -1004,20 +561,20 @@ void TMainFrm::Redo1Click() {
 void TMainFrm::New1Click() {
     if (!MaySetAside()) return;
     // The instrument's channel count and time per injection stay for the next survey.
-    const TSurveySettings kept = Session->Settings();
+    const TSurveySettings kept = session_->Settings();
     gridModel_->Rebuild(
         [this, &kept] {
-            Session->NewSurvey();
-            TSurveySettings settings = Session->Settings();
+            session_->NewSurvey();
+            TSurveySettings settings = session_->Settings();
             settings.channels = kept.channels;
             settings.timePerInjection = kept.timePerInjection;
-            Session->Apply(settings);
+            session_->Apply(settings);
         },
         false);
     ShowReadLayout();
     SurfaceRb->setChecked(true);
     TypeOfMeasurementClick();
-    LoadArrayPanel();
+    arrayPanel_->ShowSettings(false);
     Record(tr("New survey"));
     setWindowTitle(tr("Dedorov III"));
     setWindowModified(false);
@@ -1058,34 +615,20 @@ bool TMainFrm::AskOverwrite(const QString& fileName) {
     return box.exec() == QMessageBox::Yes;
 }
 
-// The sequence object is released with the window itself, so that no handler running after the
-// close meets a missing sequence.
-void TMainFrm::FormCloseQuery(bool& canClose) {
-    canClose = MaySetAside();
-}
 
 void TMainFrm::FormActivate() {
-    EnableChildren(ElectrodeLocationGb, false, false);
+    definitionBox_->SetOpen(false);
     EnableChildren(CoordinatePanel, false, true);
     QuadripolePanel2->setVisible(false);
-    QuadripolePanel1->setVisible(false);
+    arrayPanel_->setVisible(false);
     StringGrid->setVisible(false);
-    Spacing2CB->setCurrentIndex(0);
-    Spacing3CB->setCurrentIndex(0);
-    for (int n = 2; n <= 12; ++n) {
-        const QString text = tr("%1 x spacing").arg(n);
-        Spacing2CB->addItem(text);
-        Spacing3CB->addItem(text);
-    }
+    arrayPanel_->FillSpacingLists();
 }
 
 // ---- Steps ----
 
 void TMainFrm::TypeOfMeasurementClick() {
-    const bool borehole = BoreholeRb->isChecked();
-    for (QLabel* z : {ZGridSpacingLbl, ZGridOffsetLbl, ZGridSizeLbl}) z->setVisible(borehole);
-    for (QLabel* y : {YGridSpacingLbl, YGridOffsetLbl, YGridSizeLbl})
-        y->setVisible(SurfaceRb->isChecked());
+    definitionBox_->ShowAxes(BoreholeRb->isChecked());
 }
 
 void TMainFrm::MarkChosenType(bool locked) {
@@ -1099,7 +642,7 @@ void TMainFrm::MarkChosenType(bool locked) {
 }
 
 void TMainFrm::Next1BtnClick() {
-    EnableChildren(ElectrodeLocationGb, true, false);
+    definitionBox_->SetOpen(true);
     TypeOfMeasurementClick();
     TypeOfMeasurementGb->setEnabled(false);
     Next1Btn->setEnabled(false);
@@ -1107,47 +650,16 @@ void TMainFrm::Next1BtnClick() {
     SurfaceRb->setEnabled(SurfaceRb->isChecked());
     MarkChosenType(true);
     const bool borehole = BoreholeRb->isChecked();
-    BoreholeArrayTypeList->setVisible(borehole);
-    SecondSpacingGb->setVisible(!borehole);
-    ThirdSpacingGb->setVisible(!borehole);
-    ArrayTypeList->setVisible(!borehole);
-
-    Session->SetBorehole(borehole);
-    Session->DeriveGrid();
-    ShowDefinition();
+    arrayPanel_->ShowMeasurementType(borehole);
+    session_->SetBorehole(borehole);
+    session_->DeriveGrid();
+    definitionBox_->Show(session_->Sequence().Cable);
     // The focused radio button was just disabled; keyboard work goes on in the first edit.
-    XGridSpacingLblx->setFocus();
-}
-
-void TMainFrm::ShowDefinition() {
-    const TCable& cable = Sequence->Cable;
-    const char separator = platform::DecimalSeparator();
-    // Two decimals, unless they would not give the grid back (a lab spacing of 2.5 cm, a grid
-    // fitted to measured positions): then the shortest text that reads back as the same value,
-    // so that "Next" builds the very grid the electrodes stand on.
-    const auto fixed = [separator](float value) {
-        const std::string two = numfmt::FormatFixed2(value, separator);
-        std::string point = two;
-        std::replace(point.begin(), point.end(), separator, '.');
-        if (std::strtof(point.c_str(), nullptr) == value) return QString::fromStdString(two);
-        char text[32];
-        const auto [end, error] = std::to_chars(text, text + sizeof text, value,
-                                                std::chars_format::fixed);
-        std::string exact(text, error == std::errc() ? end : text);
-        std::replace(exact.begin(), exact.end(), '.', separator);
-        return QString::fromStdString(exact);
-    };
-    XGridSpacingLblx->setText(fixed(cable.SpacingX));
-    YZGridSpacingLblx->setText(fixed(cable.SpacingYZ));
-    LineGridXTxt->setText(QString::number(cable.NbNodesX));
-    LineGridYZTxt->setText(QString::number(cable.NbNodesYZ));
-    YZGridOffsetLblx->setText(fixed(cable.OriginYZ));
-    XGridOffsetLblx->setText(fixed(cable.OriginX));
-    stepTwoShown_ = StepTwoTexts();
+    definitionBox_->FocusFirst();
 }
 
 void TMainFrm::Previous2BtnClick() {
-    EnableChildren(ElectrodeLocationGb, false, false);
+    definitionBox_->SetOpen(false);
     TypeOfMeasurementGb->setEnabled(true);
     Next1Btn->setEnabled(true);
     BoreholeRb->setEnabled(true);
@@ -1157,195 +669,74 @@ void TMainFrm::Previous2BtnClick() {
 }
 
 void TMainFrm::Next2BtnClick() {
-    EnableChildren(ElectrodeLocationGb, false, false);
-    if (!BuildGrid()) EnableChildren(ElectrodeLocationGb, true, false);
+    definitionBox_->SetOpen(false);
+    if (!BuildGrid()) definitionBox_->SetOpen(true);
 }
 
 void TMainFrm::Previous3BtnClick() {
-    EnableChildren(ElectrodeLocationGb, true, false);
+    definitionBox_->SetOpen(true);
     EnableChildren(CoordinatePanel, false, true);
-    RefreshGrid();
+    gridController_->Refresh();
     StringGrid->setVisible(false);
-    XGridSpacingLblx->setFocus();
+    definitionBox_->FocusFirst();
 }
 
 void TMainFrm::New3BtnClick() {
-    if (!RefreshGrid()) return;
+    if (!gridController_->Refresh()) return;
     StringGrid->setEnabled(false);
     EnableChildren(CoordinatePanel, false, true);
-    QuadripolePanel1->setVisible(true);
+    arrayPanel_->setVisible(true);
     QuadripolePanel2->setVisible(true);
-    LoadArrayPanel();
-    (BoreholeRb->isChecked() ? BoreholeArrayTypeList : ArrayTypeList)->setFocus();
+    arrayPanel_->Load();
+    arrayPanel_->FocusArrayType(BoreholeRb->isChecked());
 }
 
 void TMainFrm::Previous4BtnClick() {
     StringGrid->setEnabled(true);
     EnableChildren(CoordinatePanel, true, true);
-    QuadripolePanel1->setVisible(false);
+    arrayPanel_->setVisible(false);
     QuadripolePanel2->setVisible(false);
 }
 
-// ---- Node grid ----
-
 bool TMainFrm::Borehole() const {
     return BoreholeRb->isEnabledTo(TypeOfMeasurementGb);
-}
-
-int32_t TMainFrm::CellNumber(int32_t col, int32_t row) const {
-    return TrimmedNumber(gridModel_->Text(col, row));
 }
 
 void TMainFrm::ShowCount(int32_t count) {
     NbNodesLblx->setText(QString::number(count));
 }
 
-int32_t TMainFrm::NextFree(int32_t from) const {
-    return Session->NextFree(from);
-}
-
-QStringList TMainFrm::StepTwoTexts() const {
-    return {XGridSpacingLblx->text(), XGridOffsetLblx->text(), LineGridXTxt->text(),
-            YZGridSpacingLblx->text(), YZGridOffsetLblx->text(), LineGridYZTxt->text()};
-}
-
-bool TMainFrm::StepTwoPending() const {
-    return Next2Btn->isEnabled() && StepTwoTexts() != stepTwoShown_;
-}
-
 bool TMainFrm::ConfirmStepTwo() {
     Next2BtnClick();
-    if (!StringGrid->isVisibleTo(this)) return false;
+    if (!gridController_->Shown()) return false;
     New3BtnClick();
-    return QuadripolePanel1->isVisibleTo(this);
+    return arrayPanel_->isVisibleTo(this);
 }
 
 bool TMainFrm::BuildGrid() {
-    const char separator = platform::DecimalSeparator();
-    // A text that is no number counts as 0, and the edit shows it.
-    const auto readReal = [separator](QLineEdit* edit) {
-        double value = 0.0;
-        const std::string text = edit->text().toStdString();
-        if (numfmt::ParseReal(numfmt::Trim(text), separator, value)) return value;
-        edit->setText("0");
-        return 0.0;
-    };
-    // Sizes are kept within the grid's 1..2000 nodes per axis; the edit shows what was used.
-    const auto readSize = [](QLineEdit* edit) {
-        int32_t size = 1;
-        const std::string text = edit->text().toStdString();
-        if (!numfmt::ParseInteger(numfmt::Trim(text), size)) size = 1;
-        const int32_t used = std::clamp(size, 1, kMaxNodesPerAxis);
-        if (used != size) edit->setText(QString::number(used));
-        return used;
-    };
-    TGridDefinition definition;
-    definition.spacingX = readReal(XGridSpacingLblx);
-    definition.spacingYZ = readReal(YZGridSpacingLblx);
-    definition.offsetX = readReal(XGridOffsetLblx);
-    definition.offsetYZ = readReal(YZGridOffsetLblx);
-    definition.sizeYZ = readSize(LineGridYZTxt);
-    definition.sizeX = readSize(LineGridXTxt);
-    definition.borehole = Borehole();
+    const TGridDefinition definition = definitionBox_->Read(Borehole());
     // Numbered electrodes are not dropped by a smaller grid without asking.
-    if (const int32_t outside = Session->ElectrodesOutside(definition);
+    if (const int32_t outside = session_->ElectrodesOutside(definition);
         outside > 0 && !AskDropElectrodes(outside))
         return false;
     TSessionStatus status;
-    gridModel_->Rebuild([&] { status = Session->DefineGrid(definition); }, definition.borehole);
+    gridModel_->Rebuild([&] { status = session_->DefineGrid(definition); }, definition.borehole);
     if (!status.ok) {
         platform::ShowMessage(status.Text());
         return false;
     }
     Record(tr("Grid definition"));
-    StringGrid->SetCornerText(gridModel_->Text(0, 0));
-    CheckingCell = 0;
+    gridController_->Forget();
     StringGrid->setVisible(true);
-    LastRow = 0;
-    LastCol = 0;
     EnableChildren(CoordinatePanel, true, true);
-    ShowCount(Session->Grid().CountShown());
-    stepTwoShown_ = StepTwoTexts();
+    ShowCount(session_->Grid().CountShown());
+    definitionBox_->MarkShown();
     return true;
-}
-
-QString TMainFrm::StringGridGetEditText(int32_t col, int32_t row, const QString& text) {
-    checkMovedCurrent_ = false;
-    const QRect selection = StringGrid->Selection();
-    if (selection.width() != 1 || selection.height() != 1 || CheckingCell == 1) return text;
-
-    QString shown = text;
-    if (col != LastCol || row != LastRow) {
-        const TCellCheck check = Session->CheckCell(LastCol, LastRow, lastText_.toStdString());
-        if (gridModel_->IsNodeCell(LastCol, LastRow))
-            gridModel_->SetText(LastCol, LastRow,
-                                QString::fromStdString(Session->Grid().Text(LastCol, LastRow)));
-        if (check.outcome == TCellCheck::kDuplicate) {
-            CheckingCell = 1;
-            const int32_t previousCol = LastCol;
-            const int32_t previousRow = LastRow;
-            StringGrid->SetCurrentCell(previousCol, previousRow);
-            platform::ShowMessage(check.status.Text());
-            // Set after the nested editor opening on the previous cell, which clears it.
-            checkMovedCurrent_ = true;
-            shown = QString::number(check.replacement);
-        } else if (check.outcome == TCellCheck::kRefused) {
-            platform::ShowMessage(check.status.Text());
-        }
-        Record(tr("Edit cell"));
-    }
-    CheckingCell = 0;
-    if (shown.isEmpty()) {
-        const int32_t c = std::max(CellNumber(LastCol, LastRow), 0);
-        if (const std::optional<int32_t> next = Session->SuggestNumber(c)) {
-            shown = QString::number(*next);
-        } else if (gridModel_->IsNodeCell(col, row)) {
-            // Every number is in use: say so once, rather than suggest one that is refused.
-            platform::ShowMessage(tr("The grid is full: electrode numbers 1 to %1 are all in "
-                                     "use. Empty a cell to place another electrode.")
-                                      .arg(kMaxElectrodeNumber - 1)
-                                      .toStdString());
-        }
-    }
-    LastCol = col;
-    LastRow = row;
-    lastText_ = text;
-    return shown;
-}
-
-void TMainFrm::StringGridKeyUp(int key) {
-    if (key == 13) StringGridGetEditText(0, 0, QString());
-}
-
-bool TMainFrm::RefreshGrid() {
-    // A hidden grid (steps 1 and 2) was collected when it was hidden, and a file opened since
-    // has replaced the table: its stale cells must not overwrite the table.
-    if (!StringGrid->isVisibleTo(this)) return true;
-    StringGrid->EndEdit();
-    StringGrid->setVisible(false);
-    platform::ProcessEvents();
-    StringGrid->setVisible(true);
-    if (StringGridGetEditText(0, 0, "0") != "0") {
-        platform::ProcessEvents();
-        return false;
-    }
-    const TSessionStatus collected = Session->Collect();
-    if (!collected.ok) {
-        platform::ShowMessage(collected.Text());
-        return false;
-    }
-    Record(tr("Refresh"), true);
-    ShowCount(Sequence->Cable.NbElectrodes);
-    return true;
-}
-
-void TMainFrm::VerifGridBtnClick() {
-    RefreshGrid();
 }
 
 void TMainFrm::ClearBtnClick() {
     // Numbers typed by hand are not thrown away without asking.
-    if (const int32_t numbered = Session->Grid().CountShown(); numbered > 0) {
+    if (const int32_t numbered = session_->Grid().CountShown(); numbered > 0) {
         QMessageBox box(
             QMessageBox::Question, windowTitle(),
             tr("Empty the node grid? Its %1 electrode numbers are removed.").arg(numbered),
@@ -1354,271 +745,26 @@ void TMainFrm::ClearBtnClick() {
         box.setDefaultButton(QMessageBox::No);
         if (box.exec() != QMessageBox::Yes) return;
     }
-    Session->ClearElectrodes();
+    session_->ClearElectrodes();
     Next2BtnClick();
     Record(tr("Clear"));
 }
 
-void TMainFrm::StringGridClick() {
-    const QRect selection = StringGrid->Selection();
-    if (selection.width() != 1 || selection.height() != 1) return;
-    StringGrid->SetCellEditing(true);
-    StringGrid->OpenEditor();
-    NbNodes = Session->Grid().CountShown();
-    ShowCount(NbNodes);
-}
-
-void TMainFrm::StringGridMouseDown() {
-    StringGrid->EndEdit();
-    StringGrid->SetCellEditing(false);
-}
-
-void TMainFrm::StringGridMouseMove() {
-    StringGrid->SetCellEditing(false);
-}
-
-void TMainFrm::StringGridMouseUp() {
-    const QRect selection = StringGrid->Selection();
-    if (selection.width() == 1 && selection.height() == 1) return;
-    RunGridFunction();
-}
-
-void TMainFrm::RunGridFunction() {
-    const QRect area = StringGrid->Selection();
-    QPoint start = StringGrid->PressedCell();
-    if (!area.contains(start) || keyboardGridFunction_) {
-        // A keyboard selection (Shift+arrows) grows from its anchor, the corner opposite the
-        // current cell: the numbering starts there, as a drag starts where it was pressed.
-        const QPoint current = StringGrid->CurrentCell();
-        start = QPoint(current.x() == area.left() ? area.right() : area.left(),
-                       current.y() == area.top() ? area.bottom() : area.top());
-        if (area.width() == 1) start.setX(area.left());
-        if (area.height() == 1) start.setY(area.top());
-    }
-    // The view moves its current cell along with the mouse; a drag moves only the far corner of
-    // the range, so the cell where it began becomes current again, the range kept. Editing is
-    // off since the mouse moved, so no editor opens here.
-    if (gridModel_->IsNodeCell(start.x(), start.y()))
-        StringGrid->selectionModel()->setCurrentIndex(
-            gridModel_->index(start.y() - 1, start.x() - 1), QItemSelectionModel::NoUpdate);
-
-    TIncGridFrm dialog(this);
-    if (area.width() > 1 && area.height() > 1) {
-        dialog.SetIncrementIndex(0);
-    } else if (area.width() == 1) {
-        dialog.SetIncrementIndex(1);
-        dialog.TypeOfIncrementRg->setEnabled(false);
-    } else {
-        dialog.SetIncrementIndex(0);
-        dialog.TypeOfIncrementRg->setEnabled(false);
-    }
-
-    if (dialog.exec() == QDialog::Accepted) {
-        if (dialog.SelectionIndex() == 1) {
-            gridModel_->ClearRange(area.left(), area.top(), area.right(), area.bottom(), nullptr);
-            Record(tr("Empty cells"));
-        } else {
-            int32_t step = 0;
-            if (!numfmt::ParseInteger(numfmt::Trim(dialog.StepTxt->text().toStdString()), step))
-                step = 0;
-            // Every line of the selection, each going on from the one before.
-            const TSessionStatus status =
-                Session->NumberRange(area.left(), area.top(), area.right(), area.bottom(),
-                                     start.x(), start.y(), dialog.IncrementIndex() == 0, step);
-            gridModel_->CellsChanged();
-            Record(tr("Grid function"));
-            if (!status.ok) platform::ShowMessage(status.Text());
-        }
-    }
-    // Back to the node grid, also where no window manager gives the window its activation back.
-    activateWindow();
-    StringGrid->setFocus(Qt::OtherFocusReason);
-    NbNodes = Session->Grid().CountShown();
-    StringGrid->SetCellEditing(true);
-    if (!keyboardGridFunction_) StringGrid->OpenEditor();
-    if (NbNodes < 0) NbNodes = 0;
-    ShowCount(NbNodes);
-}
-
-void TMainFrm::GridFunctionKey() {
-    if (!StringGrid->isVisible() || !StringGrid->isEnabled()) return;
-    const QRect selection = StringGrid->Selection();
-    if (selection.width() < 1 || selection.height() < 1) return;
-    StringGrid->EndEdit();
-    keyboardGridFunction_ = true;
-    ui::RunGuarded([this] { RunGridFunction(); });
-    keyboardGridFunction_ = false;
-}
-
-void TMainFrm::StringGridRowMoved(int32_t from, int32_t to) {
-    // The headers are computed from their positions, so those between the two rows now show the
-    // coordinates of their positions again; only the cells' numbers have moved.
-    emit gridModel_->headerDataChanged(Qt::Vertical, std::min(from, to) - 1,
-                                       std::max(from, to) - 1);
-    Record(tr("Move row"));
-}
-
-void TMainFrm::StringGridColumnMoved(int32_t from, int32_t to) {
-    emit gridModel_->headerDataChanged(Qt::Horizontal, std::min(from, to) - 1,
-                                       std::max(from, to) - 1);
-    Record(tr("Move column"));
-}
-
 // ---- Array panel ----
 
-void TMainFrm::LoadArrayPanel() {
-    ArrayTypeList->setCurrentIndex(Sequence->SurfaceArrayType);
-    BoreholeArrayTypeList->setCurrentIndex(Sequence->BoreholeArrayType);
-    for (int k = 0; k < kNbSpacings; ++k)
-        DepthLevelTxt[k]->setText(QString::number(Sequence->Spacings[k].CountLevels()));
-    const auto item = [](float value) {
-        return value > 1.0f ? std::min(static_cast<int>(value) - 1, 11) : 0;
-    };
-    Spacing2CB->setCurrentIndex(item(Sequence->Spacings[1].Value));
-    Spacing3CB->setCurrentIndex(item(Sequence->Spacings[2].Value));
-    ChannelEdn->setText(QString::number(Sequence->NbChannels));
-    RollAlongGb->SuggestSpread(Session->ElectrodeCount());
-}
-
-void TMainFrm::SetSpacingUnused(int index) {
-    (index == 1 ? Spacing2CB : Spacing3CB)->setCurrentIndex(0);
-    DepthLevelBtn[index]->setEnabled(false);
-    DepthLevelTxt[index]->setText("0");
-}
-
 TSessionStatus TMainFrm::ApplySettings(const TSurveySettings& settings) {
-    const TSessionStatus status = Session->Apply(settings);
+    const TSessionStatus status = session_->Apply(settings);
     if (status.ok) Record(tr("Settings"));
     return status;
 }
 
-void TMainFrm::ShowRefusal(const TSessionStatus& status) {
-    if (!status.ok) platform::ShowMessage(status.Text());
-}
-
-void TMainFrm::SpacingChange(int index) {
-    const int item = (index == 1 ? Spacing2CB : Spacing3CB)->currentIndex();
-    TSurveySettings settings = Session->Settings();
-    TSpacingSetting& spacing = settings.spacings[static_cast<size_t>(index)];
-    if (item <= 0) {
-        DepthLevelBtn[index]->setEnabled(false);
-        spacing = {};
-        DepthLevelTxt[index]->setText("0");
-    } else {
-        // The levels stay when one multiple replaces another.
-        DepthLevelBtn[index]->setEnabled(true);
-        spacing.multiple = item + 1;
-    }
-    ShowRefusal(ApplySettings(settings));
-}
-
-void TMainFrm::ArrayTypeListChange() {
-    // The pole-pole reminder names the channel count the panel shows.
-    CommitChannelEdit();
-    const int index = ArrayTypeList->currentIndex();
-    TSurveySettings settings = Session->Settings();
-    settings.SelectArrayType(index);
-    ShowRefusal(ApplySettings(settings));
-    if (index == kCompletePolePole || index == kCrossDiagonalPolePole)
-        platform::ShowMessage(tr(kPolePoleMessage).arg(settings.channels).toStdString());
-    const bool extra = settings.OffersExtraSpacings();
-    if (!extra) {
-        SetSpacingUnused(1);
-        SetSpacingUnused(2);
-    }
-    SecondSpacingGb->setVisible(extra);
-    ThirdSpacingGb->setVisible(extra);
-}
-
-void TMainFrm::BoreholeArrayTypeListChange() {
-    TSurveySettings settings = Session->Settings();
-    settings.SelectArrayType(BoreholeArrayTypeList->currentIndex());
-    ShowRefusal(ApplySettings(settings));
-}
-
-void TMainFrm::Spacing2CBChange() {
-    SpacingChange(1);
-}
-
-void TMainFrm::Spacing3CBChange() {
-    SpacingChange(2);
-}
-
-void TMainFrm::ChannelEdnExit() {
-    int32_t count = -1;
-    if (!numfmt::ParseInteger(numfmt::Trim(ChannelEdn->text().toStdString()), count)) count = -1;
-    TSurveySettings settings = Session->Settings();
-    settings.channels = count;
-    if (!ApplySettings(settings).ok) {
-        // Back to the last valid count, the one the session holds.
-        platform::Beep();
-        ChannelEdn->setText(QString::number(Session->Settings().channels));
-    }
-}
-
-void TMainFrm::ListOptionsChange() {
-    TSurveySettings settings = Session->Settings();
-    settings.list = ListOptionsGb->Options();
-    settings.list.append = AppendCb->isChecked();
-    ShowRefusal(ApplySettings(settings));
-}
-
-void TMainFrm::ChannelEdnUpDownChanging() {
-    ChannelEdn->setFocus();
-}
-
-void TMainFrm::InjectionTimeEdtExit() {
-    double seconds = 0.0;
-    const std::string typed = InjectionTimeEdt->text().toStdString();
-    if (numfmt::ParseReal(numfmt::Trim(typed), platform::DecimalSeparator(), seconds) &&
-        Session->SetTimePerInjection(seconds).ok) {
-        Record(tr("Settings"));
-        return;
-    }
-    // Anything else goes back to the time the session holds.
-    platform::Beep();
-    InjectionTimeEdt->setText(QString::fromStdString(
-        numfmt::FormatGeneral(Session->TimePerInjection(), 15, platform::DecimalSeparator())));
-}
-
-void TMainFrm::RestEditExit() {
-    double seconds = 0.0;
-    const std::string typed = RestEdit->text().toStdString();
-    if (numfmt::ParseReal(numfmt::Trim(typed), platform::DecimalSeparator(), seconds) &&
-        Session->SetRestTime(seconds).ok) {
-        Record(tr("Settings"));
-        return;
-    }
-    platform::Beep();
-    RestEdit->setText(QString::fromStdString(
-        numfmt::FormatGeneral(Session->RestTime(), 15, platform::DecimalSeparator())));
-}
-
-void TMainFrm::CommitChannelEdit() {
-    if (ChannelEdn->text() != QString::number(Session->Settings().channels)) ChannelEdnExit();
-}
-
-void TMainFrm::DepthLevelBtnClick(QToolButton* sender) {
-    if (sender == nullptr) return;
-    const int k = sender->property("tag").toInt();
-    if (k < 0 || k >= kNbSpacings) return;
-    TSurveySettings settings = Session->Settings();
-    TEditLevelFrm dialog(this, k, &settings);
-    if (dialog.exec() == QDialog::Accepted) ShowRefusal(ApplySettings(settings));
-    DepthLevelTxt[k]->setText(QString::number(Sequence->Spacings[k].CountLevels()));
-}
-
 void TMainFrm::ComputeBtnClick() {
-    CommitChannelEdit();
-    InjectionTimeEdtExit();
-    RestEditExit();
-    ListOptionsGb->Commit();
-    TSurveySettings settings = Session->Settings();
-    settings.list = ListOptionsGb->Options();
-    settings.list.append = AppendCb->isChecked() && !RollAlongGb->Active();
-    settings.rollAlong = RollAlongGb->Request();
-    settings.rollAlong.active = RollAlongGb->Active();
-    settings.SelectMeasurementType(BoreholeRb->isChecked());
+    arrayPanel_->CommitChannels();
+    arrayPanel_->CommitInjectionTime();
+    arrayPanel_->CommitRest();
+    arrayPanel_->CommitListOptions();
+    const TSurveySettings settings =
+        arrayPanel_->ComputeRequest(session_->Settings(), BoreholeRb->isChecked());
     if (const TSessionStatus applied = ApplySettings(settings); !applied.ok) {
         platform::ShowMessage(applied.Text());
         return;
@@ -1630,7 +776,7 @@ void TMainFrm::ComputeBtnClick() {
         TSessionStatus status;
         {
             const platform::BusyCursor busy;
-            status = Session->RollAlong(rolled);
+            status = session_->RollAlong(rolled);
         }
         if (!status.ok) {
             platform::ShowMessage(status.Text());
@@ -1638,7 +784,7 @@ void TMainFrm::ComputeBtnClick() {
         }
         Record(tr("Roll-along"));
         TViewComputedFRm dialog(this);
-        dialog.SetTimePerInjection(Session->TimePerInjection());
+        dialog.SetTimePerInjection(session_->TimePerInjection());
         const TListStatistics& first = rolled.stations.front().statistics;
         dialog.SetOriginalStatistics(first.quadripoles, first.injections, first.channelsUsed);
         dialog.SetOptimizedStatistics(first.quadripoles, first.injections, first.channelsUsed,
@@ -1652,7 +798,7 @@ void TMainFrm::ComputeBtnClick() {
     {
         // Restores the cursor however the computation ends.
         const platform::BusyCursor busy;
-        listed = Session->ComputeList();
+        listed = session_->ComputeList();
     }
     Record(options.append ? tr("Append") : tr("Compute"));
     MarkChanged();
@@ -1662,7 +808,7 @@ void TMainFrm::ComputeBtnClick() {
 bool TMainFrm::ShowStatistics(const TListResult& listed, const TListOptions& options,
                               bool countsShown) {
     TViewComputedFRm dialog(this);
-    dialog.SetTimePerInjection(Session->TimePerInjection());
+    dialog.SetTimePerInjection(session_->TimePerInjection());
     const TComputeResult& result = listed.statistics;
     if (countsShown) dialog.SetListCounts(listed.counts, options);
     dialog.SetOriginalStatistics(result.original.quadripoles, result.original.injections,
@@ -1676,9 +822,9 @@ bool TMainFrm::ShowStatistics(const TListResult& listed, const TListOptions& opt
 }
 
 void TMainFrm::ViewBtnClick() {
-    TEditSequenceFrm dialog(this, Sequence);
+    TEditSequenceFrm dialog(this, &session_->Sequence());
     dialog.SetBorehole(BoreholeRb->isChecked());
-    dialog.SetBridges(Session->Bridges());
+    dialog.SetBridges(session_->Bridges());
     dialog.exec();
 }
 
@@ -1688,7 +834,7 @@ void TMainFrm::Plot1Click() {
     // capacities shows the first station's list.
     std::unique_ptr<TSequence> line;
     std::vector<std::pair<double, double>> stations;
-    if (const TRollAlongResult* rolled = Session->LastRollAlong()) {
+    if (const TRollAlongResult* rolled = session_->LastRollAlong()) {
         line = std::make_unique<TSequence>();
         std::string why;
         if (rolled->line.ToSequence(*line, why)) {
@@ -1703,21 +849,21 @@ void TMainFrm::Plot1Click() {
             line.reset();
         }
     }
-    TEditSequenceFrm dialog(this, line ? line.get() : Sequence);
+    TEditSequenceFrm dialog(this, line ? line.get() : &session_->Sequence());
     dialog.SetStations(stations);
-    if (!line) dialog.SetBridges(Session->Bridges());
+    if (!line) dialog.SetBridges(session_->Bridges());
     dialog.SetBorehole(BoreholeRb->isChecked());
     dialog.ShowPlotPage();
     dialog.exec();
 }
 
 void TMainFrm::OptimizedDesign1Click() {
-    CommitChannelEdit();
-    InjectionTimeEdtExit();
+    arrayPanel_->CommitChannels();
+    arrayPanel_->CommitInjectionTime();
     // The electrodes the grid shows, as Save as takes them.
-    if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
-    Session->SetBorehole(BoreholeRb->isChecked());
-    TDesignBudgetFrm ask(this, Session->Settings());
+    if (gridController_->Shown() && !gridController_->Refresh()) return;
+    session_->SetBorehole(BoreholeRb->isChecked());
+    TDesignBudgetFrm ask(this, session_->Settings());
     if (ask.exec() != QDialog::Accepted) return;
 
     QProgressDialog progress(tr("Designing the sequence..."), tr("Cancel"), 0, 1000, this);
@@ -1729,7 +875,7 @@ void TMainFrm::OptimizedDesign1Click() {
     progress.setValue(0);
     progress.show();
     const TSurveyDesignResult result =
-        Session->Design(ask.Settings(), [&progress](double fraction) {
+        session_->Design(ask.Settings(), [&progress](double fraction) {
             progress.setValue(static_cast<int>(fraction * 1000));
             QCoreApplication::processEvents();
             return !progress.wasCanceled();
@@ -1741,20 +887,20 @@ void TMainFrm::OptimizedDesign1Click() {
         return;
     }
     Record(tr("Optimized design"));
-    TDesignStatisticsFrm dialog(this, result, Session->Resolution(), *Sequence,
-                                Session->Borehole());
+    TDesignStatisticsFrm dialog(this, result, session_->Resolution(), session_->Sequence(),
+                                session_->Borehole());
     if (dialog.exec() == QDialog::Accepted) Saveas1Click();
 }
 
 void TMainFrm::Saveas1Click() {
-    CommitChannelEdit();
-    ListOptionsGb->Commit();
+    arrayPanel_->CommitChannels();
+    arrayPanel_->CommitListOptions();
     // A grid definition typed in step 2 but not confirmed with Next: the file must follow what
     // the edits show, so it is confirmed before saving.
-    const bool pending = StepTwoPending();
-    if (!RefreshGrid()) return;
+    const bool pending = definitionBox_->Pending();
+    if (!gridController_->Refresh()) return;
     bool electrodesOnly = false;
-    if (Session->ListIsStale() || (pending && Session->Sequence().NbQuadripoles > 0)) {
+    if (session_->ListIsStale() || (pending && session_->Sequence().NbQuadripoles > 0)) {
         switch (AskStaleList()) {
             case StaleListAnswer::ComputeAgain:
                 if (pending && !ConfirmStepTwo()) return;
@@ -1769,14 +915,14 @@ void TMainFrm::Saveas1Click() {
         }
     }
     if (pending && !ConfirmStepTwo()) return;
-    const QString fileName = ChooseSaveFile ? ChooseSaveFile(LastFolder) : QString();
+    const QString fileName = ChooseSaveFile ? ChooseSaveFile(lastFolder_) : QString();
     if (fileName.isEmpty()) return;
     if (QFileInfo::exists(fileName) && !AskOverwrite(fileName)) return;
     RememberFolder(fileName);
     TSaveAsFrm dialog(this);
     dialog.SetFileName(fileName);
-    dialog.SetPoleQuadripoles(HasPoleQuadripole(*Sequence));
-    dialog.SetPotentialRemote(HasPotentialRemote(*Sequence));
+    dialog.SetPoleQuadripoles(HasPoleQuadripole(session_->Sequence()));
+    dialog.SetPotentialRemote(HasPotentialRemote(session_->Sequence()));
     if (electrodesOnly) dialog.SetElectrodesOnly();
     // The file is written from the dialog's OK, so that a refusal leaves the dialog open with
     // the field to change.
@@ -1786,15 +932,16 @@ void TMainFrm::Saveas1Click() {
                     &warning](const TSaveAsFrm& options) {
         const TFileStatus written =
             options.Format() == TInteropFormat::Native
-                ? Session->Save(LocalFileName(fileName), options.Sections(), options.Separator(),
+                ? session_->Save(LocalFileName(fileName), options.Sections(), options.Separator(),
                                 platform::DecimalSeparator())
-                : Session->Export(LocalFileName(fileName), options.Format(),
+                : session_->Export(LocalFileName(fileName), options.Format(),
                                   options.ExportOptions(), &remote, &remotePotential);
         if (written.ok) warning = written.warning;
         return written;
     };
     if (dialog.exec() != QDialog::Accepted) return;
-    SavedAs(fileName);
+    ShowFileInTitle(fileName);
+    MarkSaved();
     if (remote != 0 && remotePotential != 0)
         platform::ShowMessage(tr("Remote electrodes written as electrodes %1 (current) and %2 "
                                  "(potential)")
@@ -1812,7 +959,7 @@ void TMainFrm::Saveas1Click() {
 void TMainFrm::SaveRollAlongFiles(const QString& fileName, const TSaveAsFrm& dialog) {
     // The first station's file is the one just written; the following stations' goes beside it
     // with "-next" before the suffix, the whole line in global numbers with "-line".
-    if (Session->LastRollAlong() == nullptr) return;
+    if (session_->LastRollAlong() == nullptr) return;
     const std::string first = LocalFileName(fileName);
     const std::string next = TSurveySession::FollowingName(first);
     std::string line = next;
@@ -1822,7 +969,7 @@ void TMainFrm::SaveRollAlongFiles(const QString& fileName, const TSaveAsFrm& dia
     using Part = TSurveySession::TRollAlongPart;
     for (const auto& [part, name] : {std::pair{Part::kFollowing, next}, std::pair{Part::kLine, line}}) {
         const TFileStatus written =
-            Session->ExportRollAlong(part, name, dialog.Format(), options, nullptr, dialog.Sections());
+            session_->ExportRollAlong(part, name, dialog.Format(), options, nullptr, dialog.Sections());
         if (!written.ok) {
             platform::ShowMessage(ui::FileMessage(written, name));
             return;
@@ -1836,7 +983,7 @@ void TMainFrm::SaveRollAlongFiles(const QString& fileName, const TSaveAsFrm& dia
 
 TMainFrm::StaleListAnswer TMainFrm::AskStaleList() {
     QMessageBox box(QMessageBox::Warning, windowTitle(),
-                    Session->ListMatchesElectrodes() && !StepTwoPending()
+                    session_->ListMatchesElectrodes() && !definitionBox_->Pending()
                         ? tr("The quadripole list was computed for other settings than the ones "
                              "shown now.")
                         : tr("The quadripole list was computed for other electrodes than the ones "
@@ -1860,12 +1007,12 @@ TMainFrm::StaleListAnswer TMainFrm::AskStaleList() {
 
 void TMainFrm::Open1Click() {
     // The grid on screen is collected first, so that a failed open leaves it as it was.
-    if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
+    if (gridController_->Shown() && !gridController_->Refresh()) return;
     if (!MaySetAside()) return;
-    const QString fileName = ChooseOpenFile ? ChooseOpenFile(LastFolder) : QString();
+    const QString fileName = ChooseOpenFile ? ChooseOpenFile(lastFolder_) : QString();
     if (fileName.isEmpty()) return;
     RememberFolder(fileName);
-    const TFileStatus opened = Session->Open(LocalFileName(fileName), platform::DecimalSeparator());
+    const TFileStatus opened = session_->Open(LocalFileName(fileName), platform::DecimalSeparator());
     if (!opened.ok) {
         platform::ShowMessage(ReadFailure(opened, fileName));
         return;
@@ -1883,41 +1030,42 @@ std::string TMainFrm::ReadFailure(const TFileStatus& status, const QString& file
 }
 
 void TMainFrm::ShowLayoutReport() {
-    if (Session->LayoutReport().fitted) platform::ShowMessage(Session->LayoutReport().Text());
+    if (session_->LayoutReport().fitted) platform::ShowMessage(session_->LayoutReport().Text());
 }
 
 void TMainFrm::PositionTolerance1Click() {
     if (!ChooseTolerance) return;
-    TSurveySettings settings = Session->Settings();
+    TSurveySettings settings = session_->Settings();
     const std::optional<double> percent = ChooseTolerance(settings.positionTolerance);
     if (!percent) return;
     settings.positionTolerance = *percent;
-    ShowRefusal(ApplySettings(settings));
+    if (const TSessionStatus status = ApplySettings(settings); !status.ok)
+        platform::ShowMessage(status.Text());
 }
 
 void TMainFrm::ShowReadLayout() {
-    gridModel_->Replaced(Session->Borehole());
+    gridModel_->Replaced(session_->Borehole());
     Previous4BtnClick();
-    EnableChildren(ElectrodeLocationGb, true, false);
+    definitionBox_->SetOpen(true);
     EnableChildren(CoordinatePanel, false, true);
     StringGrid->setVisible(false);
     Previous2BtnClick();
-    ShowCount(Sequence->Cable.NbElectrodes);
+    ShowCount(session_->Sequence().Cable.NbElectrodes);
 }
 
 void TMainFrm::Import1Click() {
-    CommitChannelEdit();
+    arrayPanel_->CommitChannels();
     // The grid on screen is collected first: a list naming electrodes only refers to them, and
     // a failed import leaves the grid as it was.
-    if (StringGrid->isVisibleTo(this) && !RefreshGrid()) return;
+    if (gridController_->Shown() && !gridController_->Refresh()) return;
     if (!MaySetAside()) return;
-    const QString fileName = ChooseImportFile ? ChooseImportFile(LastFolder) : QString();
+    const QString fileName = ChooseImportFile ? ChooseImportFile(lastFolder_) : QString();
     if (fileName.isEmpty()) return;
     RememberFolder(fileName);
     TFileStatus imported;
     {
         const platform::BusyCursor busy;
-        imported = Session->Import(LocalFileName(fileName), std::nullopt);
+        imported = session_->Import(LocalFileName(fileName), std::nullopt);
     }
     if (!imported.ok) {
         platform::ShowMessage(ReadFailure(imported, fileName));
@@ -1929,18 +1077,18 @@ void TMainFrm::Import1Click() {
     ShowFileInTitle(fileName);
     MarkSaved();
     ShowLayoutReport();
-    (Session->Borehole() ? BoreholeRb : SurfaceRb)->setChecked(true);
+    (session_->Borehole() ? BoreholeRb : SurfaceRb)->setChecked(true);
     Next1BtnClick();
     Next2BtnClick();
-    if (!StringGrid->isVisibleTo(this)) return;  // the grid could not be built: said so
+    if (!gridController_->Shown()) return;  // the grid could not be built: said so
     New3BtnClick();
-    if (!QuadripolePanel1->isVisible()) return;
+    if (!arrayPanel_->isVisible()) return;
 
-    RestEditExit();
+    arrayPanel_->CommitRest();
     TListResult scheduled;
     {
         const platform::BusyCursor busy;
-        Session->Schedule(Sequence->NbChannels, scheduled);
+        session_->Schedule(session_->Sequence().NbChannels, scheduled);
     }
     Record(tr("Import"), true);
     if (ShowStatistics(scheduled, TListOptions{}, true)) Saveas1Click();
@@ -1955,17 +1103,4 @@ void TMainFrm::Apropos1Click() {
 
 void TMainFrm::ShowHelp() {
     THelpLauncher::Show(this, QCoreApplication::applicationDirPath(), ChmViewerRegistered);
-}
-
-void TMainFrm::Rubriquedaide1Click() {
-    ShowHelp();
-}
-void TMainFrm::Homepage1Click() {
-    platform::OpenDocument(links::kHomePage);
-}
-void TMainFrm::Productsupport1Click() {
-    platform::OpenDocument(links::kSupportPage);
-}
-void TMainFrm::Lastupdate1Click() {
-    platform::OpenDocument(links::kDownloadPage);
 }

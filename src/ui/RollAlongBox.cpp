@@ -64,6 +64,15 @@ void TRollAlongBox::SuggestSpread(int32_t electrodes) {
     stepSpn_->setValue(std::max(1, spreadSpn_->value() / 4));
 }
 
+void TRollAlongBox::Show(const TRollAlongSetting& setting) {
+    if (setting.active) {
+        spreadSpn_->setValue(setting.spread);
+        stepSpn_->setValue(setting.step);
+        if (setting.stations > 0) stationsSpn_->setValue(setting.stations);
+    }
+    setChecked(setting.active);
+}
+
 void TRollAlongBox::ShowContents(bool shown) {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setVisible(shown);
 }

@@ -27,6 +27,9 @@ class TRollAlongBox : public QGroupBox {
     // Puts the spread to the layout's electrode count while the box is not checked (entering the
     // array step), so that the spread is the cable on the grid.
     void SuggestSpread(int32_t electrodes);
+    // Shows the plan a list was computed for (undo and redo): checked with its figures when
+    // active, unchecked otherwise.
+    void Show(const TRollAlongSetting& setting);
 
   private:
     void ShowLength();

@@ -49,10 +49,6 @@ struct SeamRecorder {
 };
 
 // Electrodes 1..count on a line along X, 1 m apart, placed as a file would.
-void PlaceLine(const MainWindowDriver& d, int count) {
-    for (int n = 1; n <= count; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
-}
-
 void GoToPanel(const MainWindowDriver& d) {
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
 }
@@ -146,19 +142,19 @@ void ArrayPanelTest::channelCountReachesCompute() {
     QFETCH(int, beeps);
     SeamRecorder seam;
     MainWindowDriver d;
-    PlaceLine(d, 16);
-    d.Settle([](TSurveySettings& s) { s.spacings[0].levels = {1, 2, 3, 4, 5, 6}; });
+    d.Line(16);
+    d.Levels(0, {1, 2, 3, 4, 5, 6});
     GoToPanel(d);
     // The last valid count, which a bad one goes back to.
-    d.Settle([](TSurveySettings& s) { s.channels = 4; });
-    auto expected = Copy(*d.frm->Sequence);
+    d.Channels(4);
+    auto expected = Copy(d.frm->Session().Sequence());
     expected->NbChannels = channels;
 
     d.Type("ChannelEdn", typed);
     int used = 0;
     QStringList shown;
     uitest::ComputeAnd(d, [&](QWidget* dialog) {
-        used = d.frm->Sequence->NbChannels;
+        used = d.frm->Session().Sequence().NbChannels;
         shown = uitest::Statistics(dialog);
         Cancel(dialog);
     });
@@ -178,10 +174,10 @@ void ArrayPanelTest::channelCountTypedBeforeTheMenu() {
     d.Type("ChannelEdn", "5");
     QVERIFY(d.W("ChannelEdn")->hasFocus());
     d.frm->findChild<QAction*>("Saveas1")->trigger();
-    QCOMPARE(d.frm->Sequence->NbChannels, 5);
+    QCOMPARE(d.frm->Session().Sequence().NbChannels, 5);
     d.Type("ChannelEdn", "12");
     d.frm->findChild<QAction*>("Saveas1")->trigger();
-    QCOMPARE(d.frm->Sequence->NbChannels, 5);
+    QCOMPARE(d.frm->Session().Sequence().NbChannels, 5);
     QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "5");
     d.W<QComboBox>("Spacing2CB")->setFocus();  // leaving the edit afterwards beeps no more
     QCOMPARE(seam.beeps, 1);
@@ -190,9 +186,9 @@ void ArrayPanelTest::channelCountTypedBeforeTheMenu() {
 void ArrayPanelTest::wennerThenDipoleDipoleUsesFirstSpacingOnly() {
     SeamRecorder seam;
     MainWindowDriver d;
-    PlaceLine(d, 20);
+    d.Line(20);
     GoToPanel(d);
-    const TSequence& sequence = *d.frm->Sequence;
+    const TSequence& sequence = d.frm->Session().Sequence();
     uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kDipoleDipole);
     uitest::Pick(d.W<QComboBox>("Spacing2CB"), 2);  // 3 x spacing
     uitest::OnNextModal([](QWidget* dialog) { uitest::ToggleLevelsAndOk(dialog, {2, 5, 8}); });
@@ -267,7 +263,7 @@ void ArrayPanelTest::depthLevelButtons() {
     QCOMPARE(d.W<QLabel>(qPrintable(QString("DepthLevel%1Txt").arg(k + 1)))->text(), display);
     QList<int> set;
     for (int i = 0; i < kNbLevels; ++i)
-        if (d.frm->Sequence->Spacings[k].Levels[i] == 1) set << i;
+        if (d.frm->Session().Sequence().Spacings[k].Levels[i] == 1) set << i;
     QCOMPARE(set, flags);
     QVERIFY(seam.messages.isEmpty());
 }
@@ -278,11 +274,10 @@ void ArrayPanelTest::channelEditKeepsTheUsersCountWhenTheStoreIsFull() {
     // counted with them and the edit never changes by itself.
     SeamRecorder seam;
     MainWindowDriver d;
-    PlaceLine(d, 400);
-    d.Settle([](TSurveySettings& s) {
-        s.spacings[0].levels.clear();
-        for (int32_t t = 1; t <= kNbLevels; ++t) s.spacings[0].levels.push_back(t);
-    });
+    d.Line(400);
+    std::vector<int> every;
+    for (int t = 1; t <= kNbLevels; ++t) every.push_back(t);
+    d.Levels(0, every);
     GoToPanel(d);
     QStringList first;
     uitest::ComputeAnd(d, [&](QWidget* dialog) {
@@ -290,7 +285,7 @@ void ArrayPanelTest::channelEditKeepsTheUsersCountWhenTheStoreIsFull() {
         Cancel(dialog);
     });
     QCOMPARE(first[0], "16000");
-    QCOMPARE(d.frm->Sequence->NbChannels, 10);
+    QCOMPARE(d.frm->Session().Sequence().NbChannels, 10);
     QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "10");
     QVERIFY(first[4].toInt() < first[3].toInt());  // not one injection per quadripole
 
@@ -305,7 +300,7 @@ void ArrayPanelTest::channelEditKeepsTheUsersCountWhenTheStoreIsFull() {
 
 void ArrayPanelTest::viewShowsTheCurrentList() {
     MainWindowDriver d;
-    PlaceLine(d, 8);
+    d.Line(8);
     GoToPanel(d);
     const auto rows = [&d] {
         QList<int> counts;
@@ -320,8 +315,8 @@ void ArrayPanelTest::viewShowsTheCurrentList() {
     };
     QCOMPARE(rows(), (QList<int>{1, 9}));  // before Compute: no quadripole
     uitest::ComputeAnd(d, Cancel);
-    QVERIFY(d.frm->Sequence->NbQuadripoles > 0);
-    QCOMPARE(rows(), (QList<int>{d.frm->Sequence->NbQuadripoles + 1, 9}));
+    QVERIFY(d.frm->Session().Sequence().NbQuadripoles > 0);
+    QCOMPARE(rows(), (QList<int>{d.frm->Session().Sequence().NbQuadripoles + 1, 9}));
 }
 
 void ArrayPanelTest::aboutShowsTheApplicationIcon() {
@@ -364,14 +359,14 @@ void ArrayPanelTest::saveOptionsCancelWritesNothing() {
         file.write("kept\r\n");
     }
     MainWindowDriver d;
-    PlaceLine(d, 4);
+    d.Line(4);
     GoToPanel(d);
     QString offered;
     d.frm->ChooseSaveFile = [&](const QString& start) {
         offered = start;
         return path;
     };
-    const QString before = d.frm->LastFolder;
+    const QString before = d.frm->LastFolder();
     QString label;
     // The file exists: Save as asks first whether to replace it (Yes), then the options.
     std::function<void(QWidget*)> options = [&label, &options](QWidget* dialog) {
@@ -392,7 +387,7 @@ void ArrayPanelTest::saveOptionsCancelWritesNothing() {
     d.Click("BitBtn1");
     QCOMPARE(offered, before);
     QVERIFY(label.endsWith("kept.txt"));
-    QCOMPARE(d.frm->LastFolder, folder.path() + "/");
+    QCOMPARE(d.frm->LastFolder(), folder.path() + "/");
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("kept\r\n"));
@@ -404,8 +399,8 @@ void ArrayPanelTest::desktopFileDialogs() {
     // asked (its own question, the dialog's is off so that it comes once).
     QTemporaryDir folder;
     MainWindowDriver d;
-    PlaceLine(d, 3);
-    d.frm->LastFolder = folder.path() + "/";
+    // The line is read from the folder, which becomes the dialogs' initial folder.
+    d.Line(3, 1.0, folder.path());
     {
         QFile existing(folder.filePath("line.Txt"));
         QVERIFY(existing.open(QIODevice::WriteOnly));
@@ -450,7 +445,7 @@ void ArrayPanelTest::desktopFileDialogs() {
     QCOMPARE(filters, QStringList{"Text file (*.Txt)"});
     QCOMPARE(start, folder.path());
     QCOMPARE(suffix, "Txt");  // a name typed without a suffix opens the .Txt file
-    QCOMPARE(d.frm->Sequence->Cable.Electrodes[3].Defined, 3);  // cancelled: nothing read
+    QCOMPARE(d.frm->Session().Sequence().Cable.Electrodes[3].Defined, 3);  // cancelled: nothing read
 }
 
 void ArrayPanelTest::openCancelledStaysInItsStep() {
@@ -459,7 +454,7 @@ void ArrayPanelTest::openCancelledStaysInItsStep() {
     d.GoToGrid("3", "1", "2", "5");
     d.TypeInCell(1, 1, "1");
     d.TypeInCell(3, 1, "2");
-    const QString before = d.frm->LastFolder;
+    const QString before = d.frm->LastFolder();
     d.DiscardWhenAsked();
     d.frm->findChild<QAction*>("Open1")->trigger();
     // Still in step 3, the grid as it was; the cells on screen were collected.
@@ -470,8 +465,8 @@ void ArrayPanelTest::openCancelledStaysInItsStep() {
     QVERIFY(!d.W("QuadripolePanel1")->isVisible());
     QCOMPARE(d.Cell(1, 1), "1");
     QCOMPARE(d.Cell(3, 1), "2");
-    QCOMPARE(d.frm->LastFolder, before);
-    const TCable& cable = d.frm->Sequence->Cable;
+    QCOMPARE(d.frm->LastFolder(), before);
+    const TCable& cable = d.frm->Session().Sequence().Cable;
     QCOMPARE(cable.Electrodes[1].Defined, 1);
     QCOMPARE(cable.Electrodes[1].X, 5.0f);
     QCOMPARE(cable.Electrodes[2].Defined, 2);
@@ -490,12 +485,12 @@ void ArrayPanelTest::openReadsElectrodesAndKeepsTheRest() {
             "#\tA\tB\tM\tN\r\n1\t1\t2\t3\t4 \r\n");
     }
     MainWindowDriver d;
-    PlaceLine(d, 6);
+    d.Line(6);
     GoToPanel(d);
     uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kWennerSchlumberger);
     d.Type("ChannelEdn", "6");
     uitest::ComputeAnd(d, Cancel);
-    const int32_t quadripoles = d.frm->Sequence->NbQuadripoles;
+    const int32_t quadripoles = d.frm->Session().Sequence().NbQuadripoles;
     QVERIFY(quadripoles > 0);
     d.frm->ChooseOpenFile = [&path](const QString&) { return path; };
     d.DiscardWhenAsked();
@@ -503,8 +498,8 @@ void ArrayPanelTest::openReadsElectrodesAndKeepsTheRest() {
 
     QVERIFY(d.W("TypeOfMeasurementGb")->isEnabled());
     QCOMPARE(d.Count(), "2");
-    QCOMPARE(d.frm->LastFolder, folder.path() + "/");
-    const TSequence& sequence = *d.frm->Sequence;
+    QCOMPARE(d.frm->LastFolder(), folder.path() + "/");
+    const TSequence& sequence = d.frm->Session().Sequence();
     QCOMPARE(sequence.Cable.Electrodes[4].X, 1.5f);
     QCOMPARE(sequence.Cable.Electrodes[9].Y, 2.0f);
     QCOMPARE(sequence.Cable.Electrodes[1].Defined, 0);

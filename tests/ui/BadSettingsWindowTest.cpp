@@ -75,9 +75,9 @@ void BadSettingsWindowTest::refusedWithTheTableSentence() {
     QFETCH(QString, refusal);
     uitest::MessageRecorder recorder;
     MainWindowDriver d;
-    for (int n = 1; n <= 12; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+    d.Line(12);
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
-    const TSurveySettings before = d.frm->Session->Settings();
+    const TSurveySettings before = d.frm->Session().Settings();
     const std::string name = setting.toStdString();
 
     if (name == "position_tolerance") {
@@ -110,7 +110,7 @@ void BadSettingsWindowTest::refusedWithTheTableSentence() {
         QCOMPARE(recorder.beeps, 1);
         QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.messages.join('|')));
     }
-    QVERIFY(d.frm->Session->Settings() == before);
+    QVERIFY(d.frm->Session().Settings() == before);
     // The settings value the window applies refuses the value with the table's sentence.
     QCOMPARE(QString::fromStdString(With(before, name, value.toDouble()).Check()), refusal);
 }

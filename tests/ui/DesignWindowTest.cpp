@@ -63,7 +63,7 @@ class DesignWindowTest : public QObject {
         QTemporaryDir folder;
         uitest::MessageRecorder recorder;
         MainWindowDriver d;
-        QVERIFY(d.frm->Session->SetLine(12, 1.0).ok);
+        d.Line(12);
         d.W<QLineEdit>("ChannelEdn")->setText("4");
         const QString saved = folder.filePath("designed.txt");
         d.frm->ChooseSaveFile = [saved](const QString&) { return saved; };
@@ -100,8 +100,8 @@ class DesignWindowTest : public QObject {
         QCOMPARE(injections, QString::number(want.statistics.injections));
         QCOMPARE(figure, QString::number(want.figure, 'f', 3));
         QVERIFY(pictures);
-        QVERIFY(List(d.frm->Session->Sequence()) == List(expected.Sequence()));
-        QCOMPARE(d.frm->Session->ListOrigin(), TListOrigin::kDesigned);
+        QVERIFY(List(d.frm->Session().Sequence()) == List(expected.Sequence()));
+        QCOMPARE(d.frm->Session().ListOrigin(), TListOrigin::kDesigned);
 
         // The file holds the designed list, as the session saves it.
         const QString reference = folder.filePath("reference.txt");
@@ -114,15 +114,22 @@ class DesignWindowTest : public QObject {
     void CancelledDesignChangesNothing() {
         uitest::MessageRecorder recorder;
         MainWindowDriver d;
-        QVERIFY(d.frm->Session->SetLine(10, 1.0).ok);
+        d.Line(10);
         d.W<QLineEdit>("ChannelEdn")->setText("3");
-        TDesignOptions options;
-        options.channels = 3;
-        QVERIFY(d.frm->Session->Design({TDesignBudget::kInjections, 5}, options).status.ok);
-        const std::vector<Quadripole> before = List(d.frm->Session->Sequence());
+        // A design of 5 injections, kept without saving.
+        OnModalNamed("DesignBudgetDlg", [&](QWidget* ask) {
+            uitest::Find<QSpinBox>(ask, "InjectionsSpin")->setValue(5);
+            OnModalNamed("DesignStatisticsDlg",
+                         [](QWidget* stats) { static_cast<QDialog*>(stats)->reject(); });
+            QTest::mouseClick(uitest::Find<QPushButton>(ask, "OkBtn"), Qt::LeftButton);
+        });
+        d.W<QAction>("OptimizedDesign1")->trigger();
+        QCOMPARE(d.frm->Session().ListOrigin(), TListOrigin::kDesigned);
+        const std::vector<Quadripole> before = List(d.frm->Session().Sequence());
 
         // A line of 10 is redrawn as 40 electrodes; the design of 2000 injections is cancelled.
-        QVERIFY(d.frm->Session->SetLine(40, 1.0).ok);
+        d.DiscardWhenAsked();
+        d.Line(40);
         bool cancelled = false;
         OnModalNamed("DesignBudgetDlg", [&](QWidget* ask) {
             uitest::Find<QSpinBox>(ask, "InjectionsSpin")->setValue(2000);
@@ -135,9 +142,9 @@ class DesignWindowTest : public QObject {
         d.W<QAction>("OptimizedDesign1")->trigger();
         QVERIFY(cancelled);
         QCOMPARE(recorder.messages, QStringList());
-        QVERIFY(List(d.frm->Session->Sequence()) == before);
-        QCOMPARE(d.frm->Session->Sequence().NbChannels, 3);
-        QVERIFY(d.frm->Session->Resolution().value.empty());  // the electrodes changed
+        QVERIFY(List(d.frm->Session().Sequence()) == before);
+        QCOMPARE(d.frm->Session().Sequence().NbChannels, 3);
+        QVERIFY(d.frm->Session().Resolution().value.empty());  // the electrodes changed
         QVERIFY(!uitest::VisibleTopLevels().contains("DesignStatisticsDlg"));
     }
 

@@ -65,8 +65,8 @@ void DurationAndPlotMenuTest::timePerInjectionReachesTheStatistics() {
     QFETCH(int, beeps);
     const BeepCounter seam;
     MainWindowDriver d;
-    for (int n = 1; n <= 24; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
-    d.Settle([](TSurveySettings& s) { s.spacings[0].levels = {1, 2, 3, 4, 5, 6}; });
+    d.Line(24);
+    d.Levels(0, {1, 2, 3, 4, 5, 6});
     GoToPanel(d);
     QCOMPARE(d.W<QLineEdit>("InjectionTimeEdt")->text(), QString("2"));
     QVERIFY(d.W<QLabel>("InjectionTimeLbl")->text().startsWith("Time per injection"));
@@ -82,7 +82,7 @@ void DurationAndPlotMenuTest::timePerInjectionReachesTheStatistics() {
         QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
     QVERIFY(originalInjections > 0);
-    QCOMPARE(d.frm->TimePerInjection(), seconds);
+    QCOMPARE(d.frm->Session().TimePerInjection(), seconds);
     QCOMPARE(original, QString::fromStdString(FormatDuration(originalInjections * seconds)));
     QCOMPARE(optimized, QString::fromStdString(FormatDuration(optimizedInjections * seconds)));
     QCOMPARE(seam.beeps, beeps);
@@ -107,7 +107,7 @@ void DurationAndPlotMenuTest::plotCommandOpensThePlotPage() {
     uitest::ComputeAnd(d, [](QWidget* dialog) {
         QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
-    const int quadripoles = d.frm->Sequence->NbQuadripoles;
+    const int quadripoles = d.frm->Session().Sequence().NbQuadripoles;
     QVERIFY(quadripoles > 0);
 
     QAction* plot = d.frm->findChild<QAction*>("Plot1");

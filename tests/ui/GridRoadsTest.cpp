@@ -183,7 +183,7 @@ const Road kRoads[] = {
          QCOMPARE(asked, "The smaller grid leaves 8 numbered electrodes outside; they will be "
                          "removed.");
          QVERIFY(d.W("Next2Btn")->isEnabled());  // still in step 2
-         QCOMPARE(d.frm->Session->ElectrodeCount(), 48);
+         QCOMPARE(d.frm->Session().ElectrodeCount(), 48);
          OnModalNamed("DropElectrodesDlg", [](QWidget* box) {
              QTest::mouseClick(box->findChild<QPushButton*>("RemoveElectrodesBtn"),
                                Qt::LeftButton);
@@ -239,7 +239,7 @@ void GridRoadsTest::savedFileIsWhatTheGridShows() {
     SaveAs(d, path);
     QCOMPARE(recorder.messages, QStringList{});
     QCOMPARE(Saved(Read(path)), shown);
-    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, shown.size());
+    QCOMPARE(d.frm->Session().Sequence().Cable.NbElectrodes, shown.size());
 }
 
 void GridRoadsTest::duplicateBlocks_data() {
@@ -288,9 +288,9 @@ void GridRoadsTest::twoThousandIsRefusedInACell() {
 void GridRoadsTest::fullListIsSaidAndChannelsStay() {
     uitest::MessageRecorder recorder;
     MainWindowDriver d;
-    QVERIFY(d.frm->Session->SetLine(1999, 1.0).ok);
-    QVERIFY(d.frm->Session->SetSpacing(0, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}).ok);
+    d.Line(1999);
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
+    d.Levels(0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kDipoleDipole);
     d.Type("ChannelEdn", "4");
     QString report;
@@ -308,7 +308,7 @@ void GridRoadsTest::fullListIsSaidAndChannelsStay() {
     QCOMPARE(statistics[0], "16000");
     QVERIFY(statistics[4].toInt() < 16000);  // injections counted with 4 channels
     QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "4");
-    QCOMPARE(d.frm->Sequence->NbChannels, 4);
+    QCOMPARE(d.frm->Session().Sequence().NbChannels, 4);
     QCOMPARE(recorder.messages, QStringList{});
 }
 
@@ -325,12 +325,12 @@ void GridRoadsTest::saveAsAfterAChange() {
     const QString path = folder.filePath("changed.txt");
     uitest::MessageRecorder recorder;
     MainWindowDriver d;
-    for (int n = 1; n <= 6; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+    d.Line(6);
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
     uitest::ComputeAnd(d, [](QWidget* dialog) {
         QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
-    QVERIFY(d.frm->Sequence->NbQuadripoles > 0);
+    QVERIFY(d.frm->Session().Sequence().NbQuadripoles > 0);
     // Electrode 6 becomes 9: the list on hand was computed for the old numbers.
     d.Click("Previous4Btn");
     // The statistics dialog (and a list's popup in an earlier test) may leave no active window.
@@ -432,8 +432,8 @@ void GridRoadsTest::failedOpenKeepsEverything() {
     QCOMPARE(d.Model()->ColCount(), 5);
     QCOMPARE(d.Cell(1, 1), "1");
     QCOMPARE(d.Cell(2, 1), "2");
-    QCOMPARE(d.frm->Sequence->Cable.Electrodes[2].X, 12.0f);
-    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 2);
+    QCOMPARE(d.frm->Session().Sequence().Cable.Electrodes[2].X, 12.0f);
+    QCOMPARE(d.frm->Session().Sequence().Cable.NbElectrodes, 2);
     QCOMPARE(d.W<QLineEdit>("XGridSpacingLblx")->text(), "2");
 }
 
@@ -491,7 +491,7 @@ void GridRoadsTest::measuredLayoutOpensOnItsGrid() {
     };
     d.frm->findChild<QAction*>("PositionTolerance1")->trigger();
     d.frm->findChild<QAction*>("Open1")->trigger();
-    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 12);
+    QCOMPARE(d.frm->Session().Sequence().Cable.NbElectrodes, 12);
 }
 
 QTEST_MAIN(GridRoadsTest)

@@ -49,7 +49,7 @@ bool SameList(const TSequence& a, const TSequence& b) {
 // The electrode numbers the node grid's cells show, and the electrodes of the table.
 QSet<int> CellNumbers(const MainWindowDriver& d) {
     QSet<int> numbers;
-    const TNodeGrid& grid = d.frm->Session->Grid();
+    const TNodeGrid& grid = d.frm->Session().Grid();
     for (int col = 1; col <= grid.NodesX(); ++col)
         for (int row = 1; row <= grid.NodesYZ(); ++row)
             if (const int n = d.Cell(col, row).trimmed().toInt(); n > 0) numbers.insert(n);
@@ -185,15 +185,15 @@ class ImportWindowTest : public QObject {
         QVERIFY(d.Grid()->isVisible());
         QVERIFY(!d.W("TypeOfMeasurementGb")->isEnabled());
         QCOMPARE(d.W<QRadioButton>("BoreholeRb")->isChecked(), borehole);
-        QCOMPARE(d.frm->Session->Borehole(), borehole);
+        QCOMPARE(d.frm->Session().Borehole(), borehole);
         QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), QString::number(k));
         const QSet<int> numbers = Registered(expected.Sequence());
         QCOMPARE(numbers.size(), 24);
         QCOMPARE(CellNumbers(d), numbers);
-        QCOMPARE(Registered(*d.frm->Sequence), numbers);
+        QCOMPARE(Registered(d.frm->Session().Sequence()), numbers);
         QCOMPARE(d.Count(), QString::number(numbers.size()));
-        QVERIFY(SameList(*d.frm->Sequence, expected.Sequence()));
-        QVERIFY(!d.frm->Session->ListIsStale());
+        QVERIFY(SameList(d.frm->Session().Sequence(), expected.Sequence()));
+        QVERIFY(!d.frm->Session().ListIsStale());
 
         const QString wanted = folder.filePath("expected.shm");
         QVERIFY(expected.Export(wanted.toStdString(), TInteropFormat::Pygimli, {}).ok);
@@ -225,7 +225,7 @@ class ImportWindowTest : public QObject {
         d.GoToGrid("3", "1", "2", "5");
         d.TypeInCell(1, 1, "1");
         d.TypeInCell(3, 1, "2");
-        const int32_t before = d.frm->Sequence->NbQuadripoles;
+        const int32_t before = d.frm->Session().Sequence().NbQuadripoles;
         Import(d, path, nullptr, true);
 
         // The message names the file and the line.
@@ -238,9 +238,9 @@ class ImportWindowTest : public QObject {
         QVERIFY(!d.W("QuadripolePanel1")->isVisible());
         QCOMPARE(d.Cell(1, 1), "1");
         QCOMPARE(d.Cell(3, 1), "2");
-        QCOMPARE(Registered(*d.frm->Sequence), (QSet<int>{1, 2}));
-        QCOMPARE(d.frm->Sequence->Cable.Electrodes[2].X, 9.0f);
-        QCOMPARE(d.frm->Sequence->NbQuadripoles, before);
+        QCOMPARE(Registered(d.frm->Session().Sequence()), (QSet<int>{1, 2}));
+        QCOMPARE(d.frm->Session().Sequence().Cable.Electrodes[2].X, 9.0f);
+        QCOMPARE(d.frm->Session().Sequence().NbQuadripoles, before);
     }
 
     // A list-only file whose electrode file is missing is refused, naming the missing file,
@@ -261,7 +261,7 @@ class ImportWindowTest : public QObject {
                              "list.csv is missing: it gives the electrodes' positions"});
         QVERIFY(d.Grid()->isVisible());
         QVERIFY(!d.W("QuadripolePanel1")->isVisible());
-        QCOMPARE(Registered(*d.frm->Sequence), (QSet<int>{1, 2}));
+        QCOMPARE(Registered(d.frm->Session().Sequence()), (QSet<int>{1, 2}));
         QCOMPARE(d.frm->windowTitle(), QString("Dedorov III"));
     }
 
@@ -305,14 +305,14 @@ class ImportWindowTest : public QObject {
             append ? expected.ComputeList(options) : TListResult{expected.Compute(), {}};
         QCOMPARE(statistics, Shown(want.statistics));
         QCOMPARE(line, append ? CountsLine(want.counts, options) : QString());
-        QVERIFY(SameList(*d.frm->Sequence, expected.Sequence()));
+        QVERIFY(SameList(d.frm->Session().Sequence(), expected.Sequence()));
         if (append) {
             QVERIFY(want.counts.scheduled);
             QVERIFY(want.counts.appended > 0);
             QCOMPARE(want.statistics.original.quadripoles, imported + want.counts.appended);
-            QCOMPARE(d.frm->Session->ListOrigin(), TListOrigin::kAppended);
+            QCOMPARE(d.frm->Session().ListOrigin(), TListOrigin::kAppended);
         } else {
-            QCOMPARE(d.frm->Session->ListOrigin(), TListOrigin::kComputed);
+            QCOMPARE(d.frm->Session().ListOrigin(), TListOrigin::kComputed);
         }
     }
 };

@@ -112,7 +112,7 @@ class KeyboardRoadTest : public QObject {
             Key(Qt::Key_Up);
             Key(Qt::Key_Down);
             QCOMPARE(d.W<QComboBox>("ArrayTypeList")->currentIndex(), int(kDipoleDipole));
-            QCOMPARE(d.frm->Sequence->SurfaceArrayType, int(kDipoleDipole));
+            QCOMPARE(d.frm->Session().Sequence().SurfaceArrayType, int(kDipoleDipole));
             // View by Tab and Space; Escape closes it.
             bool viewed = false;
             uitest::OnNextModal([&](QWidget* view) {
@@ -154,11 +154,11 @@ class KeyboardRoadTest : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(options, 10000);
             QVERIFY(statistics);
             QVERIFY2(QFileInfo::exists(saved), qPrintable(saved));
-            QVERIFY(d.frm->Sequence->NbQuadripoles > 0);
+            QVERIFY(d.frm->Session().Sequence().NbQuadripoles > 0);
             QCOMPARE(d.frm->windowTitle(), QString("keyboard.txt[*] \u2013 Dedorov III"));
 
             // The same survey computed by the command line gives the same file, byte for byte.
-            const TSurveySettings settings = d.frm->Session->Settings();
+            const TSurveySettings settings = d.frm->Session().Settings();
             const QString line = "8:" + d.W<QLineEdit>("XGridSpacingLblx")->text();
             const QString computed = folder.filePath("command-line.txt");
             QProcess cli;

@@ -29,7 +29,7 @@ constexpr int kLine = 24;
 
 // Electrodes 1..24 on a line 1 m apart, the window in step 4 with levels 1 to 3.
 void LineInPanel(const MainWindowDriver& d) {
-    for (int n = 1; n <= kLine; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+    d.Line(kLine);
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
     uitest::OnNextModal([](QWidget* dialog) { uitest::ToggleLevelsAndOk(dialog, {1, 2}); });
     d.Click("DepthLevel1Btn");
@@ -124,7 +124,7 @@ class ListOperationsWindowTest : public QObject {
             operations ? expected.ComputeList(options) : TListResult{expected.Compute(), {}};
         QCOMPARE(statistics, Shown(want.statistics));
         QCOMPARE(line, operations ? CountsLine(want.counts, options) : QString());
-        QCOMPARE(d.frm->Sequence->NbQuadripoles, expected.Sequence().NbQuadripoles);
+        QCOMPARE(d.frm->Session().Sequence().NbQuadripoles, expected.Sequence().NbQuadripoles);
         QCOMPARE(recorder.beeps, beeps);
         if (append) QVERIFY(want.counts.scheduled);
         if (reciprocals && secondArray == kPoleDipoleForward)

@@ -145,7 +145,7 @@ void MainRoadTest::surfaceRoad() {
     d.Type("ChannelEdn", "7");
 
     // What the window must show and write, from a copy computed directly with 7 channels.
-    auto settings = uitest::Copy(*d.frm->Sequence);
+    auto settings = uitest::Copy(d.frm->Session().Sequence());
     settings->NbChannels = 7;
     const QStringList expected = uitest::Expected(*settings);
     auto computed = uitest::Copy(*settings);
@@ -155,10 +155,10 @@ void MainRoadTest::surfaceRoad() {
 
     const QString comma = folder.filePath("road-comma.txt");
     ComputeAndSave(d, expected, comma, 0);
-    QCOMPARE(d.frm->Sequence->NbChannels, 7);
-    QCOMPARE(d.frm->Sequence->NbQuadripoles, computed->NbQuadripoles);
+    QCOMPARE(d.frm->Session().Sequence().NbChannels, 7);
+    QCOMPARE(d.frm->Session().Sequence().NbQuadripoles, computed->NbQuadripoles);
     QCOMPARE(Read(comma), FileBytes(cells, grid, false, *computed, ','));
-    QCOMPARE(d.frm->LastFolder, folder.path() + "/");
+    QCOMPARE(d.frm->LastFolder(), folder.path() + "/");
 
     // The "Save as" button with spaces, then the File menu with the default tabulation.
     const QString space = folder.filePath("road-space.txt");
@@ -188,7 +188,7 @@ void MainRoadTest::surfaceRoad() {
     QCOMPARE(edits, (QStringList{"2.50", "10.00", "10", "1.50", "-1.00", "2"}));
     d.Click("Next2Btn");
     ExpectCells(d, 10, 2, cells);
-    QCOMPARE(d.frm->Sequence->NbQuadripoles, computed->NbQuadripoles);  // Open keeps the list
+    QCOMPARE(d.frm->Session().Sequence().NbQuadripoles, computed->NbQuadripoles);  // Open keeps the list
     QVERIFY(recorder.messages.isEmpty());
 }
 
@@ -207,7 +207,7 @@ void MainRoadTest::boreholeRoad() {
     uitest::Pick(d.W<QComboBox>("BoreholeArrayTypeList"), kBoreholeDiagonal);
     uitest::OnNextModal([](QWidget* dialog) { uitest::ToggleLevelsAndOk(dialog, {1, 2}); });
     d.Click("DepthLevel1Btn");
-    auto settings = uitest::Copy(*d.frm->Sequence);
+    auto settings = uitest::Copy(d.frm->Session().Sequence());
     const QStringList expected = uitest::Expected(*settings, true);
     auto computed = uitest::Copy(*settings);
     computed->Compute(true);

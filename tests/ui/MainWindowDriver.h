@@ -2,11 +2,17 @@
 // Drives the main window in the desktop tests as a user does: clicks, typed text, keys, drags.
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -83,7 +89,7 @@ class MainWindowDriver {
     }
 
     TNodeGridView* Grid() const { return W<TNodeGridView>("StringGrid"); }
-    TNodeGridModel* Model() const { return frm->GridModel(); }
+    TNodeGridModel* Model() const { return qobject_cast<TNodeGridModel*>(Grid()->model()); }
     QString Cell(int col, int row) const { return Model()->Text(col, row); }
     QPoint CellCenter(int col, int row) const {
         return Grid()->visualRect(Model()->index(row - 1, col - 1)).center();
@@ -123,12 +129,26 @@ class MainWindowDriver {
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, CellCenter(toCol, toRow));
     }
 
-    // Changes the session's settings as the window's panel would apply them.
-    void Settle(const std::function<void(TSurveySettings&)>& change) const {
-        TSurveySettings settings = frm->Session->Settings();
-        change(settings);
-        const TSessionStatus applied = frm->ApplySettings(settings);
-        if (!applied.ok) qWarning("settings refused: %s", applied.Text().c_str());
+    // Checks exactly `levels` (1 to 64) in the depth level dialog of spacing k (0, 1 or 2) and
+    // presses OK, as the spacing's level button does.
+    void Levels(int k, const std::vector<int>& levels) const {
+        OnNextModal([levels](QWidget* dialog) {
+            auto* list = Find<QListWidget>(dialog, "CheckListBox1");
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setCheckState(
+                    std::count(levels.begin(), levels.end(), i + 1) > 0 ? Qt::Checked
+                                                                        : Qt::Unchecked);
+            QTest::mouseClick(Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+        });
+        W<QAbstractButton>(qPrintable(QString("DepthLevel%1Btn").arg(k + 1)))->click();
+    }
+    // Types a channel count in the array panel and leaves the edit.
+    void Channels(int count) const {
+        // The window is active again after a dialog, so that the edit's leaving is seen.
+        QApplication::setActiveWindow(frm.get());
+        Type("ChannelEdn", QString::number(count));
+        W("ArrayTypeList")->setFocus();
+        QApplication::processEvents();
     }
 
     // Answers the question about unsaved work that the next command asks with Discard, then
@@ -144,33 +164,65 @@ class MainWindowDriver {
         });
     }
 
-    bool Registered(int n) const { return frm->Sequence->Cable.Electrodes[n].Defined != 0; }
+    bool Registered(int n) const { return frm->Session().Sequence().Cable.Electrodes[n].Defined != 0; }
     QString Count() const { return W<QLabel>("NbNodesLblx")->text(); }
 
-    // Registers electrode n at a position before the grid is built (as a file would).
+    // Registers electrode n at a position before the grid is built, as a file opened with
+    // File > Open does: the electrodes already registered and n are written to a scratch file
+    // and opened.
     void Place(int32_t n, float x, float second, bool borehole = false) const {
-        const TCable& cable = frm->Sequence->Cable;
-        std::vector<int32_t> numbers;
-        std::vector<double> xs, ys, zs;
+        const TCable& cable = frm->Session().Sequence().Cable;
+        std::vector<TPlacement> placed;
         for (int32_t i = 1; i <= kLastScannedSlot; ++i) {
             const Electrode& e = cable.Electrodes[i];
             if (e.Defined == 0 || i == n) continue;
-            numbers.push_back(i);
-            xs.push_back(e.X);
-            ys.push_back(e.Y);
-            zs.push_back(e.Z);
+            placed.push_back({i, e.X, e.Y, e.Z});
         }
-        numbers.push_back(n);
-        xs.push_back(x);
-        ys.push_back(borehole ? 0.0 : second);
-        zs.push_back(borehole ? second : 0.0);
-        // The layout is placed along the axes the position is given in (Z for a borehole), and
-        // the window's measurement type is kept.
-        const bool type = frm->Session->Borehole();
-        frm->Session->SetBorehole(borehole);
-        if (!frm->Session->SetElectrodes(numbers, xs, ys, zs).ok) qWarning("electrode refused");
-        frm->Session->SetBorehole(type);
+        placed.push_back({n, x, borehole ? 0.0 : second, borehole ? second : 0.0});
+        Open(placed, borehole);
     }
+    // Electrodes 1 to count on a line along X, `spacing` apart from X = 0, opened as Place does.
+    // The file is written in `folder` when one is given.
+    void Line(int32_t count, double spacing = 1.0, const QString& folder = {}) const {
+        std::vector<TPlacement> placed;
+        for (int32_t n = 1; n <= count; ++n) placed.push_back({n, (n - 1) * spacing, 0.0, 0.0});
+        Open(placed, false, folder);
+    }
+
+    struct TPlacement {
+        int32_t number;
+        double x, y, z;
+    };
+
+    // Opens a file holding exactly the electrodes `placed` with File > Open.
+    void Open(const std::vector<TPlacement>& placed, bool borehole = false,
+              const QString& folder = {}) const {
+        TSurveySession scratch;
+        scratch.SetBorehole(borehole);
+        std::vector<int32_t> numbers;
+        std::vector<double> xs, ys, zs;
+        for (const TPlacement& p : placed) {
+            numbers.push_back(p.number);
+            xs.push_back(p.x);
+            ys.push_back(p.y);
+            zs.push_back(p.z);
+        }
+        // A refused layout changes nothing, as in the window.
+        if (!scratch.SetElectrodes(numbers, xs, ys, zs).ok) {
+            qWarning("electrode refused");
+            return;
+        }
+        const QString file = QDir(folder.isEmpty() ? placed_.path() : folder).filePath("placed.txt");
+        if (!scratch.Save(QFile::encodeName(file).toStdString(), 1, '\t', '.').ok)
+            qWarning("placed electrodes not written");
+        const auto choose = frm->ChooseOpenFile;
+        frm->ChooseOpenFile = [file](const QString&) { return file; };
+        frm->findChild<QAction*>("Open1")->trigger();
+        frm->ChooseOpenFile = choose;
+    }
+
+  private:
+    QTemporaryDir placed_;
 };
 
 }  // namespace uitest

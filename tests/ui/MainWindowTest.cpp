@@ -247,25 +247,25 @@ void MainWindowTest::sizeTypedWithoutElectrodeComesBackAsOne() {
 
 void MainWindowTest::panelLoadedOnEnteringStepFour() {
     MainWindowDriver d;
-    const TSequence& sequence = *d.frm->Sequence;
-    d.Settle([](TSurveySettings& s) {
-        s.surfaceArrayType = kPoleDipoleReverse;
-        s.boreholeArrayType = kBoreholeDiagonal;
-        s.spacings[0].levels = {1, 2, 3, 4, 5, 6, 7};
-        s.spacings[1] = {3, {1, 2, 3, 4, 5}};
-        s.channels = 6;
-    });
+    const TSequence& sequence = d.frm->Session().Sequence();
     uitest::MessageRecorder recorder;
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
+    Pick(d.W<QComboBox>("ArrayTypeList"), kPoleDipoleReverse);
+    d.Levels(0, {1, 2, 3, 4, 5, 6, 7});
+    Pick(d.W<QComboBox>("Spacing2CB"), 2);
+    d.Levels(1, {1, 2, 3, 4, 5});
+    d.Channels(6);
+    // Back to step 1 and on again: the panel shows the settings in force.
+    for (const char* button : {"Previous4Btn", "Previous3Btn", "Previous2Btn"}) d.Click(button);
+    for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
     QCOMPARE(d.W<QComboBox>("ArrayTypeList")->currentIndex(), int(kPoleDipoleReverse));
-    QCOMPARE(d.W<QComboBox>("BoreholeArrayTypeList")->currentIndex(), int(kBoreholeDiagonal));
     QCOMPARE(d.W<QLabel>("DepthLevel1Txt")->text(), "7");
     QCOMPARE(d.W<QLabel>("DepthLevel2Txt")->text(), "5");
     QCOMPARE(d.W<QComboBox>("Spacing2CB")->currentIndex(), 2);
     QCOMPARE(d.W<QComboBox>("Spacing3CB")->currentIndex(), 0);
     QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "6");
-    // Selecting by program runs no handler: the level button stays disabled, nothing is cleared.
-    QVERIFY(!d.W("DepthLevel2Btn")->isEnabled());
+    // Showing runs no handler: nothing is cleared.
+    QVERIFY(d.W("DepthLevel2Btn")->isEnabled());
     QCOMPARE(sequence.Spacings[1].CountLevels(), 5);
     QVERIFY(recorder.messages.isEmpty());
 }
@@ -274,11 +274,10 @@ void MainWindowTest::wennerAndPolePoleHideExtraSpacings() {
     uitest::MessageRecorder recorder;
     MainWindowDriver d;
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
-    const TSequence& sequence = *d.frm->Sequence;
+    const TSequence& sequence = d.frm->Session().Sequence();
     Pick(d.W<QComboBox>("Spacing2CB"), 2);
     QCOMPARE(sequence.Spacings[1].Value, 3.0f);
-    // As the depth level dialog would.
-    d.Settle([](TSurveySettings& s) { s.spacings[1].levels = {1, 2, 3, 4}; });
+    d.Levels(1, {1, 2, 3, 4});
 
     Pick(d.W<QComboBox>("ArrayTypeList"), kWenner);
     QCOMPARE(sequence.SurfaceArrayType, int(kWenner));
@@ -315,19 +314,18 @@ void MainWindowTest::boreholeArrayType() {
     d.Click("BoreholeRb");
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
     Pick(d.W<QComboBox>("BoreholeArrayTypeList"), 1);
-    QCOMPARE(d.frm->Sequence->BoreholeArrayType, 1);
-    QCOMPARE(d.frm->Sequence->SurfaceArrayType, int(kDipoleDipole));
+    QCOMPARE(d.frm->Session().Sequence().BoreholeArrayType, 1);
+    QCOMPARE(d.frm->Session().Sequence().SurfaceArrayType, int(kDipoleDipole));
 }
 
 void MainWindowTest::spacingChoice() {
     MainWindowDriver d;
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
-    const TSequence& sequence = *d.frm->Sequence;
+    const TSequence& sequence = d.frm->Session().Sequence();
     Pick(d.W<QComboBox>("Spacing3CB"), 11);
     QVERIFY(d.W("DepthLevel3Btn")->isEnabled());
     QCOMPARE(sequence.Spacings[2].Value, 12.0f);
-    d.Settle([](TSurveySettings& s) { s.spacings[2].levels = {1, 2, 3}; });
-    d.W<QLabel>("DepthLevel3Txt")->setText("3");
+    d.Levels(2, {1, 2, 3});
     Pick(d.W<QComboBox>("Spacing3CB"), 4);  // another multiple keeps the levels
     QCOMPARE(sequence.Spacings[2].Value, 5.0f);
     QCOMPARE(sequence.Spacings[2].CountLevels(), 3);
@@ -361,10 +359,10 @@ void MainWindowTest::channelEdit() {
     uitest::MessageRecorder recorder;
     MainWindowDriver d;
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
-    d.Settle([](TSurveySettings& s) { s.channels = 4; });
+    d.Channels(4);
     d.Type("ChannelEdn", typed);
     d.W<QComboBox>("Spacing2CB")->setFocus();  // leaving the edit
-    QCOMPARE(d.frm->Sequence->NbChannels, channels);
+    QCOMPARE(d.frm->Session().Sequence().NbChannels, channels);
     QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), beep ? QString::number(channels) : typed);
     QCOMPARE(recorder.beeps, beep ? 1 : 0);
     QVERIFY(recorder.messages.isEmpty());
@@ -381,9 +379,9 @@ void MainWindowTest::upDowns() {
     QVERIFY(edit->hasFocus());     // the up-down gives the edit the focus
     QTest::mouseClick(channels->DownButton(), Qt::LeftButton);
     QCOMPARE(edit->text(), "9");
-    QCOMPARE(d.frm->Sequence->NbChannels, 10);  // stored only when the edit is left
+    QCOMPARE(d.frm->Session().Sequence().NbChannels, 10);  // stored only when the edit is left
     d.W<QComboBox>("Spacing2CB")->setFocus();
-    QCOMPARE(d.frm->Sequence->NbChannels, 9);
+    QCOMPARE(d.frm->Session().Sequence().NbChannels, 9);
 
     MainWindowDriver back;
     back.Click("Next1Btn");

@@ -67,7 +67,7 @@ void NodeGridTest::headers() {
     // The collection writes the second coordinate into Z for a borehole, Y for a surface.
     d.TypeInCell(2, 2, "4");
     d.Click("VerifGridBtn");
-    const Electrode& e = d.frm->Sequence->Cable.Electrodes[4];
+    const Electrode& e = d.frm->Session().Sequence().Cable.Electrodes[4];
     QCOMPARE(e.Defined, 4);
     QCOMPARE(e.X, 12.5f);
     QCOMPARE(borehole ? e.Z : e.Y, 1.0f);
@@ -109,7 +109,7 @@ void NodeGridTest::badGridDefinition() {
     QVERIFY(d.W("Next2Btn")->isEnabled());
     QVERIFY(d.W("XGridSpacingLblx")->isEnabled());
     QVERIFY(!d.W("VerifGridBtn")->isEnabled());
-    QCOMPARE(d.frm->Sequence->Cable.NbNodesX, 1);  // nothing was stored
+    QCOMPARE(d.frm->Session().Sequence().Cable.NbNodesX, 1);  // nothing was stored
 }
 
 void NodeGridTest::editsShowTheValuesUsed() {
@@ -117,7 +117,7 @@ void NodeGridTest::editsShowTheValuesUsed() {
     // A text that is no number counts as 0 and a size is kept within 1..2000 nodes; the edits
     // show what was used.
     d.GoToGrid("0", "9999", "ab", "", "1", "x");
-    const TCable& cable = d.frm->Sequence->Cable;
+    const TCable& cable = d.frm->Session().Sequence().Cable;
     QCOMPARE(d.W<QLineEdit>("XGridSpacingLblx")->text(), "0");
     QCOMPARE(d.W<QLineEdit>("XGridOffsetLblx")->text(), "0");
     QCOMPARE(d.W<QLineEdit>("YZGridOffsetLblx")->text(), "0");
@@ -147,7 +147,7 @@ void NodeGridTest::typingSuggestsNextFreeNumber() {
     // Refresh registers what the cells show (the open editor's 8 included).
     d.Click("VerifGridBtn");
     for (const int n : {5, 6, 7, 8}) QVERIFY2(d.Registered(n), qPrintable(QString::number(n)));
-    QCOMPARE(d.frm->Sequence->Cable.Electrodes[7].X, 1.0f);
+    QCOMPARE(d.frm->Session().Sequence().Cable.Electrodes[7].X, 1.0f);
     QCOMPARE(d.Count(), "4");
 }
 
@@ -163,8 +163,6 @@ void NodeGridTest::duplicateMovesOnAndStaysCurrent() {
     QCOMPARE(recorder.messages, QStringList{"Node < 5 > already defined !!!"});
     QCOMPARE(d.Cell(1, 1), "7");  // 5 and 6 are taken
     QCOMPARE(d.Grid()->CurrentCell(), QPoint(1, 1));
-    QCOMPARE(d.frm->LastCol, 2);
-    QCOMPARE(d.frm->CheckingCell, 0);
     // One editor, open on the duplicate's cell, showing the new number.
     int editors = 0;
     for (QLineEdit* editor : d.Grid()->viewport()->findChildren<QLineEdit*>())
@@ -179,8 +177,8 @@ void NodeGridTest::duplicateMovesOnAndStaysCurrent() {
     QCOMPARE(d.Cell(2, 1), "");
     d.Click("VerifGridBtn");
     QVERIFY(d.Registered(7));
-    QCOMPARE(d.frm->Sequence->Cable.Electrodes[7].X, 0.0f);
-    QCOMPARE(d.frm->Sequence->Cable.Electrodes[5].X, 3.0f);
+    QCOMPARE(d.frm->Session().Sequence().Cable.Electrodes[7].X, 0.0f);
+    QCOMPARE(d.frm->Session().Sequence().Cable.Electrodes[5].X, 3.0f);
 }
 
 // Opening the editor again on the cell just edited checks nothing: the number typed there stays
@@ -241,7 +239,7 @@ void NodeGridTest::invalidTextIsEmptied() {
     d.Click("VerifGridBtn");            // commits the suggestion shown in (2, 1)
     QCOMPARE(d.Cell(1, 1), "");
     QCOMPARE(d.Cell(2, 1), "1");
-    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 1);
+    QCOMPARE(d.frm->Session().Sequence().Cable.NbElectrodes, 1);
 }
 
 void NodeGridTest::enterRegistersLastCell() {
@@ -250,8 +248,6 @@ void NodeGridTest::enterRegistersLastCell() {
     d.TypeInCell(2, 2, "7");
     d.Enter();
     QCOMPARE(d.Cell(2, 2), "7");
-    QCOMPARE(d.frm->LastCol, 0);
-    QCOMPARE(d.frm->LastRow, 0);
     d.Click("VerifGridBtn");
     QVERIFY(d.Registered(7));
     QCOMPARE(d.Count(), "1");
@@ -266,8 +262,8 @@ void NodeGridTest::twoCellsWithTheSameNumber() {
     d.ClickCell(3, 1);  // the cell holding 8 itself: no duplicate report
     d.Click("VerifGridBtn");
     QCOMPARE(d.Count(), "2");
-    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 2);
-    QCOMPARE(d.frm->Sequence->Cable.Electrodes[8].X, 2.0f);  // the later cell, column 3
+    QCOMPARE(d.frm->Session().Sequence().Cable.NbElectrodes, 2);
+    QCOMPARE(d.frm->Session().Sequence().Cable.Electrodes[8].X, 2.0f);  // the later cell, column 3
 }
 
 void NodeGridTest::refreshFailsOnDuplicateAndNextStays() {
@@ -281,11 +277,11 @@ void NodeGridTest::refreshFailsOnDuplicateAndNextStays() {
     QCOMPARE(d.Cell(1, 1), "4");  // the next free number from 3
     QVERIFY(!d.W("QuadripolePanel1")->isVisible());
     QVERIFY(d.Grid()->isEnabled());
-    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 1);  // nothing collected
+    QCOMPARE(d.frm->Session().Sequence().Cable.NbElectrodes, 1);  // nothing collected
     d.Click("New3Btn");
     QCOMPARE(recorder.messages.size(), 1);
     QVERIFY(d.W("QuadripolePanel1")->isVisible());
-    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 2);
+    QCOMPARE(d.frm->Session().Sequence().Cable.NbElectrodes, 2);
 }
 
 void NodeGridTest::clearEmptiesCellsAndCount() {
@@ -314,17 +310,16 @@ void NodeGridTest::clearEmptiesCellsAndCount() {
         for (int row = 1; row <= 2; ++row) QCOMPARE(d.Cell(col, row), "");
     QVERIFY(!d.Registered(1) && !d.Registered(2));
     QCOMPARE(d.Count(), "0");  // the count is what the grid shows
-    QCOMPARE(d.frm->Sequence->Cable.Electrodes[2].X, 0.0f);
+    QCOMPARE(d.frm->Session().Sequence().Cable.Electrodes[2].X, 0.0f);
 }
 
 void NodeGridTest::clickShowsRegisteredPlusOne() {
     MainWindowDriver d;
-    for (int n = 1; n <= 12; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+    d.Line(12);
     d.GoToGrid("14", "2");
     d.ClickCell(3, 2);
     // The count is the cells' own: 12 numbered, not 12 + 1.
     QCOMPARE(d.Count(), "12");
-    QCOMPARE(d.frm->NbNodes, 12);
 }
 
 void NodeGridTest::rowMoveKeepsHeadersOnPositions() {
@@ -341,14 +336,14 @@ void NodeGridTest::rowMoveKeepsHeadersOnPositions() {
     QCOMPARE(d.Cell(1, 2), "");
     QCOMPARE(d.Grid()->verticalHeader()->visualIndex(1), 1);
     d.Click("VerifGridBtn");
-    QCOMPARE(d.frm->Sequence->Cable.Electrodes[4].Y, 40.0f);
-    QCOMPARE(d.frm->Sequence->Cable.Electrodes[9].Y, 30.0f);
+    QCOMPARE(d.frm->Session().Sequence().Cable.Electrodes[4].Y, 40.0f);
+    QCOMPARE(d.frm->Session().Sequence().Cable.Electrodes[9].Y, 30.0f);
 
     d.Grid()->horizontalHeader()->moveSection(0, 1);
     QCOMPARE(d.Cell(2, 5), "4");
     QCOMPARE(d.Cell(0 + 1, 0), "0.00");
     d.Click("VerifGridBtn");
-    QCOMPARE(d.frm->Sequence->Cable.Electrodes[4].X, 1.0f);
+    QCOMPARE(d.frm->Session().Sequence().Cable.Electrodes[4].X, 1.0f);
 }
 
 void NodeGridTest::backToStepTwoAndForwardKeepsElectrodes() {
@@ -361,7 +356,7 @@ void NodeGridTest::backToStepTwoAndForwardKeepsElectrodes() {
     d.Click("Next2Btn");
     QCOMPARE(d.Cell(2, 3), "11");
     QCOMPARE(d.Cell(3, 3), "12");
-    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 2);
+    QCOMPARE(d.frm->Session().Sequence().Cable.NbElectrodes, 2);
 }
 
 void NodeGridTest::refreshOutsideGridStepKeepsGridHidden() {
@@ -372,11 +367,11 @@ void NodeGridTest::refreshOutsideGridStepKeepsGridHidden() {
     d.TypeInCell(1, 1, "5");
     d.Click("Previous3Btn");
     d.Click("Previous2Btn");
-    QCOMPARE(d.frm->Sequence->Cable.NbElectrodes, 1);
-    const TCable& cable = d.frm->Sequence->Cable;
+    QCOMPARE(d.frm->Session().Sequence().Cable.NbElectrodes, 1);
+    const TCable& cable = d.frm->Session().Sequence().Cable;
     // A file read now holds electrodes 1 and 2.
-    d.frm->Session->SetElectrodes({1, 2}, {7.0, 8.0}, {3.0, 3.0}, {0.0, 0.0});
-    QVERIFY(d.frm->RefreshGrid());
+    d.DiscardWhenAsked();
+    d.Open({{1, 7.0, 3.0, 0.0}, {2, 8.0, 3.0, 0.0}});
     QVERIFY(!d.Grid()->isVisible());
     QCOMPARE(cable.NbElectrodes, 2);
     QVERIFY(!d.Registered(5));

@@ -54,8 +54,8 @@ void RestWindowTest::restReachesTheStatistics() {
     QFETCH(int, beeps);
     const BeepCounter seam;
     MainWindowDriver d;
-    for (int n = 1; n <= 24; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
-    d.Settle([](TSurveySettings& s) { s.spacings[0].levels = {1, 2, 3, 4, 5, 6}; });
+    d.Line(24);
+    d.Levels(0, {1, 2, 3, 4, 5, 6});
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
     QCOMPARE(d.W<QLineEdit>("RestEdit")->text(), QString("0"));
     QVERIFY(d.W<QLabel>("RestLbl")->text().startsWith("Rest"));
@@ -74,7 +74,7 @@ void RestWindowTest::restReachesTheStatistics() {
     QCOMPARE(shown, seconds > 0.0);
     if (seconds > 0.0) {
         // The line tells the rest of the list the window holds.
-        const TSequence& s = *d.frm->Sequence;
+        const TSequence& s = d.frm->Session().Sequence();
         const TRestFigures f = TRestOrder::Measure({s.Quadripoles, static_cast<size_t>(s.NbQuadripoles)},
                                                    s.NbChannels, seconds, 2.0);
         const QString shortest =

@@ -32,7 +32,7 @@ constexpr int kSpread = 24;
 // Electrodes 1..24 on a line 1 m apart, the window in step 4 with levels 1 to 3, multiple
 // gradient, the roll-along box checked for 3 stations moved by 6.
 void SpreadInPanel(const MainWindowDriver& d) {
-    for (int n = 1; n <= kSpread; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+    d.Line(kSpread);
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
     uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kMultipleGradient);
     uitest::OnNextModal([](QWidget* dialog) { uitest::ToggleLevelsAndOk(dialog, {1, 2}); });
@@ -71,7 +71,7 @@ class RollAlongWindowTest : public QObject {
     // as the move; the line label follows the three numbers.
     void boxDefaultsFromTheLayout() {
         MainWindowDriver d;
-        for (int n = 1; n <= kSpread; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+        d.Line(kSpread);
         for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
         auto* box = d.W<QGroupBox>("RollAlongGb");
         QVERIFY(box->isVisible());
@@ -121,7 +121,7 @@ class RollAlongWindowTest : public QObject {
                                      QString::number(want.total.quadripoles),
                                      QString::number(want.total.injections),
                                      QString::fromStdString(FormatDuration(want.total.durationSeconds))}));
-        QCOMPARE(d.frm->Sequence->NbQuadripoles, static_cast<int32_t>(want.first.size()));
+        QCOMPARE(d.frm->Session().Sequence().NbQuadripoles, static_cast<int32_t>(want.first.size()));
     }
 
     void saveAsWritesTheStationsAndTheLine() {

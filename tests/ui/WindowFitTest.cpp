@@ -146,7 +146,7 @@ class WindowFitTest : public QObject {
     void everyDialogFitsTheScreen() {
         MainWindowDriver d;
         d.frm->ChmViewerRegistered = [] { return false; };
-        for (int n = 1; n <= 24; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+        d.Line(24);
         d.Click("Next1Btn");
         d.Click("Next2Btn");
         CheckDialog("grid function", [&] { d.Drag(1, 1, 5, 1); });

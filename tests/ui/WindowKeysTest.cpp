@@ -105,7 +105,8 @@ class WindowKeysTest : public QObject {
         MainWindowDriver d;
         if (step != 1) d.GoToGrid("6", "1");
         if (step == 3 || step == -3) {
-            for (int n = 1; n <= 6; ++n) d.frm->GridModel()->SetText(n, 1, QString::number(n));
+            for (int n = 1; n <= 6; ++n) d.TypeInCell(n, 1, QString::number(n));
+            d.Enter();
         }
         if (step == 4 || step == -3) d.Click("New3Btn");
         if (step == -3) d.Click("Previous4Btn");
@@ -118,7 +119,7 @@ class WindowKeysTest : public QObject {
         connect(&closer, &QTimer::timeout, [&] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 seen = dialog->objectName();
-                channels = d.frm->Sequence->NbChannels;
+                channels = d.frm->Session().Sequence().NbChannels;
                 dialog->reject();
             }
         });
@@ -173,7 +174,7 @@ class WindowKeysTest : public QObject {
         QHeaderView* header = d.Grid()->horizontalHeader();
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         const QFontMetrics metrics(header->font());
-        const int columns = d.frm->GridModel()->columnCount();
+        const int columns = d.Model()->columnCount();
         QCOMPARE(d.Cell(columns, 0), last);
         int widestNeed = 0;
         for (const int c : {0, columns / 2, columns - 1}) {

@@ -31,12 +31,12 @@ class WindowMemoryTest : public QObject {
         {
             MainWindowDriver d;
             // A first run: the file dialogs start in the home folder.
-            QCOMPARE(d.frm->LastFolder, QDir::homePath() + "/");
+            QCOMPARE(d.frm->LastFolder(), QDir::homePath() + "/");
             d.frm->resize(900, 640);
             d.frm->move(40, 30);
             QApplication::processEvents();
             geometry = d.frm->geometry();
-            for (int n = 1; n <= 12; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+            d.Line(12);
             d.Click("Next1Btn");
             d.Click("Next2Btn");
             d.Click("New3Btn");
@@ -52,11 +52,11 @@ class WindowMemoryTest : public QObject {
         TMainFrm again;
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
-        QCOMPARE(again.LastFolder, folder.path() + "/");
+        QCOMPARE(again.LastFolder(), folder.path() + "/");
         QCOMPARE(again.findChild<QLineEdit*>("ChannelEdn")->text(), QString("6"));
-        QCOMPARE(again.Sequence->NbChannels, 6);
+        QCOMPARE(again.Session().Sequence().NbChannels, 6);
         QCOMPARE(again.findChild<QLineEdit*>("InjectionTimeEdt")->text(), QString("3.5"));
-        QCOMPARE(again.TimePerInjection(), 3.5);
+        QCOMPARE(again.Session().TimePerInjection(), 3.5);
         QCOMPARE(again.size(), geometry.size());
         again.close();
 
@@ -69,16 +69,16 @@ class WindowMemoryTest : public QObject {
             settings.remove("window/geometry");
         }
         TMainFrm third;
-        QCOMPARE(third.LastFolder, QDir::homePath() + "/");
+        QCOMPARE(third.LastFolder(), QDir::homePath() + "/");
         QCOMPARE(third.findChild<QLineEdit*>("ChannelEdn")->text(), QString("10"));
-        QCOMPARE(third.TimePerInjection(), 2.0);
+        QCOMPARE(third.Session().TimePerInjection(), 2.0);
     }
 
     void titleNamesTheFileAfterSaveAs() {
         QTemporaryDir folder;
         MainWindowDriver d;
         QCOMPARE(d.frm->windowTitle(), QString("Dedorov III"));
-        for (int n = 1; n <= 12; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
+        d.Line(12);
         d.Click("Next1Btn");
         d.Click("Next2Btn");
         d.Click("New3Btn");
@@ -100,13 +100,11 @@ class WindowMemoryTest : public QObject {
 
     void computeWithNoQuadripoleSaysWhy() {
         MainWindowDriver d;
-        for (int n = 1; n <= 8; ++n) d.Place(n, static_cast<float>(n - 1), 0.0f);
-        TSurveySettings deep = d.frm->Session->Settings();
-        deep.spacings[0].levels = {7, 8, 9, 10};
-        QVERIFY(d.frm->Session->Apply(deep).ok);
+        d.Line(8);
         d.Click("Next1Btn");
         d.Click("Next2Btn");
         d.Click("New3Btn");
+        d.Levels(0, {7, 8, 9, 10});
         QStringList shown;
         QString why;
         uitest::ComputeAnd(d, [&](QWidget* statistics) {
