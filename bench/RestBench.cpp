@@ -101,17 +101,31 @@ void BM_RestRoads(benchmark::State& state) {
 }
 
 // A full store: the mixed line, 8 channels and 1 channel, in its order and shuffled, at a rest
-// of 60 s, and at 600 s where much of the list cannot rest enough (the repair then uses its
-// whole budget).
+// of 60 s and 600 s; and random quadripoles on 64 electrodes, where every electrode carries
+// current every few injections: almost every group waits on others, the hardest full store.
 void BM_RestOrderFull(benchmark::State& state) {
     // The full size in the smoke run too: the time is the point of this benchmark.
     const std::unique_ptr<TSequence> line = MixedLine(200, 1, true);
     std::vector<Quadripole> list(line->Quadripoles, line->Quadripoles + line->NbQuadripoles);
     const auto channels = static_cast<int32_t>(state.range(0));
     const auto rest = static_cast<double>(state.range(2));
-    if (state.range(1) != 0) {
+    if (state.range(1) == 1) {
         std::mt19937 random(22);
         std::shuffle(list.begin(), list.end(), random);
+    } else if (state.range(1) == 2) {
+        std::mt19937 random(22);
+        std::uniform_int_distribution<int32_t> electrode(1, 64);
+        for (Quadripole& q : list) {
+            int32_t e[4];
+            for (int32_t k = 0; k < 4; ++k) {
+                bool again = true;
+                while (again) {
+                    e[k] = electrode(random);
+                    again = std::find(e, e + k, e[k]) != e + k;
+                }
+            }
+            q = {e[0], e[1], e[2], e[3]};
+        }
     }
     TRestOrder::Result result;
     double seconds = 0.0;
@@ -139,10 +153,11 @@ BENCHMARK(BM_RestRoads)
     ->Arg(kGridReciprocals)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestOrderFull)
-    ->ArgNames({"channels", "shuffled", "rest"})
+    ->ArgNames({"channels", "shuffled_or_random", "rest"})
     ->Args({8, 0, 60})
     ->Args({8, 1, 60})
     ->Args({1, 1, 60})
     ->Args({1, 1, 600})
     ->Args({8, 1, 600})
+    ->Args({8, 2, 60})
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 // The Python face of the optimized design.
 
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 #include "PyErrors.h"
 #include "PySession.h"
@@ -11,27 +13,28 @@ py::object TPySession::Design(std::optional<double> injections, std::optional<do
                               std::optional<double> quadripoles, std::optional<int64_t> channels,
                               std::optional<double> maxK, bool nonStraddling,
                               const py::object& progress) {
-    const int given = static_cast<int>(injections.has_value()) +
-                      static_cast<int>(minutes.has_value()) +
-                      static_cast<int>(quadripoles.has_value());
+    // One settings value from what is given; the session's Design judges it whole.
+    TSurveySettings settings = session_.Settings();
+    int given = 0;
+    const std::optional<double> budgets[] = {injections, minutes, quadripoles};
+    for (size_t i = 0; i < std::size(budgets); ++i)
+        if (budgets[i]) {
+            ++given;
+            settingstext::SetDesignBudget(settingstext::kDesignBudgetNames[i], *budgets[i],
+                                          settings.design);
+        }
     if (given != 1)
         pyerr::RaiseValueError("give one budget: injections, minutes or quadripoles");
-    TDesignBudget budget;
-    if (injections) budget = {TDesignBudget::kInjections, *injections};
-    if (minutes) budget = {TDesignBudget::kMinutes, *minutes};
-    if (quadripoles) budget = {TDesignBudget::kQuadripoles, *quadripoles};
-    TDesignOptions options;
-    options.channels = session_.Sequence().NbChannels;
     if (channels) {
-        if (*channels < 1 || *channels > 10)
-            pyerr::RaiseValueError("channels: the channel count goes from 1 to 10");
-        options.channels = static_cast<int32_t>(*channels);
+        if (*channels < std::numeric_limits<int32_t>::min() ||
+            *channels > std::numeric_limits<int32_t>::max())
+            pyerr::RaiseValueError("channels: " + std::to_string(*channels) + " is out of range");
+        settings.channels = static_cast<int32_t>(*channels);
     }
-    if (maxK) {
-        if (!(*maxK > 0.0)) pyerr::RaiseValueError("max_k: a positive number");
-        options.maxK = *maxK;
-    }
-    options.nonStraddling = nonStraddling;
+    // Without max_k there is no limit; given, it is a limit and 0 is none.
+    if (maxK && *maxK == 0.0) pyerr::RaiseValueError("max_k: a positive number");
+    settings.design.maxK = maxK.value_or(0.0);
+    settings.design.nonStraddling = nonStraddling;
 
     // The design runs without the interpreter lock; the callback takes it back, and an
     // exception it raises stops the design and is raised again here.
@@ -53,24 +56,12 @@ py::object TPySession::Design(std::optional<double> injections, std::optional<do
     TSurveyDesignResult r;
     {
         py::gil_scoped_release unlocked;
-        r = session_.Design(budget, options, report);
+        r = session_.Design(settings, report);
     }
     if (raised) throw std::move(*raised);
     if (r.cancelled) return py::none();
     pyerr::ThrowIfFailed(r.status);
-    py::dict d;
-    d["electrodes"] = r.electrodes;
-    d["comprehensive"] = r.comprehensive;
-    d["candidates"] = r.candidates;
-    d["budget"] = r.budget;
-    d["quadripoles"] = r.statistics.quadripoles;
-    d["injections"] = r.statistics.injections;
-    d["channels_used"] = r.statistics.channelsUsed;
-    d["duration_s"] = r.statistics.durationSeconds;
-    d["bridges"] = r.bridges;
-    d["resolution"] = r.figure;
-    d["seconds"] = r.seconds;
-    return d;
+    return RecordDict(settingstext::DesignRecord(r));
 }
 
 py::tuple TPySession::Resolution() const {

@@ -144,11 +144,7 @@ struct TDesignJob {
     TLayoutRequest layout;
     bool borehole = false;
     int32_t channels = 0;  // 0: the session's default
-    enum BudgetKind { kInjections, kMinutes, kQuadripoles };
-    BudgetKind budgetKind = kInjections;
-    double budget = 0.0;
-    double maxK = 0.0;           // 0: no limit
-    bool nonStraddling = false;  // leave out interleaved dipoles
+    TDesignSetting design;       // the budget and the candidate filters
     double injectionTime = 0.0;  // 0: the session's default (2 s)
     double rest = 0.0;           // the electrode rest in seconds (0: none)
     bool restAsked = false;      // --rest was given: the output then holds the rest figures

@@ -445,7 +445,7 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     TDesignJob design;
     std::string designElectrodes, designLine, designGrid, designBoreholes, designFormat,
         designRemote, designSeparator = "comma", designTime, designRest;
-    double designInjections = 0.0, designMinutes = 0.0, designQuadripoles = 0.0;
+    double designBudgets[3] = {0.0, 0.0, 0.0};  // as settingstext::kDesignBudgetNames
     CLI::App* designCmd = app.add_subcommand(
         "design", "Design the most informative sequence that fits a budget of field time");
     designCmd->add_option("--electrodes", designElectrodes,
@@ -459,15 +459,19 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     designCmd->add_flag("--borehole", design.borehole, "The borehole measurement type");
     CLI::Option* designChannels =
         designCmd->add_option("--channels", design.channels, "Receiver channels, 1 to 10");
-    CLI::Option* injectionsOption = designCmd->add_option(
-        "--injections", designInjections, "The budget: this many current injections");
-    CLI::Option* minutesOption = designCmd->add_option(
-        "--minutes", designMinutes, "The budget: this many minutes in the field");
-    CLI::Option* quadripolesOption = designCmd->add_option(
-        "--quadripoles", designQuadripoles, "The budget: this many quadripoles");
-    CLI::Option* designMaxK =
-        designCmd->add_option("--max-k", design.maxK, "Leave out quadripoles whose |k| exceeds V");
-    designCmd->add_flag("--non-straddling", design.nonStraddling,
+    CLI::Option* budgetOptions[3];
+    {
+        const char* const helps[3] = {"The budget: this many current injections",
+                                      "The budget: this many minutes in the field",
+                                      "The budget: this many quadripoles"};
+        for (size_t i = 0; i < 3; ++i)
+            budgetOptions[i] = designCmd->add_option(
+                std::string("--") + settingstext::kDesignBudgetNames[i], designBudgets[i],
+                helps[i]);
+    }
+    CLI::Option* designMaxK = designCmd->add_option("--max-k", design.design.maxK,
+                                                    "Leave out quadripoles whose |k| exceeds V");
+    designCmd->add_flag("--non-straddling", design.design.nonStraddling,
                         "Leave out quadripoles whose dipoles interleave along a line");
     timing(designCmd, designTime, designRest);
     designCmd->add_option("-o,--output", design.output, "The designed sequence's file");
@@ -596,51 +600,29 @@ TCommandLine::Request TCommandLine::Parse(const std::vector<std::string>& argume
     }
 
     if (designCmd->parsed()) {
-        const int budgets = static_cast<int>(injectionsOption->count() > 0) +
-                            static_cast<int>(minutesOption->count() > 0) +
-                            static_cast<int>(quadripolesOption->count() > 0);
+        int budgets = 0;
+        for (size_t i = 0; i < 3; ++i)
+            if (budgetOptions[i]->count() > 0) {
+                ++budgets;
+                settingstext::SetDesignBudget(settingstext::kDesignBudgetNames[i],
+                                              designBudgets[i], design.design);
+            }
         if (budgets != 1)
             return UsageError("give one budget: --injections N, --minutes M or --quadripoles Q");
-        const auto whole = [](double v) {
-            return std::isfinite(v) && v >= 1.0 && v <= 16000.0 && v == std::floor(v);
-        };
-        if (injectionsOption->count() > 0) {
-            if (!whole(designInjections))
-                return UsageError("--injections is a whole number from 1 to 16000");
-            design.budgetKind = TDesignJob::kInjections;
-            design.budget = designInjections;
-        } else if (minutesOption->count() > 0) {
-            if (!(std::isfinite(designMinutes) && designMinutes > 0.0))
-                return UsageError("--minutes is a number above 0");
-            design.budgetKind = TDesignJob::kMinutes;
-            design.budget = designMinutes;
-        } else {
-            if (!whole(designQuadripoles))
-                return UsageError("--quadripoles is a whole number from 1 to 16000");
-            design.budgetKind = TDesignJob::kQuadripoles;
-            design.budget = designQuadripoles;
-        }
-        if (designChannels->count() > 0 && (design.channels < 1 || design.channels > kMaxChannels))
-            return UsageError("--channels goes from 1 to " + std::to_string(kMaxChannels));
-        if (designMaxK->count() > 0 && !(std::isfinite(design.maxK) && design.maxK > 0.0))
+        // Without --max-k there is no limit; given, it is a limit and 0 is none.
+        if (designMaxK->count() > 0 && design.design.maxK == 0.0)
             return UsageError("--max-k takes a positive number");
-        if (!designTime.empty()) {
-            const auto [end, error] = std::from_chars(
-                designTime.data(), designTime.data() + designTime.size(), design.injectionTime);
-            if (error != std::errc() || end != designTime.data() + designTime.size() ||
-                !std::isfinite(design.injectionTime) || design.injectionTime <= 0.0 ||
-                design.injectionTime > kLongestInjection)
-                return UsageError("--injection-time is a number of seconds above 0 and up to 3600");
-        }
-        if (!designRest.empty()) {
-            // Judged by the settings, with the same words as compute and schedule.
-            TSurveySettings timing;
-            seconds(designRest, timing.rest);
-            if (const std::string problem = timing.Check(); !problem.empty())
-                return UsageError(problem);
-            design.rest = timing.rest;
-            design.restAsked = true;
-        }
+        // Judged by the settings, with the same words as compute, schedule and the other faces.
+        TSurveySettings judged;
+        judged.design = design.design;
+        if (designChannels->count() > 0) judged.channels = design.channels;
+        if (!designTime.empty()) seconds(designTime, judged.timePerInjection);
+        if (!designRest.empty()) seconds(designRest, judged.rest);
+        if (const std::string problem = judged.Check(); !problem.empty())
+            return UsageError(problem);
+        if (!designTime.empty()) design.injectionTime = judged.timePerInjection;
+        design.rest = judged.rest;
+        design.restAsked = !designRest.empty();
         design.exportAs.format = designFormat;
         std::string p = CheckFormat(designFormat, "--format");
         if (p.empty() && !designRemote.empty()) p = ParseRemote(designRemote, design.exportAs);

@@ -618,24 +618,13 @@ int TJobRunner::RunDesign(const TDesignJob& job, std::ostream& out, std::ostream
         !loaded.ok)
         return Report(loaded, err);
     if (!status.ok) return Report(status, err);
-    if (job.injectionTime != 0.0) {
-        status = session.SetTimePerInjection(job.injectionTime);
-        if (!status.ok) return Report(status, err);
-    }
-    if (job.restAsked) {
-        status = session.SetRestTime(job.rest);
-        if (!status.ok) return Report(status, err);
-    }
-    TDesignOptions options;
-    options.channels = job.channels != 0 ? job.channels : session.Sequence().NbChannels;
-    options.maxK = job.maxK;
-    options.nonStraddling = job.nonStraddling;
-    const TDesignBudget budget{job.budgetKind == TDesignJob::kInjections ? TDesignBudget::kInjections
-                               : job.budgetKind == TDesignJob::kMinutes
-                                   ? TDesignBudget::kMinutes
-                                   : TDesignBudget::kQuadripoles,
-                               job.budget};
-    const TSurveyDesignResult result = session.Design(budget, options);
+    // The layout's settings with the options given in place of theirs.
+    TSurveySettings settings = session.Settings();
+    if (job.injectionTime != 0.0) settings.timePerInjection = job.injectionTime;
+    if (job.restAsked) settings.rest = job.rest;
+    if (job.channels != 0) settings.channels = job.channels;
+    settings.design = job.design;
+    const TSurveyDesignResult result = session.Design(settings);
     if (!result.status.ok) return Report(result.status, err);
 
     int32_t remote = 0, remotePotential = 0;
@@ -662,17 +651,10 @@ int TJobRunner::RunDesign(const TDesignJob& job, std::ostream& out, std::ostream
 
     const TListStatistics& s = result.statistics;
     if (job.json) {
-        out << "{\"electrodes\":" << result.electrodes << ",\"comprehensive\":" << result.comprehensive
-            << ",\"candidates\":" << result.candidates << ",\"budget\":" << result.budget
-            << ",\"quadripoles\":" << s.quadripoles << ",\"injections\":" << s.injections
-            << ",\"channels_used\":" << s.channelsUsed
-            << ",\"duration_s\":" << JsonNumber(s.durationSeconds)
-            << ",\"bridges\":" << result.bridges << ",\"resolution\":" << JsonNumber(result.figure)
-            << ",\"seconds\":" << JsonNumber(result.seconds);
-        if (job.restAsked)
-            out << ",\"rest\":" << settingstext::ToJson(settingstext::RestRecord(result.rest));
-        if (remote != 0) out << ",\"remote_electrode\":" << remote;
-        out << "}\n";
+        settingstext::TRecord record = settingstext::DesignRecord(result);
+        if (job.restAsked) record.Add("rest", settingstext::RestRecord(result.rest));
+        if (remote != 0) record.Add("remote_electrode", remote);
+        out << settingstext::ToJson(record) << "\n";
         return 0;
     }
     out << "Electrodes: " << result.electrodes << "\nCandidates: " << result.candidates << " of "

@@ -18,6 +18,12 @@ constexpr int32_t kNever = std::numeric_limits<int32_t>::min() / 4;
 constexpr size_t kFarMoves = 1024;
 // The repair's budget in quadripoles read (about a second's work).
 constexpr int64_t kWork = 400'000'000;
+// The repair's steps at most, times the square of the number of groups: a short list's hard
+// cases (grids with reciprocals) take a search long for their size, a tiny list's do not.
+constexpr int64_t kStepsPerSquare = 100;
+// The cost of a measurement below the floor of the repair: more than any number of shortfalls
+// above it can weigh.
+constexpr int64_t kBelowFloor = int64_t{1} << 40;
 
 // One injection group of the input list.
 struct Group {
@@ -70,14 +76,16 @@ bool Joins(const Group& previous, const Group& next, int32_t channels) {
            previous.end - previous.begin < channels && next.firstM == previous.lastN;
 }
 
-// The score of an order: the measurements that fall short (fewer is better), then the shortest
-// rest in injections, capped at the asked rest (larger is better).
+// The score of an order: the shortest rest in injections, capped at the asked rest (larger is
+// better), then the measurements that fall short (fewer is better). The shortest rest comes
+// first: a measurement read right after its electrode carried current is spoiled most, and
+// fewer short measurements are no gain when one of them is read that soon.
 struct Score {
     int32_t shortest = 0;
     int32_t shortCount = 0;
     bool operator<(const Score& other) const {  // "worse than"
-        return shortCount != other.shortCount ? shortCount > other.shortCount
-                                              : shortest < other.shortest;
+        return shortest != other.shortest ? shortest < other.shortest
+                                          : shortCount > other.shortCount;
     }
 };
 
@@ -86,7 +94,21 @@ class Problem {
     Problem(std::span<const Quadripole> list, int32_t channels, int32_t rest)
         : list_(list), channels_(std::max(channels, int32_t{1})), rest_(rest) {
         groups_ = Cut(list, channels_, slots_);
+        for (const Group& g : groups_)
+            for (int32_t k = g.begin; k < g.end; ++k)
+                if (OwnCurrent(g, list_[static_cast<size_t>(k)])) ++unavoidable_;
     }
+
+    // True when q measures on an electrode its own injection carries current on: it has no
+    // rest in any order.
+    static bool OwnCurrent(const Group& g, const Quadripole& q) {
+        for (const int32_t e : {q.M, q.N})
+            if (e > 0 && std::find(g.current.begin(), g.current.end(), e) != g.current.end())
+                return true;
+        return false;
+    }
+    // The measurements that fall short in every order.
+    int32_t Unavoidable() const { return unavoidable_; }
 
     const std::vector<Group>& Groups() const { return groups_; }
 
@@ -431,6 +453,7 @@ class Problem {
     int32_t rest_;
     int32_t slots_ = 1;
     std::vector<Group> groups_;
+    int32_t unavoidable_ = 0;
 };
 
 // Local repair of an order by annealing: swaps of two groups and moves of a group, most of them
@@ -459,10 +482,12 @@ class Repair {
     size_t Shortfalls() const { return bad_.size(); }
 
     // Starts again from `order` (as valid as the one given at construction), costing a
-    // shortfall by its square (the worst first) or as it is (the fewest first).
-    void Reset(const std::vector<int32_t>& order, bool squared) {
+    // shortfall by its square (the worst first) or as it is (the fewest first). A measurement
+    // that rests less than `floor` injections costs so much that no step makes one.
+    void Reset(const std::vector<int32_t>& order, bool squared, int32_t floor) {
         order_ = order;
         squared_ = squared;
+        floor_ = floor;
         std::fill(cost_.begin(), cost_.end(), 0);
         bad_.clear();
         std::fill(where_.begin(), where_.end(), -1);
@@ -632,6 +657,7 @@ class Repair {
         int64_t cost = 0;
         for (int32_t k = g.begin; k < g.end; ++k) {
             const Quadripole& q = list_[static_cast<size_t>(k)];
+            if (Problem::OwnCurrent(g, q)) continue;  // short in every order: no step helps
             int64_t gap = rest_;
             for (const int32_t e : {q.M, q.N}) {
                 if (e <= 0 || stamp_[static_cast<size_t>(e)] != clock_) continue;
@@ -639,7 +665,9 @@ class Repair {
             }
             if (gap < rest_) {
                 const int64_t shortfall = rest_ - gap;
-                cost += (squared_ ? shortfall * shortfall : shortfall) + rest_;
+                const int64_t square = shortfall * shortfall;
+                cost += (squared_ ? square : shortfall) + rest_;
+                if (gap < floor_) cost += kBelowFloor;
             }
         }
         return cost;
@@ -679,6 +707,7 @@ class Repair {
     std::vector<size_t> bad_;
     std::vector<int32_t> where_;
     bool squared_ = true;
+    int32_t floor_ = 0;
 };
 
 std::vector<int32_t> Identity(size_t n) {
@@ -746,7 +775,9 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
     if (rest <= 0 || n < 2)
         return Finish(problem, list, best, channels, restSeconds, secondsPerInjection);
     Score bestScore = problem.Evaluate(best);
-    if (bestScore.shortCount == 0)
+    // Measurements on their own injection's current electrodes fall short whatever the order.
+    const int32_t unavoidable = problem.Unavoidable();
+    if (bestScore.shortCount == unavoidable)
         return Finish(problem, list, best, channels, restSeconds, secondsPerInjection);
 
     // Keys (smaller first): the given order, and the pressure of a group, the current uses of
@@ -772,9 +803,19 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
     std::vector<int64_t> reversedPressure(n);
     for (size_t h = 0; h < n; ++h) reversedPressure[h] = -pressure[h];
 
+    // Besides the best order, the one with the fewest short measurements (then the longest
+    // shortest rest): the repair looks for an order where nothing falls short from there.
+    std::vector<int32_t> fewest = best;
+    Score fewestScore = bestScore;
     const auto consider = [&](std::vector<int32_t> order) {
         if (!problem.Valid(order)) return;
         const Score score = problem.Evaluate(order);
+        if (score.shortCount != fewestScore.shortCount
+                ? score.shortCount < fewestScore.shortCount
+                : score.shortest > fewestScore.shortest) {
+            fewestScore = score;
+            fewest = order;
+        }
         if (bestScore < score) {
             bestScore = score;
             best = std::move(order);
@@ -794,35 +835,54 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
         consider(problem.Greedy(rank, false));
         consider(problem.Greedy(reversedRank, true));
     }
-    if (bestScore.shortCount > 0) {
+    if (bestScore.shortCount > unavoidable) {
         // A step reads the groups from the first place it changes to a rest time past the last:
         // a few rest times in a long list, where moves stay near, up to half the list in a short
         // one. The steps are bounded so that the work stays near a second at most whatever the
-        // list. They are spent in rounds, each from the best order so far, until nothing falls
-        // short.
+        // list.
         const int64_t perGroup = 2 + static_cast<int64_t>(list.size() / n);
         const int64_t reach = n <= kFarMoves ? static_cast<int64_t>(n) / 2 : 4 * rest;
         const int64_t work = (reach + 2 * static_cast<int64_t>(rest)) * perGroup;
-        const int64_t steps = std::clamp<int64_t>(kWork / work, 1000, 4000 * static_cast<int64_t>(n));
-        // Rounds costed by the square of the shortfall lengthen the shortest rest; those costed
-        // by the shortfall itself cut the number of short measurements, and reach none where
-        // the squares stall.
+        const int64_t steps = std::clamp<int64_t>(
+            kWork / work, 1000, kStepsPerSquare * static_cast<int64_t>(n) * static_cast<int64_t>(n));
         struct Round {
             bool squared;
             double heat;  // the starting temperature in rest times
+            bool fromGiven;  // starts from the given order rather than the fewest short
         };
-        constexpr Round kRounds[] = {{true, 60.0}, {false, 0.15}, {false, 0.5},
-                                     {true, 20.0}, {false, 0.3}, {false, 1.0}};
-        constexpr auto kCount = static_cast<int64_t>(std::size(kRounds));
+        // Rounds costed by the square of the shortfall lengthen the shortest rest; those costed
+        // by the shortfall itself cut the number of short measurements, and reach none where
+        // the squares stall. They start from the fewest short measurements found so far, or
+        // from the given order, from where the search may find its way when that order is a
+        // deep dead end, and may pass through shorter rests on the way. Where something still
+        // falls short, two last rounds of half the length cut the number of short measurements
+        // of the best order without going below its shortest rest.
+        constexpr Round kFree[] = {{true, 60.0, false},  {false, 0.15, true},
+                                   {false, 0.5, false},  {true, 20.0, false},
+                                   {false, 0.3, false},  {false, 1.0, false}};
+        constexpr Round kFloored[] = {{false, 0.3, false}, {false, 1.0, false}};
+        constexpr int64_t kCount = 6;  // the steps of a round: a sixth of the budget
         const std::vector<int32_t> given0 = Identity(n);
+        const bool givenValid = problem.Valid(given0);
         Repair repair(problem, list, channels, best);
-        for (int64_t round = 0; round < kCount && bestScore.shortCount > 0; ++round) {
-            const Round& r = kRounds[round];
-            // The first round of each kind of cost starts from the given order: the search
-            // may find its way from there where the best order so far is a deep dead end.
-            repair.Reset(round == 1 && problem.Valid(given0) ? given0 : best, r.squared);
-            repair.Run(steps / kCount, 0x5eed22u + static_cast<uint64_t>(round),
-                       r.heat * static_cast<double>(rest),
+        uint64_t seed = 0x5eed22u;
+        for (const Round& r : kFree) {
+            if (bestScore.shortCount == unavoidable) break;
+            repair.Reset(r.fromGiven && givenValid ? given0 : fewest, r.squared, 0);
+            std::vector<int32_t> lowest;
+            repair.Run(steps / kCount, seed++, r.heat * static_cast<double>(rest),
+                       [&](const std::vector<int32_t>& order) {
+                           if (r.squared) lowest = order;
+                           if (repair.Shortfalls() <= static_cast<size_t>(fewestScore.shortCount))
+                               consider(order);
+                       });
+            if (!lowest.empty()) consider(std::move(lowest));
+            consider(repair.Order());
+        }
+        for (const Round& r : kFloored) {
+            if (bestScore.shortCount == unavoidable) break;
+            repair.Reset(best, r.squared, bestScore.shortest);
+            repair.Run(steps / (2 * kCount), seed++, r.heat * static_cast<double>(rest),
                        [&](const std::vector<int32_t>& order) {
                            if (repair.Shortfalls() <= static_cast<size_t>(bestScore.shortCount))
                                consider(order);

@@ -52,8 +52,9 @@ class TRestOrder {
     };
 
     // Reorders the injection groups of `list` so that every measurement rests at least
-    // restSeconds; where that cannot be done, the measurements that fall short are made as few
-    // as the search finds and then the shortest rest as long. Two groups of the same
+    // restSeconds; where that cannot be done, the shortest rest is made as long as the search
+    // finds and then the measurements that fall short as few (a measurement read right after
+    // its electrode carried current is spoiled most). Two groups of the same
     // current pair are never placed so that the count would join them, so the injection count
     // and every group stay as they were. A rest of 0 or less, or a list that already rests
     // enough, is returned unchanged. Lists of 16000 quadripoles take well under a second.

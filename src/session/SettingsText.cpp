@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "session/ArrayCatalog.h"
 #include "session/SurveySettings.h"
@@ -230,6 +231,32 @@ TRecord RestRecord(const TRestFigures& rest) {
         record.AddNull("shortest_s");
     record.Add("short_measurements", rest.shortMeasurements);
     return record;
+}
+
+TRecord DesignRecord(const TSurveyDesignResult& result) {
+    TRecord record;
+    record.Add("electrodes", result.electrodes);
+    record.Add("comprehensive", result.comprehensive);
+    record.Add("candidates", result.candidates);
+    record.Add("budget", result.budget);
+    record.Join(StatisticsRecord(result.statistics));
+    record.Add("bridges", result.bridges);
+    record.AddReal("resolution", result.figure);
+    record.AddReal("seconds", result.seconds);
+    return record;
+}
+
+bool SetDesignBudget(std::string_view name, double value, TDesignSetting& design) {
+    constexpr TDesignSetting::Budget kinds[] = {TDesignSetting::kInjections,
+                                               TDesignSetting::kMinutes,
+                                               TDesignSetting::kQuadripoles};
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        if (name == kDesignBudgetNames[i]) {
+            design.budget = kinds[i];
+            design.value = value;
+            return true;
+        }
+    return false;
 }
 
 TRecord CountsRecord(const TListCounts& counts) {

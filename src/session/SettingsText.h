@@ -79,6 +79,16 @@ TRecord CountsRecord(const TListCounts& counts);
 // short_measurements.
 TRecord RestRecord(const TRestFigures& rest);
 
+// electrodes, comprehensive, candidates, budget, quadripoles, injections, channels_used,
+// duration_s, bridges, resolution (the mean relative resolution) and seconds of a design.
+TRecord DesignRecord(const TSurveyDesignResult& result);
+
+// The design budgets by the names the text faces give them: "injections", "minutes" and
+// "quadripoles" (Python's arguments; the command line's options with -- before them).
+inline constexpr const char* kDesignBudgetNames[] = {"injections", "minutes", "quadripoles"};
+// Sets `design` to the budget of that name and value; false for an unknown name.
+bool SetDesignBudget(std::string_view name, double value, TDesignSetting& design);
+
 // One JSON object, numbers in their shortest exact form (a real that is not finite is null).
 std::string ToJson(const TRecord& record);
 

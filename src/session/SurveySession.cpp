@@ -123,6 +123,7 @@ TSurveySettings TSurveySession::Settings() const {
     settings.list = listOptions_;
     settings.rollAlong = rollAlongSetting_;
     settings.positionTolerance = positionTolerance_;
+    settings.design = designSetting_;
     return settings;
 }
 
@@ -146,6 +147,7 @@ TSessionStatus TSurveySession::Apply(const TSurveySettings& settings) {
     listOptions_ = settings.list;
     rollAlongSetting_ = settings.rollAlong;
     positionTolerance_ = settings.positionTolerance;
+    designSetting_ = settings.design;
     return TSessionStatus::Success();
 }
 

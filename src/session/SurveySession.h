@@ -558,10 +558,19 @@ class TSurveySession {
 
     // ---- Optimized design ----
 
-    // Designs the most informative list for the electrodes on hand within the budget (see
-    // DesignSurvey): options.channels becomes the channel count, the time per injection turns
-    // minutes into injections. The chosen quadripoles are scheduled for the channels and
-    // become the list on hand (origin kDesigned). Refused or cancelled: nothing changes.
+    // Designs the most informative list for the electrodes on hand within the settings' design
+    // budget and filters (see DesignSurvey), for their channel count; their time per injection
+    // turns minutes into injections. The chosen quadripoles are scheduled for the channels and
+    // become the list on hand (origin kDesigned), and the settings the session's. Refused (the
+    // settings' Check() sentence, or the layout) or cancelled: nothing changes.
+    // Example: TSurveySettings s = session.Settings();
+    //          s.design = {TDesignSetting::kInjections, 73};
+    //          s.channels = 8;
+    //          session.Design(s);   // a 20-electrode line: 73 injections, figure about 0.77
+    TSurveyDesignResult Design(const TSurveySettings& settings,
+                               const TDesignProgress& progress = {});
+    // The same with the session's settings, the budget and options.channels, maxK and
+    // nonStraddling in place of theirs.
     TSurveyDesignResult Design(const TDesignBudget& budget, const TDesignOptions& options,
                                const TDesignProgress& progress = {});
     // The resolution image of the last design (empty before one, or after the electrodes
@@ -643,6 +652,7 @@ class TSurveySession {
     std::vector<int32_t> fittedRemotes_;
     uint64_t placedVersion_ = 0;  // tableVersion_ right after the last placement
     TRollAlongSetting rollAlongSetting_;
+    TDesignSetting designSetting_;
     // The cells of the last snapshot, shared by the next one while they stay the same.
     mutable std::shared_ptr<const TNodeGrid> sharedGrid_;
 };

@@ -23,11 +23,38 @@ std::vector<Quadripole> TSurveySession::ScheduleDesign(const std::vector<Quadrip
 TSurveyDesignResult TSurveySession::Design(const TDesignBudget& budget,
                                            const TDesignOptions& options,
                                            const TDesignProgress& progress) {
+    TSurveySettings settings = Settings();
+    settings.channels = options.channels;
+    settings.design.budget = budget.kind == TDesignBudget::kInjections ? TDesignSetting::kInjections
+                             : budget.kind == TDesignBudget::kMinutes  ? TDesignSetting::kMinutes
+                                                                       : TDesignSetting::kQuadripoles;
+    settings.design.value = budget.value;
+    settings.design.maxK = options.maxK;
+    settings.design.nonStraddling = options.nonStraddling;
+    return Design(settings, progress);
+}
+
+TSurveyDesignResult TSurveySession::Design(const TSurveySettings& settings,
+                                           const TDesignProgress& progress) {
     TSurveyDesignResult result;
+    if (const std::string problem = settings.Check(); !problem.empty()) {
+        result.status = TSessionStatus::Failure(problem);
+        return result;
+    }
     const auto start = std::chrono::steady_clock::now();
-    TDesignOptions used = options;
-    used.secondsPerInjection = timePerInjection_;
-    const TSurvey survey = CurrentSurvey();
+    const TDesignSetting& asked = settings.design;
+    const TDesignBudget budget{asked.budget == TDesignSetting::kInjections ? TDesignBudget::kInjections
+                               : asked.budget == TDesignSetting::kMinutes
+                                   ? TDesignBudget::kMinutes
+                                   : TDesignBudget::kQuadripoles,
+                               asked.value};
+    TDesignOptions used;
+    used.channels = settings.channels;
+    used.secondsPerInjection = settings.timePerInjection;
+    used.maxK = asked.maxK;
+    used.nonStraddling = asked.nonStraddling;
+    TSurvey survey = CurrentSurvey();
+    survey.Borehole = settings.borehole;
     const TDesignResult designed = DesignSurvey(survey, budget, used, progress);
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -38,10 +65,10 @@ TSurveyDesignResult TSurveySession::Design(const TDesignBudget& budget,
             designed.cancelled ? std::string() : designed.message);
         return result;
     }
-    // Accepted: the channel count and the list on hand change together.
-    SetChannels(options.channels);
+    // Accepted: the settings and the list on hand change together.
+    Apply(settings);
     int32_t bridges = 0;
-    SetList(ScheduleDesign(designed.list, options.channels, bridges));
+    SetList(ScheduleDesign(designed.list, used.channels, bridges));
     ForgetBridges();
     NoteBridges(designed.list);
     origin_ = TListOrigin::kDesigned;

@@ -79,6 +79,17 @@ std::string TSurveySettings::Check() const {
     if (!std::isfinite(positionTolerance) || positionTolerance <= 0.0 ||
         positionTolerance > kWidestPositionTolerance)
         return "Position tolerance: a percentage of the spacing above 0 and up to 50";
+    if (design.budget == TDesignSetting::kMinutes) {
+        if (!std::isfinite(design.value) || design.value <= 0.0)
+            return "Design budget: the budget in minutes is a number above 0";
+    } else if (!std::isfinite(design.value) || design.value < 1.0 ||
+               design.value > kMaxQuadripoles || design.value != std::floor(design.value)) {
+        return std::string("Design budget: the budget in ") +
+               (design.budget == TDesignSetting::kInjections ? "injections" : "quadripoles") +
+               " is a whole number from 1 to " + std::to_string(kMaxQuadripoles);
+    }
+    if (!std::isfinite(design.maxK) || design.maxK < 0.0)
+        return "Design |k| limit: must be a positive number (0: no limit)";
     if (rollAlong.active) {
         TRollAlongPlan plan{rollAlong.spread, rollAlong.step, rollAlong.stations};
         std::string problem;
@@ -95,5 +106,6 @@ bool SameListSettings(const TSurveySettings& a, const TSurveySettings& b) {
     TSurveySettings left = a;
     left.timePerInjection = b.timePerInjection;
     left.positionTolerance = b.positionTolerance;
+    left.design = b.design;
     return left == b;
 }

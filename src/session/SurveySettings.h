@@ -57,6 +57,23 @@ struct TRollAlongSetting {
     bool operator==(const TRollAlongSetting&) const = default;
 };
 
+// The optimized design's budget and candidate filters (TSurveySession::Design). The channel
+// count, the time per injection (which turns minutes into injections) and the rest are the
+// settings' own.
+struct TDesignSetting {
+    enum Budget { kInjections, kMinutes, kQuadripoles };
+    Budget budget = kInjections;
+    // Injections for the channel count or quadripoles: a whole number from 1 to 16000; minutes
+    // in the field: above 0.
+    double value = 60.0;
+    // Candidates whose |k| exceeds this are left out; 0: no limit.
+    double maxK = 0.0;
+    // Leave out quadripoles whose dipoles interleave along a line.
+    bool nonStraddling = false;
+
+    bool operator==(const TDesignSetting&) const = default;
+};
+
 // One spacing: its multiple of the grid step and the depth levels chosen for it.
 struct TSpacingSetting {
     // The first spacing: 1. The second and third: 0 (not used) or 2 to 12.
@@ -90,6 +107,7 @@ struct TSurveySettings {
     double positionTolerance = kDefaultPositionTolerance;
     // Inactive by default; Check() looks at it only when active.
     TRollAlongSetting rollAlong;
+    TDesignSetting design;
 
     bool operator==(const TSurveySettings&) const = default;
 
@@ -107,7 +125,7 @@ struct TSurveySettings {
     // Empty when the value can be applied; otherwise one sentence that begins with the name of
     // the offending field ("Array type", "First spacing", "Second spacing", "Third spacing",
     // "Channel count", "Time per injection", "Rest", "Max |k|", "Position tolerance",
-    // "Roll-along"), e.g.
+    // "Roll-along", "Design budget", "Design |k| limit"), e.g.
     // "Channel count: goes from 1 to 10".
     std::string Check() const;
 
@@ -116,6 +134,6 @@ struct TSurveySettings {
 };
 
 // Everything a list was computed from, besides the electrodes: the settings without the time per
-// injection, which changes the durations only, and the position tolerance, which governs the
-// placement of the next layout.
+// injection, which changes the durations only, the position tolerance, which governs the
+// placement of the next layout, and the design's budget and filters, which Compute does not use.
 bool SameListSettings(const TSurveySettings& a, const TSurveySettings& b);

@@ -1,5 +1,6 @@
 #include "ui/Designdlg.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -19,8 +20,10 @@
 #include "plot/ResolutionPicture.h"
 #include "ui/ScreenFit.h"
 
-TDesignBudgetFrm::TDesignBudgetFrm(QWidget* owner, int32_t channels, double secondsPerInjection)
-    : QDialog(owner), secondsPerInjection_(secondsPerInjection) {
+TDesignBudgetFrm::TDesignBudgetFrm(QWidget* owner, const TSurveySettings& settings)
+    : QDialog(owner), settings_(settings) {
+    const TDesignSetting& design = settings.design;
+    const bool minutes = design.budget == TDesignSetting::kMinutes;
     setObjectName("DesignBudgetDlg");
     setWindowTitle(tr("Optimized design"));
     auto* layout = new QVBoxLayout(this);
@@ -28,22 +31,38 @@ TDesignBudgetFrm::TDesignBudgetFrm(QWidget* owner, int32_t channels, double seco
     auto* form = new QFormLayout(box);
     injectionsRb_ = new QRadioButton(tr("Injections"), box);
     injectionsRb_->setObjectName("InjectionsRb");
-    injectionsRb_->setChecked(true);
+    injectionsRb_->setChecked(!minutes);
     injectionsSpin_ = new QSpinBox(box);
     injectionsSpin_->setObjectName("InjectionsSpin");
-    injectionsSpin_->setRange(1, 16000);
-    injectionsSpin_->setValue(60);
+    injectionsSpin_->setRange(1, kMaxQuadripoles);
+    injectionsSpin_->setValue(design.budget == TDesignSetting::kInjections
+                                  ? static_cast<int>(design.value)
+                                  : static_cast<int>(TDesignSetting{}.value));
     minutesRb_ = new QRadioButton(tr("Minutes in the field"), box);
     minutesRb_->setObjectName("MinutesRb");
     minutesSpin_ = new QDoubleSpinBox(box);
     minutesSpin_->setObjectName("MinutesSpin");
     minutesSpin_->setRange(0.1, 100000.0);
     minutesSpin_->setDecimals(1);
-    minutesSpin_->setValue(10.0);
+    minutesSpin_->setValue(minutes ? design.value : 10.0);
+    minutesRb_->setChecked(minutes);
     form->addRow(injectionsRb_, injectionsSpin_);
     form->addRow(minutesRb_, minutesSpin_);
     layout->addWidget(box);
-    auto* channelsLbl = new QLabel(tr("Channels: %1").arg(channels), this);
+    auto* filters = new QFormLayout();
+    maxKSpin_ = new QDoubleSpinBox(this);
+    maxKSpin_->setObjectName("MaxKSpin");
+    maxKSpin_->setRange(0.0, 1e9);
+    maxKSpin_->setDecimals(1);
+    maxKSpin_->setSpecialValueText(tr("no limit"));
+    maxKSpin_->setValue(design.maxK);
+    filters->addRow(tr("Leave out |k| above"), maxKSpin_);
+    nonStraddlingCb_ = new QCheckBox(tr("Leave out dipoles that interleave along a line"), this);
+    nonStraddlingCb_->setObjectName("NonStraddlingCb");
+    nonStraddlingCb_->setChecked(design.nonStraddling);
+    filters->addRow(nonStraddlingCb_);
+    layout->addLayout(filters);
+    auto* channelsLbl = new QLabel(tr("Channels: %1").arg(settings.channels), this);
     channelsLbl->setObjectName("ChannelsLbl");
     layout->addWidget(channelsLbl);
     hintLbl_ = new QLabel(this);
@@ -65,20 +84,25 @@ void TDesignBudgetFrm::Refresh() {
     const bool injections = injectionsRb_->isChecked();
     injectionsSpin_->setEnabled(injections);
     minutesSpin_->setEnabled(!injections);
+    const double secondsPerInjection = settings_.timePerInjection;
     const double count =
         injections ? injectionsSpin_->value()
-                   : std::floor(minutesSpin_->value() * 60.0 / secondsPerInjection_ + 1e-9);
+                   : std::floor(minutesSpin_->value() * 60.0 / secondsPerInjection + 1e-9);
     hintLbl_->setText(tr("%1 injections of %2 s: %3")
                           .arg(count)
-                          .arg(secondsPerInjection_)
+                          .arg(secondsPerInjection)
                           .arg(QString::fromStdString(
-                              FormatDuration(count * secondsPerInjection_))));
+                              FormatDuration(count * secondsPerInjection))));
 }
 
-TDesignBudget TDesignBudgetFrm::Budget() const {
-    if (injectionsRb_->isChecked())
-        return {TDesignBudget::kInjections, static_cast<double>(injectionsSpin_->value())};
-    return {TDesignBudget::kMinutes, minutesSpin_->value()};
+TSurveySettings TDesignBudgetFrm::Settings() const {
+    TSurveySettings settings = settings_;
+    const bool injections = injectionsRb_->isChecked();
+    settings.design.budget = injections ? TDesignSetting::kInjections : TDesignSetting::kMinutes;
+    settings.design.value = injections ? injectionsSpin_->value() : minutesSpin_->value();
+    settings.design.maxK = maxKSpin_->value();
+    settings.design.nonStraddling = nonStraddlingCb_->isChecked();
+    return settings;
 }
 
 TDesignStatisticsFrm::TDesignStatisticsFrm(QWidget* owner, const TSurveyDesignResult& result,

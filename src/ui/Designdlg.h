@@ -8,6 +8,7 @@
 #include "design/SurveyDesigner.h"
 #include "session/SurveySession.h"
 
+class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 class QRadioButton;
@@ -18,19 +19,23 @@ class TResolutionView;
 class TDesignBudgetFrm : public QDialog {
     Q_OBJECT
   public:
-    // channels: the panel's channel count; secondsPerInjection turns minutes into injections
-    // in the hint under the fields.
-    TDesignBudgetFrm(QWidget* owner, int32_t channels, double secondsPerInjection);
-    TDesignBudget Budget() const;
+    // The fields show the settings' design budget (a budget in quadripoles, which the window
+    // does not offer, shows the injections) and candidate filters; their channel count is the
+    // panel's, and their time per injection turns minutes into injections in the hint.
+    TDesignBudgetFrm(QWidget* owner, const TSurveySettings& settings);
+    // The settings given with the budget of the fields.
+    TSurveySettings Settings() const;
 
   private:
     void Refresh();
+    TSurveySettings settings_;
     QRadioButton* injectionsRb_;
     QRadioButton* minutesRb_;
     QSpinBox* injectionsSpin_;
     QDoubleSpinBox* minutesSpin_;
+    QDoubleSpinBox* maxKSpin_;
+    QCheckBox* nonStraddlingCb_;
     QLabel* hintLbl_;
-    double secondsPerInjection_;
 };
 
 class TDesignStatisticsFrm : public QDialog {

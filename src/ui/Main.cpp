@@ -863,7 +863,7 @@ void TMainFrm::OptimizedDesign1Click() {
     // The electrodes the grid shows, as Save as takes them.
     if (gridController_->Shown() && !gridController_->Refresh()) return;
     session_->SetBorehole(BoreholeRb->isChecked());
-    TDesignBudgetFrm ask(this, session_->Sequence().NbChannels, session_->TimePerInjection());
+    TDesignBudgetFrm ask(this, session_->Settings());
     if (ask.exec() != QDialog::Accepted) return;
 
     QProgressDialog progress(tr("Designing the sequence..."), tr("Cancel"), 0, 1000, this);
@@ -874,10 +874,8 @@ void TMainFrm::OptimizedDesign1Click() {
     progress.setAutoReset(false);
     progress.setValue(0);
     progress.show();
-    TDesignOptions options;
-    options.channels = session_->Sequence().NbChannels;
     const TSurveyDesignResult result =
-        session_->Design(ask.Budget(), options, [&progress](double fraction) {
+        session_->Design(ask.Settings(), [&progress](double fraction) {
             progress.setValue(static_cast<int>(fraction * 1000));
             QCoreApplication::processEvents();
             return !progress.wasCanceled();

@@ -126,6 +126,16 @@ TEST(RestOrderTest, WorkedExamples) {
     EXPECT_EQ(TRestOrder::RestInjections(0.0, 2.0), 0);
     EXPECT_EQ(TRestOrder::RestInjections(0.3 * 3, 0.3), 3);  // not 4 from rounding
 
+    // The shortest rest comes before the number of short measurements: here one order leaves a
+    // single measurement 1 s after its electrode carried current, and the best leaves two, at
+    // 2 s (rest 3 s, one channel, 1 s per injection).
+    const List trade = {{5, 1, 6, 2}, {3, 4, 6, 5}, {5, 3, 2, 4}, {2, 3, 5, 4}};
+    for (const TRestOrder::Result& result :
+         {TRestOrder::Order(trade, 1, 3.0, 1.0), *TRestOrder::Exact(trade, 1, 3.0, 1.0)}) {
+        EXPECT_DOUBLE_EQ(*result.Figures.shortestSeconds, 2.0);
+        EXPECT_EQ(result.Figures.shortMeasurements, 2);
+    }
+
     // An electrode both carrying current and measured in one injection has no rest at all.
     const TRestFigures same = TRestOrder::Measure(List{{1, 2, 2, 3}}, 10, 1.0, 2.0);
     EXPECT_DOUBLE_EQ(*same.shortestSeconds, 0.0);
@@ -174,13 +184,13 @@ TEST(RestOrderTest, RandomListsKeepTheirPromises) {
                              out.shortestInjections * perInjection);
         }
         EXPECT_DOUBLE_EQ(ordered.Figures.askedSeconds, rest);
-        // Never worse than the list as given: the short measurements first, then the shortest
-        // rest (up to the asked one).
+        // Never worse than the list as given: the shortest rest first (up to the asked one),
+        // then the short measurements.
         const int32_t capIn = std::min(in.shortestInjections, restInjections);
         const int32_t capOut = std::min(out.shortestInjections, restInjections);
-        EXPECT_LE(out.shortCount, in.shortCount);
-        if (out.shortCount == in.shortCount) {
-            EXPECT_GE(capOut, capIn);
+        EXPECT_GE(capOut, capIn);
+        if (capOut == capIn) {
+            EXPECT_LE(out.shortCount, in.shortCount);
         }
         // Every group kept whole: the output is the input's groups in another order.
         ASSERT_EQ(ordered.Order.size(), static_cast<size_t>(in.injections));
@@ -193,7 +203,7 @@ TEST(RestOrderTest, RandomListsKeepTheirPromises) {
 
 TEST(RestOrderTest, HeuristicAgainstExhaustiveSearch) {
     std::mt19937 random(7);
-    int cases = 0, reached = 0, sameCount = 0;
+    int cases = 0, reached = 0, sameShortest = 0;
     for (int trial = 0; trial < 200; ++trial) {
         const int32_t channels = 1 + static_cast<int32_t>(random() % 3);
         const List list = RandomList(random, 8 + static_cast<int32_t>(random() % 6),
@@ -207,20 +217,20 @@ TEST(RestOrderTest, HeuristicAgainstExhaustiveSearch) {
         ++cases;
         const auto key = [&](const TRestFigures& f) {
             const double shortest = std::min(f.shortestSeconds.value_or(rest), rest);
-            return std::pair{-f.shortMeasurements, shortest};
+            return std::pair{shortest, -f.shortMeasurements};
         };
         // The search is exhaustive: nothing beats it, and its order is a valid one.
         EXPECT_EQ(Bag(exact->List), Bag(list));
         EXPECT_EQ(exact->Figures.injections, heuristic.Figures.injections);
         EXPECT_LE(key(heuristic.Figures), key(exact->Figures)) << "trial " << trial;
         if (key(heuristic.Figures) == key(exact->Figures)) ++reached;
-        if (key(heuristic.Figures).first == key(exact->Figures).first) ++sameCount;
+        if (key(heuristic.Figures).first == key(exact->Figures).first) ++sameShortest;
     }
-    std::printf("heuristic equals the exhaustive search in %d of %d tiny cases; as few short "
-                "measurements in %d\n",
-                reached, cases, sameCount);
+    std::printf("heuristic equals the exhaustive search in %d of %d tiny cases; as long a "
+                "shortest rest in %d\n",
+                reached, cases, sameShortest);
     ASSERT_GT(cases, 100);
-    EXPECT_GE(sameCount * 100, cases * 95);
+    EXPECT_GE(sameShortest * 100, cases * 95);
     EXPECT_GE(reached * 100, cases * 90);
 }
 

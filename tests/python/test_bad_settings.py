@@ -24,6 +24,8 @@ def rows():
 ROWS = list(rows())
 ATTRIBUTES = {"channels", "injection_time", "rest", "position_tolerance"}
 COMPUTE_ARGUMENTS = {"channels", "injection_time", "rest", "max_k"}
+BUDGETS = {"injections", "minutes", "quadripoles"}
+DESIGN_ARGUMENTS = BUDGETS | {"channels"}
 
 
 def typed(setting, value):
@@ -48,6 +50,14 @@ def test_every_road_refuses_with_the_table_sentence(setting, value, refusal):
     if setting in COMPUTE_ARGUMENTS:
         with pytest.raises(ValueError, match=exactly(refusal)):
             s.compute("dd", spacings=[(1, "1-6")], **{setting: typed(setting, value)})
+        assert len(s.quadripoles) == 0
+        roads += 1
+    if setting in DESIGN_ARGUMENTS:
+        arguments = {setting: typed(setting, value)}
+        if setting not in BUDGETS:
+            arguments["injections"] = 5
+        with pytest.raises(ValueError, match=exactly(refusal)):
+            s.design(**arguments)
         assert len(s.quadripoles) == 0
         roads += 1
     if setting == "position_tolerance":

@@ -50,7 +50,8 @@ def test_design_leaves_the_scheduled_list_and_its_resolution():
     ({"injections": 0}, "whole number"),
     ({"quadripoles": 2.5}, "whole number"),
     ({"minutes": 0.001}, "allows no injection"),
-    ({"injections": 5, "channels": 11}, "channel count"),
+    ({"injections": 5, "channels": 11}, "Channel count: goes from 1 to 10"),
+    ({"injections": 5, "max_k": -5.0}, r"Design \|k\| limit"),
 ])
 def test_refused_budgets_raise_value_error(kwargs, text):
     s = rovorad.Session()

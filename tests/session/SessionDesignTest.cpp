@@ -51,7 +51,8 @@ TEST(SessionDesign, LeavesTheScheduledListAndItsResolution) {
     options.channels = 8;
     TSurveyDesignResult bad = session.Design({TDesignBudget::kInjections, -3}, options);
     EXPECT_FALSE(bad.status.ok);
-    EXPECT_EQ(bad.status.message, "Design error");
+    EXPECT_EQ(bad.status.Text(),
+              "Design budget: the budget in injections is a whole number from 1 to 16000");
     unchanged();
     bad = session.Design({TDesignBudget::kInjections, 50}, options,
                          [](double f) { return f < 0.7; });
@@ -107,4 +108,37 @@ TEST(SessionDesign, GridAndBoreholesGetTheirOwnCells) {
     ASSERT_TRUE(r.status.ok) << r.status.Text();
     EXPECT_EQ(r.statistics.quadripoles, 30 + r.bridges);
     EXPECT_FALSE(session.Resolution().threeD);
+}
+
+TEST(SessionDesign, TheSettingsDesignAndStayWithTheList) {
+    // The budget, the filters and the channel count come from the settings value; done, the
+    // session holds that value; refused or cancelled, the one it had.
+    TSurveySession session;
+    ASSERT_TRUE(session.SetLine(14, 1.0).ok);
+    TSurveySettings settings = session.Settings();
+    settings.channels = 4;
+    settings.design = {TDesignSetting::kQuadripoles, 25, 200.0, true};
+    const TSurveyDesignResult r = session.Design(settings);
+    ASSERT_TRUE(r.status.ok) << r.status.Text();
+    EXPECT_EQ(session.Settings(), settings);
+    EXPECT_EQ(r.budget, 25);
+    EXPECT_LT(r.candidates, r.comprehensive);
+
+    const auto listOf = [&] {
+        const TSequence& seq = session.Sequence();
+        return std::vector<Quadripole>(seq.Quadripoles, seq.Quadripoles + seq.NbQuadripoles);
+    };
+    const std::vector<Quadripole> list = listOf();
+    const TSurveySettings held = session.Settings();
+    TSurveySettings refused = held;
+    refused.design = {TDesignSetting::kMinutes, 0.0};
+    refused.channels = 8;
+    EXPECT_EQ(session.Design(refused).status.Text(),
+              "Design budget: the budget in minutes is a number above 0");
+    TSurveySettings cancelled = held;
+    cancelled.design = {TDesignSetting::kInjections, 30};
+    cancelled.channels = 8;
+    EXPECT_TRUE(session.Design(cancelled, [](double f) { return f < 0.5; }).cancelled);
+    EXPECT_EQ(session.Settings(), held);
+    EXPECT_EQ(listOf(), list);
 }

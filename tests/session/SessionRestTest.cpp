@@ -122,9 +122,15 @@ TEST(SessionRest, RollAlongStationsRestEachOnTheirOwn) {
     for (const auto& [list, base] : {std::pair{rolled.first, unrested.first},
                                      std::pair{rolled.following, unrested.following}}) {
         EXPECT_EQ(Sorted(list), Sorted(base));
+        // Never worse than without the rest: the shortest rest first, then the short ones.
         const TRestFigures after = TRestOrder::Measure(list, 8, 20.0, 2.0);
         const TRestFigures before = TRestOrder::Measure(base, 8, 20.0, 2.0);
-        EXPECT_LE(after.shortMeasurements, before.shortMeasurements);
+        const double shortestAfter = std::min(after.shortestSeconds.value_or(20.0), 20.0);
+        const double shortestBefore = std::min(before.shortestSeconds.value_or(20.0), 20.0);
+        EXPECT_GE(shortestAfter, shortestBefore);
+        if (shortestAfter == shortestBefore) {
+            EXPECT_LE(after.shortMeasurements, before.shortMeasurements);
+        }
     }
 }
 

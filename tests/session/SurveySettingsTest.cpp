@@ -74,6 +74,22 @@ TEST(SurveySettingsTest, CheckNamesTheFieldAtFault) {
         {"max k infinite",
          [](TSurveySettings& s) { s.list.maxK = std::numeric_limits<double>::infinity(); },
          "Max |k|: must be a positive number (0: no limit)"},
+        {"design budget 0 injections", [](TSurveySettings& s) { s.design.value = 0.0; },
+         "Design budget: the budget in injections is a whole number from 1 to 16000"},
+        {"design budget 2.5 quadripoles",
+         [](TSurveySettings& s) { s.design = {TDesignSetting::kQuadripoles, 2.5}; },
+         "Design budget: the budget in quadripoles is a whole number from 1 to 16000"},
+        {"design budget 16000 injections", [](TSurveySettings& s) { s.design.value = 16000.0; },
+         ""},
+        {"design budget NaN minutes",
+         [](TSurveySettings& s) {
+             s.design = {TDesignSetting::kMinutes, std::numeric_limits<double>::quiet_NaN()};
+         },
+         "Design budget: the budget in minutes is a number above 0"},
+        {"design budget 0.5 minutes",
+         [](TSurveySettings& s) { s.design = {TDesignSetting::kMinutes, 0.5}; }, ""},
+        {"design max k negative", [](TSurveySettings& s) { s.design.maxK = -1.0; },
+         "Design |k| limit: must be a positive number (0: no limit)"},
         // The roll-along plan is checked only when active.
         {"roll-along inactive", [](TSurveySettings& s) { s.rollAlong = {8, 9, 2, 0, false}; }, ""},
         {"roll-along move beyond the spread",
@@ -133,6 +149,9 @@ TEST(SurveySettingsTest, ListIsStaleWhenAnythingItCameFromChanges) {
         {"measurement type", [](TSurveySettings& s) { s.SelectMeasurementType(true); }, true},
         {"reciprocals", [](TSurveySettings& s) { s.list.reciprocals = true; }, true},
         {"max k", [](TSurveySettings& s) { s.list.maxK = 100.0; }, true},
+        // Compute does not use the design's budget and filters.
+        {"design", [](TSurveySettings& s) { s.design = {TDesignSetting::kMinutes, 5.0, 80.0, true}; },
+         false},
     };
     for (const auto& c : cases) {
         TSurveySession session;

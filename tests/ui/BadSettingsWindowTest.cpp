@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 #include <map>
@@ -15,6 +17,8 @@
 
 #include "BadSettings.h"
 #include "MainWindowDriver.h"
+#include "session/SettingsText.h"
+#include "ui/Designdlg.h"
 #include "support/UiTestSupport.h"
 
 using uitest::MainWindowDriver;
@@ -35,6 +39,11 @@ const std::map<std::string, const char*> kEdits = {{"channels", "ChannelEdn"},
                                                    {"rest", "RestEdit"},
                                                    {"max_k", "MaxKEdt"}};
 
+// The design dialog's field of each budget the window offers (not the one in quadripoles).
+const std::map<std::string, std::pair<const char*, const char*>> kBudgetFields = {
+    {"injections", {"InjectionsRb", "InjectionsSpin"}},
+    {"minutes", {"MinutesRb", "MinutesSpin"}}};
+
 // The settings value with the row's setting set to the row's value.
 TSurveySettings With(TSurveySettings settings, const std::string& setting, double value) {
     if (setting == "channels") settings.channels = static_cast<int32_t>(value);
@@ -42,6 +51,7 @@ TSurveySettings With(TSurveySettings settings, const std::string& setting, doubl
     if (setting == "rest") settings.rest = value;
     if (setting == "max_k") settings.list.maxK = value;
     if (setting == "position_tolerance") settings.positionTolerance = value;
+    settingstext::SetDesignBudget(setting, value, settings.design);
     return settings;
 }
 
@@ -76,6 +86,18 @@ void BadSettingsWindowTest::refusedWithTheTableSentence() {
         };
         d.frm->findChild<QAction*>("PositionTolerance1")->trigger();
         QCOMPARE(recorder.messages, QStringList{refusal});
+    } else if (name == "injections" || name == "minutes" || name == "quadripoles") {
+        // The design dialog's fields hold a budget within their range whatever is typed, so
+        // the settings it gives are never refused.
+        TDesignBudgetFrm ask(d.frm.get(), before);
+        if (const auto field = kBudgetFields.find(name); field != kBudgetFields.end()) {
+            uitest::Find<QRadioButton>(&ask, field->second.first)->setChecked(true);
+            auto* spin = uitest::Find<QAbstractSpinBox>(&ask, field->second.second);
+            spin->selectAll();
+            QTest::keyClicks(spin, value);
+            spin->interpretText();
+        }
+        QCOMPARE(QString::fromStdString(ask.Settings().Check()), QString());
     } else {
         const auto edit = kEdits.find(name);
         QVERIFY2(edit != kEdits.end(), qPrintable("no control for " + setting));
