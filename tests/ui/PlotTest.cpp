@@ -12,10 +12,12 @@
 #include <QtTest>
 
 #include <QGraphicsSimpleTextItem>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "model/Sequence.h"
@@ -330,32 +332,54 @@ class PlotTest : public QObject {
         }
     }
 
+    // "every": each electrode is labelled whatever the fonts; "as fits": each is labelled exactly
+    // when every number keeps apart from its neighbour's with the fonts at hand (so on Linux's
+    // usual fonts, not always with Windows' wider metrics); "thinned": round numbers only.
     void rulerThinsItsLabelsToWhatFits_data() {
         QTest::addColumn<int>("electrodes");
-        QTest::addColumn<bool>("all");
-        QTest::newRow("12") << 12 << true;
-        QTest::newRow("48") << 48 << true;
-        QTest::newRow("1999") << 1999 << false;
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("12") << 12 << "every";
+        QTest::newRow("48") << 48 << "as fits";
+        QTest::newRow("1999") << 1999 << "thinned";
     }
     void rulerThinsItsLabelsToWhatFits() {
         QFETCH(int, electrodes);
-        QFETCH(bool, all);
+        QFETCH(QString, expected);
         auto s = Layout(electrodes, false, false);
         TPlotScene scene(*s, false, ColorBy::Level);
         std::vector<QRectF> labels;
         QSet<QString> numbers;
+        std::map<int, double> centres;
+        QFont font;
         for (const QGraphicsSimpleTextItem* text :
              TextsOf(scene, TPlotScene::kElectrodeLabelPart)) {
             labels.push_back(text->sceneBoundingRect());
             numbers.insert(text->text());
+            centres[text->text().toInt()] = text->sceneBoundingRect().center().x();
+            font = text->font();
         }
+        QVERIFY(centres.size() >= 2);
+        // The electrodes' spacing along the ruler, and whether every number keeps the ruler's
+        // gap of 4 from its neighbour's at that spacing.
+        const double pitch = (centres.rbegin()->second - centres.begin()->second) /
+                             (centres.rbegin()->first - centres.begin()->first);
+        const QFontMetricsF metrics(font);
+        bool everyOneFits = true;
+        for (int n = 1; n < electrodes; ++n)
+            if (metrics.horizontalAdvance(QString::number(n)) / 2.0 +
+                    metrics.horizontalAdvance(QString::number(n + 1)) / 2.0 + 4.0 >
+                pitch)
+                everyOneFits = false;
         std::sort(labels.begin(), labels.end(),
                   [](const QRectF& l, const QRectF& r) { return l.left() < r.left(); });
         for (size_t i = 1; i < labels.size(); ++i)
             QVERIFY2(labels[i - 1].right() < labels[i].left(), qPrintable(QString::number(i)));
         QVERIFY(numbers.contains("1"));
-        if (all) {
+        if (expected == "every") {
+            QVERIFY(everyOneFits);
             QCOMPARE(int(numbers.size()), electrodes);
+        } else if (expected == "as fits") {
+            QCOMPARE(int(numbers.size()) == electrodes, everyOneFits);
         } else {
             // Round numbers, spread along the whole line.
             QVERIFY(numbers.size() >= 10);
