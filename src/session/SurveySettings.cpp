@@ -38,6 +38,12 @@ void TSurveySettings::SelectMeasurementType(bool toBorehole) {
         for (int32_t k = 1; k < kNbSpacings; ++k) spacings[static_cast<size_t>(k)] = {};
 }
 
+std::string TListOptions::Check() const {
+    if (!std::isfinite(maxK) || maxK < 0.0)
+        return "Max |k|: must be a positive number (0: no limit)";
+    return {};
+}
+
 std::string TSurveySettings::Check() const {
     for (const bool type : {false, true}) {
         const int32_t index = type ? boreholeArrayType : surfaceArrayType;
@@ -74,8 +80,7 @@ std::string TSurveySettings::Check() const {
         return "Time per injection: a number of seconds above 0 and up to 3600";
     if (!std::isfinite(rest) || rest < 0.0 || rest > kLongestRest)
         return "Rest: a number of seconds from 0 (no rest) up to 3600";
-    if (!std::isfinite(list.maxK) || list.maxK < 0.0)
-        return "Max |k|: must be a positive number (0: no limit)";
+    if (std::string problem = list.Check(); !problem.empty()) return problem;
     if (!std::isfinite(positionTolerance) || positionTolerance <= 0.0 ||
         positionTolerance > kWidestPositionTolerance)
         return "Position tolerance: a percentage of the spacing above 0 and up to 50";

@@ -42,6 +42,10 @@ struct TListOptions {
     double maxK = 0.0;
 
     bool operator==(const TListOptions&) const = default;
+
+    // Empty when the options can be applied, otherwise the sentence TSurveySettings::Check()
+    // gives for them ("Max |k|: ...").
+    std::string Check() const;
 };
 
 // A roll-along line: a spread of S electrodes (the layout's 1..S) moved by R positions between

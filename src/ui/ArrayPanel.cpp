@@ -369,19 +369,27 @@ void TArrayPanel::EditLevels(int k) {
     DepthLevelTxt[k]->setText(QString::number(session_.Sequence().Spacings[k].CountLevels()));
 }
 
-void TArrayPanel::CommitChannels() {
+bool TArrayPanel::CommitChannels() {
     if (committing_ || ChannelEdn->text() == QString::number(session_.Settings().channels))
-        return;
+        return true;
     const QScopedValueRollback<bool> busy(committing_, true);
     int32_t count = -1;
     if (!numfmt::ParseInteger(numfmt::Trim(ChannelEdn->text().toStdString()), count)) count = -1;
     TSurveySettings settings = session_.Settings();
     settings.channels = count;
-    // Refused: back to the last valid count, the one the session holds.
-    if (!apply_(settings).ok) {
-        platform::Beep();
+    return Commit(settings, [this] {
         ChannelEdn->setText(QString::number(session_.Settings().channels));
-    }
+    });
+}
+
+bool TArrayPanel::Commit(const TSurveySettings& settings, const std::function<void()>& showKept) {
+    const TSessionStatus status = apply_(settings);
+    if (status.ok) return true;
+    // Back to the value the session holds before saying why, so that the edit shows the value
+    // in force while the message is up.
+    showKept();
+    platform::ShowMessage(status.Text());
+    return false;
 }
 
 void TArrayPanel::ShowSeconds(QLineEdit* edit, double seconds) {
@@ -389,33 +397,34 @@ void TArrayPanel::ShowSeconds(QLineEdit* edit, double seconds) {
         numfmt::FormatGeneral(seconds, 15, platform::DecimalSeparator())));
 }
 
-void TArrayPanel::CommitSeconds(QLineEdit* edit, double TSurveySettings::*field) {
-    if (committing_) return;
+bool TArrayPanel::CommitSeconds(QLineEdit* edit, double TSurveySettings::*field) {
+    if (committing_) return true;
     const QScopedValueRollback<bool> busy(committing_, true);
     TSurveySettings settings = session_.Settings();
     double seconds = std::numeric_limits<double>::quiet_NaN();
     const std::string typed = edit->text().toStdString();
     if (!numfmt::ParseReal(numfmt::Trim(typed), platform::DecimalSeparator(), seconds))
         seconds = std::numeric_limits<double>::quiet_NaN();
-    if (seconds == settings.*field) return;
+    if (seconds == settings.*field) return true;
     settings.*field = seconds;
-    // Refused: back to the time the session holds.
-    if (!apply_(settings).ok) {
-        platform::Beep();
-        ShowSeconds(edit, session_.Settings().*field);
-    }
+    return Commit(settings, [this, edit, field] { ShowSeconds(edit, session_.Settings().*field); });
 }
 
-void TArrayPanel::CommitInjectionTime() {
-    CommitSeconds(InjectionTimeEdt, &TSurveySettings::timePerInjection);
+bool TArrayPanel::CommitInjectionTime() {
+    return CommitSeconds(InjectionTimeEdt, &TSurveySettings::timePerInjection);
 }
 
-void TArrayPanel::CommitRest() {
-    CommitSeconds(RestEdit, &TSurveySettings::rest);
+bool TArrayPanel::CommitRest() {
+    return CommitSeconds(RestEdit, &TSurveySettings::rest);
 }
 
-void TArrayPanel::CommitListOptions() {
-    ListOptionsGb->Commit();
+bool TArrayPanel::CommitListOptions() {
+    return ListOptionsGb->Commit();
+}
+
+bool TArrayPanel::CommitEdits() {
+    // Each edit says why it refuses its value; one refusal is enough to stop the command.
+    return CommitChannels() && CommitInjectionTime() && CommitRest() && CommitListOptions();
 }
 
 void TArrayPanel::ListOptionsChange() {

@@ -52,11 +52,14 @@ class TArrayPanel : public QFrame {
 
     // Each stores what its edit shows when it differs from the session's value, as leaving the
     // edit does, so that a command reached without the edit losing the focus (a menu, a key)
-    // still uses it.
-    void CommitChannels();
-    void CommitInjectionTime();
-    void CommitRest();
-    void CommitListOptions();
+    // still uses it. A refused value puts back the session's and says why; they then answer
+    // false, and the command stops.
+    bool CommitChannels();
+    bool CommitInjectionTime();
+    bool CommitRest();
+    bool CommitListOptions();
+    // All four in turn, up to the first refusal.
+    bool CommitEdits();
     // `settings` with what the panel shows for Compute: the list options, the append box and
     // the roll-along plan, in the measurement type given.
     TSurveySettings ComputeRequest(TSurveySettings settings, bool borehole) const;
@@ -83,7 +86,10 @@ class TArrayPanel : public QFrame {
     bool Apply(const TSurveySettings& settings);
     // Applies the seconds typed in `edit` as the field `field` of the settings; a text that is
     // no number is refused as the settings value refuses a value out of range.
-    void CommitSeconds(QLineEdit* edit, double TSurveySettings::*field);
+    bool CommitSeconds(QLineEdit* edit, double TSurveySettings::*field);
+    // Applies the value an edit gave; refused, runs `showKept` (the edit shows the session's
+    // value again), says why and answers false.
+    bool Commit(const TSurveySettings& settings, const std::function<void()>& showKept);
     void ShowSeconds(QLineEdit* edit, double seconds);
     void ShowExtraSpacings(bool shown);
 

@@ -6,7 +6,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include <cmath>
+#include <limits>
+#include <string>
 
 #include "model/NumberFormat.h"
 #include "platform/Platform.h"
@@ -39,23 +40,29 @@ TListOptionsBox::TListOptionsBox(QWidget* parent) : QGroupBox(tr("Quadripole lis
     connect(reciprocalsCb_, &QCheckBox::toggled, this, &TListOptionsBox::OptionsChanged);
 }
 
-void TListOptionsBox::Commit() {
+bool TListOptionsBox::Commit() {
     const QString text = maxKEdt_->text().trimmed();
-    if (text == keptText_) return;
-    const double kept = maxK_;
+    if (text == keptText_) return true;
     double value = 0.0;
-    if (text.isEmpty()) {
-        keptText_.clear();
-        maxK_ = 0.0;
-    } else if (numfmt::ParseReal(text.toStdString(), platform::DecimalSeparator(), value) &&
-               std::isfinite(value) && value > 0.0) {
-        keptText_ = text;
-        maxK_ = value;
-    } else {
-        platform::Beep();
+    if (!text.isEmpty() &&
+        !numfmt::ParseReal(text.toStdString(), platform::DecimalSeparator(), value))
+        value = std::numeric_limits<double>::quiet_NaN();
+    TListOptions typed = Options();
+    typed.maxK = value;
+    if (const std::string problem = typed.Check(); !problem.empty()) {
+        // Back to the last limit kept before saying why: the message takes the focus, and the
+        // edit's leaving must find nothing new to commit.
+        maxKEdt_->setText(keptText_);
+        platform::ShowMessage(problem);
+        return false;
     }
+    const double kept = maxK_;
+    // 0 is no limit, shown as the empty edit.
+    maxK_ = value;
+    keptText_ = value > 0.0 ? text : QString();
     maxKEdt_->setText(keptText_);
     if (maxK_ != kept) emit OptionsChanged();
+    return true;
 }
 
 void TListOptionsBox::Show(const TListOptions& options) {

@@ -18,9 +18,10 @@ class TListOptionsBox : public QGroupBox {
     explicit TListOptionsBox(QWidget* parent);
 
     // Validates MaxKEdt (run when it loses the focus, and by Compute before it reads Options):
-    // empty, or a positive finite number with the regional decimal separator or a point, is
-    // kept; anything else beeps and puts back the last text kept.
-    void Commit();
+    // empty or 0 (no limit), or a positive finite number with the regional decimal separator or
+    // a point, is kept; anything else puts back the last text kept and says why in the words of
+    // TListOptions::Check(), then answers false.
+    bool Commit();
     // The reciprocals and the limit last kept; append is left false.
     TListOptions Options() const;
     // Shows the reciprocals and the limit of `options` (append aside) as kept, without

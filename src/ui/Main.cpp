@@ -759,10 +759,7 @@ TSessionStatus TMainFrm::ApplySettings(const TSurveySettings& settings) {
 }
 
 void TMainFrm::ComputeBtnClick() {
-    arrayPanel_->CommitChannels();
-    arrayPanel_->CommitInjectionTime();
-    arrayPanel_->CommitRest();
-    arrayPanel_->CommitListOptions();
+    if (!arrayPanel_->CommitEdits()) return;
     const TSurveySettings settings =
         arrayPanel_->ComputeRequest(session_->Settings(), BoreholeRb->isChecked());
     if (const TSessionStatus applied = ApplySettings(settings); !applied.ok) {
@@ -858,8 +855,7 @@ void TMainFrm::Plot1Click() {
 }
 
 void TMainFrm::OptimizedDesign1Click() {
-    arrayPanel_->CommitChannels();
-    arrayPanel_->CommitInjectionTime();
+    if (!arrayPanel_->CommitEdits()) return;
     // The electrodes the grid shows, as Save as takes them.
     if (gridController_->Shown() && !gridController_->Refresh()) return;
     session_->SetBorehole(BoreholeRb->isChecked());
@@ -893,8 +889,7 @@ void TMainFrm::OptimizedDesign1Click() {
 }
 
 void TMainFrm::Saveas1Click() {
-    arrayPanel_->CommitChannels();
-    arrayPanel_->CommitListOptions();
+    if (!arrayPanel_->CommitEdits()) return;
     // A grid definition typed in step 2 but not confirmed with Next: the file must follow what
     // the edits show, so it is confirmed before saving.
     const bool pending = definitionBox_->Pending();

@@ -71,6 +71,28 @@ inline void ComputeAnd(const MainWindowDriver& d, std::function<void(QWidget*)> 
     d.Click("ComputeBtn");
 }
 
+// The array panel of a 24-electrode line with levels 1 to 6 of the first spacing; `typed`
+// replaces the text of the edit `edit` (left as it is when empty), and the focus leaves it for
+// the Compute button, which takes the value or refuses it; then Compute, with `act` run on the
+// statistics dialog before its Cancel closes it.
+inline void TypeAndCompute(const MainWindowDriver& d, const char* edit, const QString& typed,
+                           const std::function<void(QWidget*)>& act) {
+    d.Line(24);
+    d.Levels(0, {1, 2, 3, 4, 5, 6});
+    for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
+    if (!typed.isEmpty()) {
+        // The focus moves, with its events, in the active window only; a dialog closed on the
+        // way may have left the window inactive.
+        QApplication::setActiveWindow(d.frm.get());
+        d.Type(edit, typed);
+        d.W("ComputeBtn")->setFocus();
+    }
+    ComputeAnd(d, [act](QWidget* dialog) {
+        act(dialog);
+        QTest::mouseClick(Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+    });
+}
+
 // A copy of the sequence, to compute directly what the window should show.
 inline std::unique_ptr<TSequence> Copy(const TSequence& sequence) {
     return std::make_unique<TSequence>(sequence);

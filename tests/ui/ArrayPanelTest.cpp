@@ -48,7 +48,9 @@ struct SeamRecorder {
     bool Busy() const { return !cursor.empty() && cursor.back(); }
 };
 
-// Electrodes 1..count on a line along X, 1 m apart, placed as a file would.
+// What a channel count out of range or not a number is refused with.
+const QString kChannelRefusal = "Channel count: goes from 1 to 10";
+
 void GoToPanel(const MainWindowDriver& d) {
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
 }
@@ -128,18 +130,18 @@ void ArrayPanelTest::computeWithoutElectrode() {
 void ArrayPanelTest::channelCountReachesCompute_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("channels");
-    QTest::addColumn<int>("beeps");
-    QTest::newRow("0") << "0" << 4 << 1;
-    QTest::newRow("11") << "11" << 4 << 1;
-    QTest::newRow("ab") << "ab" << 4 << 1;
-    QTest::newRow("7") << "7" << 7 << 0;
-    QTest::newRow("2") << "2" << 2 << 0;
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("0") << "0" << 4 << true;
+    QTest::newRow("11") << "11" << 4 << true;
+    QTest::newRow("ab") << "ab" << 4 << true;
+    QTest::newRow("7") << "7" << 7 << false;
+    QTest::newRow("2") << "2" << 2 << false;
 }
 
 void ArrayPanelTest::channelCountReachesCompute() {
     QFETCH(QString, typed);
     QFETCH(int, channels);
-    QFETCH(int, beeps);
+    QFETCH(bool, refused);
     SeamRecorder seam;
     MainWindowDriver d;
     d.Line(16);
@@ -161,26 +163,35 @@ void ArrayPanelTest::channelCountReachesCompute() {
     QCOMPARE(used, channels);
     QCOMPARE(shown, Expected(*expected));
     QVERIFY(shown[5].toInt() <= channels);
-    QCOMPARE(seam.beeps, beeps);
+    QCOMPARE(seam.messages, refused ? QStringList{kChannelRefusal} : QStringList());
+    QCOMPARE(seam.beeps, 0);
     QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), QString::number(channels));
 }
 
 void ArrayPanelTest::channelCountTypedBeforeTheMenu() {
-    // The File menu's Save as leaves the focus in the edit: the typed count is stored all the same.
+    // The File menu's Save as leaves the focus in the edit: the typed count is stored all the
+    // same, and a refused one stops Save as before the file is chosen.
     SeamRecorder seam;
     MainWindowDriver d;
-    d.frm->ChooseSaveFile = [](const QString&) { return QString(); };
+    int chosen = 0;
+    d.frm->ChooseSaveFile = [&chosen](const QString&) {
+        ++chosen;
+        return QString();
+    };
     GoToPanel(d);
     d.Type("ChannelEdn", "5");
     QVERIFY(d.W("ChannelEdn")->hasFocus());
     d.frm->findChild<QAction*>("Saveas1")->trigger();
     QCOMPARE(d.frm->Session().Sequence().NbChannels, 5);
+    QCOMPARE(chosen, 1);
     d.Type("ChannelEdn", "12");
     d.frm->findChild<QAction*>("Saveas1")->trigger();
     QCOMPARE(d.frm->Session().Sequence().NbChannels, 5);
     QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "5");
-    d.W<QComboBox>("Spacing2CB")->setFocus();  // leaving the edit afterwards beeps no more
-    QCOMPARE(seam.beeps, 1);
+    QCOMPARE(chosen, 1);
+    d.W<QComboBox>("Spacing2CB")->setFocus();  // leaving the edit afterwards says no more
+    QCOMPARE(seam.messages, QStringList{kChannelRefusal});
+    QCOMPARE(seam.beeps, 0);
 }
 
 void ArrayPanelTest::wennerThenDipoleDipoleUsesFirstSpacingOnly() {

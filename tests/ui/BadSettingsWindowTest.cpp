@@ -1,14 +1,13 @@
 // The table of bad settings (tests/BadSettings.tsv) typed into the window's controls, found by
-// their object names: each is refused, the control shows the last valid value again and the
-// session's settings stay as they were. Where the window answers with words (the position
-// tolerance), they are the table's sentence, the one the command line and the module give; the
-// typed edits answer a bad value with a beep, and the sentence the settings value would give for
-// it is the table's too.
+// their object names: each is refused, the control shows the last valid value again, the
+// session's settings stay as they were, and the message shown is the table's sentence, the one
+// the command line and the module give.
 
 #include <QAction>
 #include <QApplication>
 #include <QAbstractSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -102,13 +101,21 @@ void BadSettingsWindowTest::refusedWithTheTableSentence() {
         const auto edit = kEdits.find(name);
         QVERIFY2(edit != kEdits.end(), qPrintable("no control for " + setting));
         const QString shown = d.W<QLineEdit>(edit->second)->text();
-        d.Type(edit->second, value);
-        // Leaving the edit commits what was typed.
-        d.W("ArrayTypeList")->setFocus();
-        QApplication::processEvents();
-        QCOMPARE(d.W<QLineEdit>(edit->second)->text(), shown);
-        QCOMPARE(recorder.beeps, 1);
-        QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.messages.join('|')));
+        // Leaving the edit commits what was typed; Compute with the value still in the edit
+        // (its key F9 leaves the focus there) commits it too, and stops at the refusal.
+        for (const bool byCompute : {false, true}) {
+            recorder.messages.clear();
+            d.Type(edit->second, value);
+            if (byCompute)
+                d.W<QPushButton>("ComputeBtn")->click();
+            else
+                d.W("ArrayTypeList")->setFocus();
+            QApplication::processEvents();
+            QCOMPARE(d.W<QLineEdit>(edit->second)->text(), shown);
+            QCOMPARE(recorder.messages, QStringList{refusal});
+            QCOMPARE(recorder.beeps, 0);
+            QCOMPARE(d.frm->Session().Sequence().NbQuadripoles, 0);
+        }
     }
     QVERIFY(d.frm->Session().Settings() == before);
     // The settings value the window applies refuses the value with the table's sentence.

@@ -19,18 +19,6 @@ using uitest::MainWindowDriver;
 
 namespace {
 
-struct BeepCounter {
-    int beeps = 0;
-    platform::ScopedHooks scope{Hooks()};
-    platform::Hooks Hooks() {
-        platform::Hooks hooks;
-        hooks.beep = [this] { ++beeps; };
-        hooks.busyCursor = [](bool) {};
-        hooks.processEvents = [] { QApplication::processEvents(); };
-        return hooks;
-    }
-};
-
 void GoToPanel(const MainWindowDriver& d) {
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
 }
@@ -49,44 +37,42 @@ class DurationAndPlotMenuTest : public QObject {
 void DurationAndPlotMenuTest::timePerInjectionReachesTheStatistics_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("seconds");
-    QTest::addColumn<int>("beeps");
-    QTest::newRow("default") << QString() << 2.0 << 0;
-    QTest::newRow("30") << "30" << 30.0 << 0;
-    QTest::newRow("decimal") << "2.5" << 2.5 << 0;
-    QTest::newRow("zero") << "0" << 2.0 << 1;
-    QTest::newRow("negative") << "-3" << 2.0 << 1;
-    QTest::newRow("letters") << "ab" << 2.0 << 1;
-    QTest::newRow("above an hour") << "3601" << 2.0 << 1;
+    // Empty when the time is taken; otherwise the sentence shown, and the edit shows 2 again.
+    QTest::addColumn<QString>("refusal");
+    const QString refused = "Time per injection: a number of seconds above 0 and up to 3600";
+    QTest::newRow("default") << QString() << 2.0 << QString();
+    QTest::newRow("30") << "30" << 30.0 << QString();
+    QTest::newRow("decimal") << "2.5" << 2.5 << QString();
+    QTest::newRow("zero") << "0" << 2.0 << refused;
+    QTest::newRow("negative") << "-3" << 2.0 << refused;
+    QTest::newRow("letters") << "ab" << 2.0 << refused;
+    QTest::newRow("above an hour") << "3601" << 2.0 << refused;
 }
 
 void DurationAndPlotMenuTest::timePerInjectionReachesTheStatistics() {
     QFETCH(QString, typed);
     QFETCH(double, seconds);
-    QFETCH(int, beeps);
-    const BeepCounter seam;
+    QFETCH(QString, refusal);
+    uitest::MessageRecorder recorder;
     MainWindowDriver d;
-    d.Line(24);
-    d.Levels(0, {1, 2, 3, 4, 5, 6});
-    GoToPanel(d);
     QCOMPARE(d.W<QLineEdit>("InjectionTimeEdt")->text(), QString("2"));
     QVERIFY(d.W<QLabel>("InjectionTimeLbl")->text().startsWith("Time per injection"));
-    if (!typed.isEmpty()) d.Type("InjectionTimeEdt", typed);
 
     QString original, optimized;
     int originalInjections = 0, optimizedInjections = 0;
-    uitest::ComputeAnd(d, [&](QWidget* dialog) {
+    uitest::TypeAndCompute(d, "InjectionTimeEdt", typed, [&](QWidget* dialog) {
         original = uitest::LabelText(dialog, "OriginalDurationLblx");
         optimized = uitest::LabelText(dialog, "OptimizedDurationLblx");
         originalInjections = uitest::LabelText(dialog, "OriginalInjectionLblx").toInt();
         optimizedInjections = uitest::LabelText(dialog, "OptimizedStepCountLblx").toInt();
-        QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
     QVERIFY(originalInjections > 0);
     QCOMPARE(d.frm->Session().TimePerInjection(), seconds);
     QCOMPARE(original, QString::fromStdString(FormatDuration(originalInjections * seconds)));
     QCOMPARE(optimized, QString::fromStdString(FormatDuration(optimizedInjections * seconds)));
-    QCOMPARE(seam.beeps, beeps);
-    if (beeps > 0) QCOMPARE(d.W<QLineEdit>("InjectionTimeEdt")->text(), QString("2"));
+    QCOMPARE(recorder.messages, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(recorder.beeps, 0);
+    if (!refusal.isEmpty()) QCOMPARE(d.W<QLineEdit>("InjectionTimeEdt")->text(), QString("2"));
 }
 
 void DurationAndPlotMenuTest::plotCommandOpensThePlotPage_data() {

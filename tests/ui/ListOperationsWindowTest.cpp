@@ -84,17 +84,20 @@ class ListOperationsWindowTest : public QObject {
         QTest::addColumn<bool>("reciprocals");
         QTest::addColumn<QString>("typedMaxK");
         QTest::addColumn<double>("maxK");
-        QTest::addColumn<int>("beeps");
+        // Empty when the limit is taken, otherwise the sentence shown.
+        QTest::addColumn<QString>("refusal");
         const int dd = kDipoleDipole, wenner = kWenner, pdf = kPoleDipoleForward;
-        QTest::newRow("no option: the plain road") << dd << false << false << "" << 0.0 << 0;
-        QTest::newRow("Wenner appended") << wenner << true << false << "" << 0.0 << 0;
+        QTest::newRow("no option: the plain road") << dd << false << false << "" << 0.0 << QString();
+        QTest::newRow("Wenner appended") << wenner << true << false << "" << 0.0 << QString();
         QTest::newRow("same array appended: all duplicates")
-            << dd << true << false << "" << 0.0 << 0;
-        QTest::newRow("reciprocals") << dd << false << true << "" << 0.0 << 0;
-        QTest::newRow("pole-dipole reciprocals skipped") << pdf << false << true << "" << 0.0 << 0;
-        QTest::newRow("|k| limit") << dd << false << false << "150" << 150.0 << 0;
-        QTest::newRow("bad limit beeps: no limit") << dd << false << false << "-5" << 0.0 << 1;
-        QTest::newRow("everything") << wenner << true << true << "1e2" << 100.0 << 0;
+            << dd << true << false << "" << 0.0 << QString();
+        QTest::newRow("reciprocals") << dd << false << true << "" << 0.0 << QString();
+        QTest::newRow("pole-dipole reciprocals skipped") << pdf << false << true << "" << 0.0 << QString();
+        QTest::newRow("|k| limit") << dd << false << false << "150" << 150.0 << QString();
+        QTest::newRow("bad limit refused: no limit")
+            << dd << false << false << "-5" << 0.0
+            << "Max |k|: must be a positive number (0: no limit)";
+        QTest::newRow("everything") << wenner << true << true << "1e2" << 100.0 << QString();
     }
     void computeWithOptions() {
         QFETCH(int, secondArray);
@@ -102,7 +105,7 @@ class ListOperationsWindowTest : public QObject {
         QFETCH(bool, reciprocals);
         QFETCH(QString, typedMaxK);
         QFETCH(double, maxK);
-        QFETCH(int, beeps);
+        QFETCH(QString, refusal);
         uitest::MessageRecorder recorder;
         MainWindowDriver d;
         LineInPanel(d);
@@ -111,7 +114,10 @@ class ListOperationsWindowTest : public QObject {
         uitest::Pick(d.W<QComboBox>("ArrayTypeList"), secondArray);
         if (append) d.Click("AppendCb");
         if (reciprocals) d.Click("ReciprocalsCb");
+        // Leaving the edit takes the limit or refuses it (the focus moves in the active window).
+        QApplication::setActiveWindow(d.frm.get());
         d.Type("MaxKEdt", typedMaxK);
+        d.W("ComputeBtn")->setFocus();
         const auto [statistics, line] = Compute(d);
 
         TSurveySession expected;
@@ -125,7 +131,8 @@ class ListOperationsWindowTest : public QObject {
         QCOMPARE(statistics, Shown(want.statistics));
         QCOMPARE(line, operations ? CountsLine(want.counts, options) : QString());
         QCOMPARE(d.frm->Session().Sequence().NbQuadripoles, expected.Sequence().NbQuadripoles);
-        QCOMPARE(recorder.beeps, beeps);
+        QCOMPARE(recorder.messages, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(recorder.beeps, 0);
         if (append) QVERIFY(want.counts.scheduled);
         if (reciprocals && secondArray == kPoleDipoleForward)
             QVERIFY(want.counts.reciprocalsSkipped > 0);

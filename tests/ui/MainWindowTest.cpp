@@ -341,8 +341,8 @@ void MainWindowTest::spacingChoice() {
 void MainWindowTest::channelEdit_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("channels");
-    QTest::addColumn<bool>("beep");
-    // A bad count goes back to the last valid one (4, set before typing).
+    QTest::addColumn<bool>("refused");
+    // A bad count goes back to the last valid one (4, set before typing) and says why.
     QTest::newRow("zero") << "0" << 4 << true;
     QTest::newRow("eleven") << "11" << 4 << true;
     QTest::newRow("letters") << "ab" << 4 << true;
@@ -355,7 +355,7 @@ void MainWindowTest::channelEdit_data() {
 void MainWindowTest::channelEdit() {
     QFETCH(QString, typed);
     QFETCH(int, channels);
-    QFETCH(bool, beep);
+    QFETCH(bool, refused);
     uitest::MessageRecorder recorder;
     MainWindowDriver d;
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
@@ -363,9 +363,10 @@ void MainWindowTest::channelEdit() {
     d.Type("ChannelEdn", typed);
     d.W<QComboBox>("Spacing2CB")->setFocus();  // leaving the edit
     QCOMPARE(d.frm->Session().Sequence().NbChannels, channels);
-    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), beep ? QString::number(channels) : typed);
-    QCOMPARE(recorder.beeps, beep ? 1 : 0);
-    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), refused ? QString::number(channels) : typed);
+    QCOMPARE(recorder.messages, refused ? QStringList{"Channel count: goes from 1 to 10"}
+                                        : QStringList());
+    QCOMPARE(recorder.beeps, 0);
 }
 
 void MainWindowTest::upDowns() {

@@ -13,22 +13,6 @@
 
 using uitest::MainWindowDriver;
 
-namespace {
-
-struct BeepCounter {
-    int beeps = 0;
-    platform::ScopedHooks scope{Hooks()};
-    platform::Hooks Hooks() {
-        platform::Hooks hooks;
-        hooks.beep = [this] { ++beeps; };
-        hooks.busyCursor = [](bool) {};
-        hooks.processEvents = [] { QApplication::processEvents(); };
-        return hooks;
-    }
-};
-
-}  // namespace
-
 class RestWindowTest : public QObject {
     Q_OBJECT
   private slots:
@@ -39,38 +23,37 @@ class RestWindowTest : public QObject {
 void RestWindowTest::restReachesTheStatistics_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("seconds");
-    QTest::addColumn<int>("beeps");
-    QTest::newRow("default") << QString() << 0.0 << 0;
-    QTest::newRow("20") << "20" << 20.0 << 0;
-    QTest::newRow("decimal") << "12.5" << 12.5 << 0;
-    QTest::newRow("negative") << "-3" << 0.0 << 1;
-    QTest::newRow("letters") << "ab" << 0.0 << 1;
-    QTest::newRow("above an hour") << "3601" << 0.0 << 1;
+    // Empty when the rest is taken; otherwise the sentence shown, and the edit shows 0 again.
+    QTest::addColumn<QString>("refusal");
+    const QString refused = "Rest: a number of seconds from 0 (no rest) up to 3600";
+    QTest::newRow("default") << QString() << 0.0 << QString();
+    QTest::newRow("20") << "20" << 20.0 << QString();
+    QTest::newRow("decimal") << "12.5" << 12.5 << QString();
+    QTest::newRow("negative") << "-3" << 0.0 << refused;
+    QTest::newRow("letters") << "ab" << 0.0 << refused;
+    QTest::newRow("above an hour") << "3601" << 0.0 << refused;
 }
 
 void RestWindowTest::restReachesTheStatistics() {
     QFETCH(QString, typed);
     QFETCH(double, seconds);
-    QFETCH(int, beeps);
-    const BeepCounter seam;
+    QFETCH(QString, refusal);
+    uitest::MessageRecorder recorder;
     MainWindowDriver d;
-    d.Line(24);
-    d.Levels(0, {1, 2, 3, 4, 5, 6});
-    for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
     QCOMPARE(d.W<QLineEdit>("RestEdit")->text(), QString("0"));
     QVERIFY(d.W<QLabel>("RestLbl")->text().startsWith("Rest"));
-    if (!typed.isEmpty()) d.Type("RestEdit", typed);
 
     QString line;
     bool shown = false;
-    uitest::ComputeAnd(d, [&](QWidget* dialog) {
+    uitest::TypeAndCompute(d, "RestEdit", typed, [&](QWidget* dialog) {
         auto* rest = uitest::Find<QLabel>(dialog, "RestLbl");
         line = rest->text();
         shown = rest->isVisibleTo(dialog);
-        QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
     });
-    QCOMPARE(seam.beeps, beeps);
-    if (beeps > 0) QCOMPARE(d.W<QLineEdit>("RestEdit")->text(), QString("0"));
+    QVERIFY(d.frm->Session().Sequence().NbQuadripoles > 0);
+    QCOMPARE(recorder.messages, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(recorder.beeps, 0);
+    if (!refusal.isEmpty()) QCOMPARE(d.W<QLineEdit>("RestEdit")->text(), QString("0"));
     QCOMPARE(shown, seconds > 0.0);
     if (seconds > 0.0) {
         // The line tells the rest of the list the window holds.
