@@ -25,7 +25,9 @@ constexpr double kInjection = 2.0;
 
 enum Case { kLineReciprocals, kLineMixed, kGridReciprocals };
 
-double RestOf(Case c) { return c == kGridReciprocals ? 40.0 : 60.0; }
+double RestOf(Case c) {
+    return c == kGridReciprocals ? 40.0 : 60.0;
+}
 
 // The case's list through the session's roads with the given rest.
 TComputeResult Compute(TSurveySession& session, Case c, double rest) {
@@ -102,7 +104,8 @@ void BM_RestRoads(benchmark::State& state) {
 
 // A full store: the mixed line, 8 channels and 1 channel, in its order and shuffled, at a rest
 // of 60 s and 600 s; and random quadripoles on 64 electrodes, where every electrode carries
-// current every few injections: almost every group waits on others, the hardest full store.
+// current every few injections: almost every group waits on others, the hardest full store
+// (at 600 s no order comes near: the search spends its whole budget).
 void BM_RestOrderFull(benchmark::State& state) {
     // The full size in the smoke run too: the time is the point of this benchmark.
     const std::unique_ptr<TSequence> line = MixedLine(200, 1, true);
@@ -160,4 +163,5 @@ BENCHMARK(BM_RestOrderFull)
     ->Args({1, 1, 600})
     ->Args({8, 1, 600})
     ->Args({8, 2, 60})
+    ->Args({8, 2, 600})
     ->Unit(benchmark::kMillisecond);

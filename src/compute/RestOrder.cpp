@@ -1,6 +1,7 @@
 #include "compute/RestOrder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -94,9 +95,32 @@ class Problem {
     Problem(std::span<const Quadripole> list, int32_t channels, int32_t rest)
         : list_(list), channels_(std::max(channels, int32_t{1})), rest_(rest) {
         groups_ = Cut(list, channels_, slots_);
-        for (const Group& g : groups_)
-            for (int32_t k = g.begin; k < g.end; ++k)
-                if (OwnCurrent(g, list_[static_cast<size_t>(k)])) ++unavoidable_;
+        pairBegin_.reserve(groups_.size() + 1);
+        pairs_.reserve(list.size());
+        currents_.reserve(groups_.size());
+        for (const Group& g : groups_) {
+            currents_.push_back(
+                {g.current.empty() ? 0 : g.current[0], g.current.size() < 2 ? 0 : g.current[1]});
+            pairBegin_.push_back(static_cast<int32_t>(pairs_.size()));
+            for (int32_t k = g.begin; k < g.end; ++k) {
+                const Quadripole& q = list_[static_cast<size_t>(k)];
+                if (OwnCurrent(g, q))
+                    ++unavoidable_;
+                else
+                    pairs_.push_back({std::max(q.M, 0), std::max(q.N, 0)});
+            }
+        }
+        pairBegin_.push_back(static_cast<int32_t>(pairs_.size()));
+    }
+
+    // The current electrodes of group h (0 for none), packed for the repair's costing.
+    const std::array<int32_t, 2>& Currents(size_t h) const { return currents_[h]; }
+
+    // The potential electrodes (0 for none) of the measurements of group h that some order
+    // may rest, packed for the repair's costing.
+    std::span<const std::array<int32_t, 2>> Pairs(size_t h) const {
+        return {pairs_.data() + pairBegin_[h],
+                static_cast<size_t>(pairBegin_[h + 1] - pairBegin_[h])};
     }
 
     // True when q measures on an electrode its own injection carries current on: it has no
@@ -454,6 +478,9 @@ class Problem {
     int32_t slots_ = 1;
     std::vector<Group> groups_;
     int32_t unavoidable_ = 0;
+    std::vector<std::array<int32_t, 2>> currents_;
+    std::vector<std::array<int32_t, 2>> pairs_;
+    std::vector<int32_t> pairBegin_;
 };
 
 // Local repair of an order by annealing: swaps of two groups and moves of a group, most of them
@@ -498,11 +525,12 @@ class Repair {
         }
     }
 
-    // Runs `steps` attempts, cooling from `hot` (in cost units) to a thousandth of it; calls
-    // `keep` with the order whenever the total cost reaches a new low. Stops early when nothing
-    // falls short.
+    // Runs `steps` attempts or until `allowance` units of work (groups marked and measurements
+    // costed) are spent, whichever comes first, cooling from `hot` (in cost units) to a
+    // thousandth of it; calls `keep` with the order whenever the total cost reaches a new low.
+    // Stops early when nothing falls short.
     template <typename Keep>
-    void Run(int64_t steps, uint64_t seed, double hot, Keep keep) {
+    void Run(int64_t steps, int64_t allowance, uint64_t seed, double hot, Keep keep) {
         const size_t n = order_.size();
         if (n < 2 || bad_.empty()) return;
         std::mt19937_64 random(seed);
@@ -514,9 +542,13 @@ class Repair {
         // Moves reach anywhere in a short list; in a long one, a few rest times (a move reads
         // the groups between its ends).
         const size_t reach = n <= kFarMoves ? n : static_cast<size_t>(std::max(8 * rest_, 2));
+        const int64_t start = work_;
         for (int64_t step = 0; step < steps && !bad_.empty(); ++step) {
-            const double temperature =
-                hot * std::pow(1e-3, static_cast<double>(step) / static_cast<double>(steps));
+            const double done =
+                std::max(static_cast<double>(step) / static_cast<double>(steps),
+                         static_cast<double>(work_ - start) / static_cast<double>(allowance));
+            if (done >= 1.0) break;
+            const double temperature = hot * std::pow(1e-3, done);
             const uint64_t draw = random();
             const size_t from = position_[static_cast<size_t>(bad_[below(bad_.size())])];
             // The group itself, one a little before it (the likely current user), or any.
@@ -655,23 +687,25 @@ class Repair {
     // The cost of the group at p; positions must be asked in increasing order after Fill.
     int64_t Cost(size_t p) {
         while (fillAt_ <= p) {
-            const Group& g = problem_.Groups()[static_cast<size_t>(order_[fillAt_])];
-            for (const int32_t e : g.current) {
+            ++work_;
+            for (const int32_t e : problem_.Currents(static_cast<size_t>(order_[fillAt_]))) {
+                if (e <= 0) continue;
                 stamp_[static_cast<size_t>(e)] = clock_;
                 last_[static_cast<size_t>(e)] = static_cast<int64_t>(fillAt_);
             }
             ++fillAt_;
         }
-        const Group& g = problem_.Groups()[static_cast<size_t>(order_[p])];
+        // Measurements on their own current electrodes are left out: short in every order, no
+        // step helps them. Electrode 0 (none) is never stamped.
         int64_t cost = 0;
-        for (int32_t k = g.begin; k < g.end; ++k) {
-            const Quadripole& q = list_[static_cast<size_t>(k)];
-            if (Problem::OwnCurrent(g, q)) continue;  // short in every order: no step helps
+        const auto pairs = problem_.Pairs(static_cast<size_t>(order_[p]));
+        work_ += 1 + static_cast<int64_t>(pairs.size());
+        for (const auto& [m, n] : pairs) {
             int64_t gap = rest_;
-            for (const int32_t e : {q.M, q.N}) {
-                if (e <= 0 || stamp_[static_cast<size_t>(e)] != clock_) continue;
-                gap = std::min(gap, static_cast<int64_t>(p) - last_[static_cast<size_t>(e)]);
-            }
+            if (stamp_[static_cast<size_t>(m)] == clock_)
+                gap = std::min(gap, static_cast<int64_t>(p) - last_[static_cast<size_t>(m)]);
+            if (stamp_[static_cast<size_t>(n)] == clock_)
+                gap = std::min(gap, static_cast<int64_t>(p) - last_[static_cast<size_t>(n)]);
             if (gap < rest_) {
                 const int64_t shortfall = rest_ - gap;
                 const int64_t square = shortfall * shortfall;
@@ -722,6 +756,7 @@ class Repair {
     bool squared_ = true;
     int32_t floor_ = 0;
     std::vector<size_t> position_;
+    int64_t work_ = 0;  // groups marked and measurements costed
 };
 
 std::vector<int32_t> Identity(size_t n) {
@@ -822,7 +857,7 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
     std::vector<int32_t> fewest = best;
     Score fewestScore = bestScore;
     const auto consider = [&](std::vector<int32_t> order) {
-        if (!problem.Valid(order)) return;
+        if (order.size() != n || !problem.Valid(order)) return;
         const Score score = problem.Evaluate(order);
         if (score.shortCount != fewestScore.shortCount ? score.shortCount < fewestScore.shortCount
                                                        : score.shortest > fewestScore.shortest) {
@@ -884,7 +919,7 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
             if (bestScore.shortCount == unavoidable) break;
             repair.Reset(r.fromGiven && givenValid ? given0 : fewest, r.squared, 0);
             std::vector<int32_t> lowest;
-            repair.Run(steps / kCount, seed++, r.heat * static_cast<double>(rest),
+            repair.Run(steps / kCount, kWork / kCount, seed++, r.heat * static_cast<double>(rest),
                        [&](const std::vector<int32_t>& order) {
                            if (r.squared) lowest = order;
                            if (repair.Shortfalls() <= static_cast<size_t>(fewestScore.shortCount))
@@ -896,8 +931,8 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
         for (const Round& r : kFloored) {
             if (bestScore.shortCount == unavoidable) break;
             repair.Reset(best, r.squared, bestScore.shortest);
-            repair.Run(steps / (2 * kCount), seed++, r.heat * static_cast<double>(rest),
-                       [&](const std::vector<int32_t>& order) {
+            repair.Run(steps / (2 * kCount), kWork / (2 * kCount), seed++,
+                       r.heat * static_cast<double>(rest), [&](const std::vector<int32_t>& order) {
                            if (repair.Shortfalls() <= static_cast<size_t>(bestScore.shortCount))
                                consider(order);
                        });
