@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -71,20 +72,52 @@ void ApplyNextGridFunction() {
     });
 }
 
-// 24 electrodes numbered along a 1 m line, dipole-dipole, computed: the array step.
+// 24 electrodes numbered along a 1 m line, dipole-dipole levels 1 to 6 (several potential
+// dipoles an injection, so that the channel count orders the list), computed: the array step.
 void NumberedLine(MainWindowDriver& d) {
     d.GoToGrid("24", "1");
     d.TypeInCell(1, 1, "1");
     ApplyNextGridFunction();
     d.Drag(1, 1, 24, 1);
     d.Click("New3Btn");
+    d.Levels(0, {1, 2, 3, 4, 5, 6});
     Compute(d);
+}
+
+// What a session of its own computes and saves (both sections, comma) for the electrodes of
+// the file `path` and the settings the window shows, the list options included.
+QByteArray FreshSave(const MainWindowDriver& d, const QString& path, const QString& into) {
+    TSurveySettings shown = d.frm->Session().Settings();
+    shown.channels = d.W<QLineEdit>("ChannelEdn")->text().toInt();
+    shown.surfaceArrayType = d.W<QComboBox>("ArrayTypeList")->currentIndex();
+    if (shown != d.frm->Session().Settings()) return "<the panel does not show the settings>";
+    TSurveySession fresh;
+    if (!fresh.Open(path.toStdString(), '.').ok || !fresh.Apply(shown).ok)
+        return "<refused>";
+    fresh.ComputeList();
+    if (!fresh.Save(into.toStdString(), 3, ',', '.').ok) return "<not saved>";
+    return Read(into);
 }
 
 struct Change {
     const char* name;
     std::function<void(MainWindowDriver&)> make;  // from the computed line, back in step 4
+    // The file stays the same: the order of measurement does not depend on the channel count,
+    // only how many injections it takes.
+    bool sameFile = false;
 };
+
+// What undo and redo must bring back besides the file: every setting, and the channels the
+// list on hand uses.
+struct Held {
+    TSurveySettings settings;
+    int32_t channelsUsed = 0;
+    bool operator==(const Held&) const = default;
+};
+
+Held Holding(const MainWindowDriver& d) {
+    return {d.frm->Session().Settings(), d.frm->Session().Sequence().NbChannelsUsed};
+}
 
 const Change kChanges[] = {
     {"array type",
@@ -128,6 +161,20 @@ const Change kChanges[] = {
          d.Click("New3Btn");
          Compute(d);
      }},
+    // Save as after a new channel count asks first: the list on hand was ordered for 10.
+    {"channel count, Save as answered Compute again",
+     [](MainWindowDriver& d) {
+         QApplication::setActiveWindow(d.frm.get());
+         d.Type("ChannelEdn", "3");
+         d.frm->ChooseSaveFile = [](const QString&) { return QString(); };
+         OnModalNamed("StaleListDlg", [](QWidget* box) {
+             uitest::OnNextModal(
+                 [](QWidget* statistics) { Press(statistics, "OkBtn"); });
+             Press(box, "ComputeAgainBtn");
+         });
+         Trigger(d, "Saveas1");
+     },
+     true},
     {"list appended",
      [](MainWindowDriver& d) {
          uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kWenner);
@@ -175,22 +222,33 @@ void UndoRoadsTest::undoAndRedoGiveTheSavedBytes() {
     const QByteArray before = Read(folder.filePath("before.txt"));
     QVERIFY(before.contains("\n24,"));
     const int start = stack->index();
+    const Held started = Holding(d);
 
     kChanges[index].make(d);
     SaveAs(d, folder.filePath("after.txt"));
     const QByteArray after = Read(folder.filePath("after.txt"));
-    QVERIFY(after != before);
+    QCOMPARE(after == before, kChanges[index].sameFile);
     const int end = stack->index();
     QVERIFY(end > start);
+    const Held ended = Holding(d);
+    if (kChanges[index].sameFile) QVERIFY(ended != started);
+    // The file holds the list the settings on view give for its electrodes (an appended list
+    // depends on the list before it, not on the settings alone).
+    if (!d.frm->Session().Settings().list.append)
+        QCOMPARE(FreshSave(d, folder.filePath("after.txt"), folder.filePath("fresh.txt")), after);
 
     // Back with Edit > Undo as far as the change went: the file saved before, byte for byte.
     while (stack->index() > start) Trigger(d, "Undo1");
     SaveAs(d, folder.filePath("undone.txt"));
     QCOMPARE(Read(folder.filePath("undone.txt")), before);
+    QVERIFY(Holding(d) == started);
+    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), QString::number(started.settings.channels));
     // And forward again with Edit > Redo.
     while (stack->index() < end) Trigger(d, "Redo1");
     SaveAs(d, folder.filePath("redone.txt"));
     QCOMPARE(Read(folder.filePath("redone.txt")), after);
+    QVERIFY(Holding(d) == ended);
+    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), QString::number(ended.settings.channels));
     QCOMPARE(recorder.messages, QStringList{});
 }
 
