@@ -21,7 +21,11 @@
 #include "support/UiTestSupport.h"
 #include "ui/Incgrid.h"
 
+using uitest::ApplyNextGridFunction;
 using uitest::MainWindowDriver;
+using uitest::OnModalNamed;
+using uitest::Read;
+using uitest::SaveAs;
 
 namespace {
 
@@ -39,11 +43,6 @@ Layout Shown(const MainWindowDriver& d) {
     return shown;
 }
 
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 // The electrode section of a saved file (comma separator, surface layout).
 Layout Saved(const QByteArray& text) {
     Layout saved;
@@ -58,31 +57,6 @@ Layout Saved(const QByteArray& text) {
             saved.insert(f[0].toInt(), QString(f[1]) + "," + QString(f[2]));
     }
     return saved;
-}
-
-// Save as through the File menu into `path`, comma separator, both sections.
-void SaveAs(MainWindowDriver& d, const QString& path) {
-    d.frm->ChooseSaveFile = [path](const QString&) { return path; };
-    uitest::OnNextModal([](QWidget* options) { uitest::AnswerSaveOptions(options, 0); });
-    d.frm->findChild<QAction*>("Saveas1")->trigger();
-}
-
-// Runs `act` on the modal dialog named `name` once it is the active one (a box just answered may
-// still be the active modal widget for a moment).
-void OnModalNamed(const QString& name, std::function<void(QWidget*)> act) {
-    uitest::OnNextModal([name, act](QWidget* dialog) {
-        if (dialog->objectName() == name)
-            act(dialog);
-        else
-            OnModalNamed(name, act);
-    });
-}
-
-// Answers the grid function dialog with Apply (increment, step 1).
-void ApplyNextGridFunction() {
-    uitest::OnNextModal([](QWidget* dialog) {
-        QTest::mouseClick(qobject_cast<TIncGridFrm*>(dialog)->BitBtn1, Qt::LeftButton);
-    });
 }
 
 struct Road {

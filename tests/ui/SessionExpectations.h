@@ -33,10 +33,4 @@ inline QString CountsLine(const TListCounts& counts, const TListOptions& options
     return LabelText(&dialog, "ListCountsLbl");
 }
 
-// A file's bytes, or a marker that no file compares equal to.
-inline QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 }  // namespace uitest

@@ -21,24 +21,13 @@
 #include "support/UiTestSupport.h"
 #include "ui/Incgrid.h"
 
+using uitest::ApplyNextGridFunction;
 using uitest::MainWindowDriver;
+using uitest::OnModalNamed;
+using uitest::Read;
+using uitest::SaveAs;
 
 namespace {
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// Runs `act` on the modal dialog named `name` once it is the active one.
-void OnModalNamed(const QString& name, std::function<void(QWidget*)> act) {
-    uitest::OnNextModal([name, act](QWidget* dialog) {
-        if (dialog->objectName() == name)
-            act(dialog);
-        else
-            OnModalNamed(name, act);
-    });
-}
 
 void Press(QWidget* dialog, const char* button) {
     QTest::mouseClick(uitest::Find<QPushButton>(dialog, button), Qt::LeftButton);
@@ -47,13 +36,6 @@ void Press(QWidget* dialog, const char* button) {
 // The answer of a message box with standard buttons.
 void Answer(QWidget* box, QMessageBox::StandardButton button) {
     QTest::mouseClick(qobject_cast<QMessageBox*>(box)->button(button), Qt::LeftButton);
-}
-
-// Save as through the File menu into `path`, comma separator, both sections.
-void SaveAs(MainWindowDriver& d, const QString& path) {
-    d.frm->ChooseSaveFile = [path](const QString&) { return path; };
-    OnModalNamed("SaveAsFrm", [](QWidget* options) { uitest::AnswerSaveOptions(options, 0); });
-    d.frm->findChild<QAction*>("Saveas1")->trigger();
 }
 
 void Trigger(MainWindowDriver& d, const char* action) {
@@ -66,14 +48,9 @@ void Compute(MainWindowDriver& d) {
     uitest::ComputeAnd(d, [](QWidget* statistics) { Press(statistics, "BitBtn1"); });
 }
 
-void ApplyNextGridFunction() {
-    uitest::OnNextModal([](QWidget* dialog) {
-        QTest::mouseClick(qobject_cast<TIncGridFrm*>(dialog)->BitBtn1, Qt::LeftButton);
-    });
-}
-
 // 24 electrodes numbered along a 1 m line, dipole-dipole levels 1 to 6 (several potential
-// dipoles an injection, so that the channel count orders the list), computed: the array step.
+// dipoles an injection, so that the channel count changes the injections), computed: the
+// array step.
 void NumberedLine(MainWindowDriver& d) {
     d.GoToGrid("24", "1");
     d.TypeInCell(1, 1, "1");
