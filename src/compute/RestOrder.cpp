@@ -58,8 +58,8 @@ std::vector<Group> Cut(std::span<const Quadripole> list, int32_t channels,
                 g.current.push_back(e);
         for (size_t k = i; k < i + size; ++k)
             for (const int32_t e : {list[k].M, list[k].N})
-                if (e > 0 && std::find(g.potential.begin(), g.potential.end(), e) ==
-                                 g.potential.end())
+                if (e > 0 &&
+                    std::find(g.potential.begin(), g.potential.end(), e) == g.potential.end())
                     g.potential.push_back(e);
         for (const int32_t e : {first.A, first.B, first.M, first.N}) highest = std::max(highest, e);
         for (const int32_t e : g.potential) highest = std::max(highest, e);
@@ -161,7 +161,7 @@ class Problem {
             for (const int32_t e : waits(h)) at = std::max(at, last[static_cast<size_t>(e)]);
             return at == kNever ? kNever : at + rest_;
         };
-        using Ready = std::pair<int64_t, int32_t>;  // key, group
+        using Ready = std::pair<int64_t, int32_t>;              // key, group
         using Waiting = std::tuple<int32_t, int64_t, int32_t>;  // ready at, key, group
         std::priority_queue<Ready, std::vector<Ready>, std::greater<>> ready;
         std::priority_queue<Waiting, std::vector<Waiting>, std::greater<>> waiting;
@@ -474,8 +474,9 @@ class Repair {
           stamp_(static_cast<size_t>(problem.Slots()), 0),
           last_(static_cast<size_t>(problem.Slots()), 0),
           cost_(order_.size(), 0),
-          where_(order_.size(), -1) {
-        for (size_t p = 0; p < order_.size(); ++p) SetCost(p, GroupCost(p));
+          where_(order_.size(), -1),
+          position_(order_.size(), 0) {
+        Reset(order_, true, 0);
     }
 
     const std::vector<int32_t>& Order() const { return order_; }
@@ -491,7 +492,10 @@ class Repair {
         std::fill(cost_.begin(), cost_.end(), 0);
         bad_.clear();
         std::fill(where_.begin(), where_.end(), -1);
-        for (size_t p = 0; p < order_.size(); ++p) SetCost(p, GroupCost(p));
+        for (size_t p = 0; p < order_.size(); ++p) {
+            position_[static_cast<size_t>(order_[p])] = p;
+            SetCost(order_[p], GroupCost(p));
+        }
     }
 
     // Runs `steps` attempts, cooling from `hot` (in cost units) to a thousandth of it; calls
@@ -514,7 +518,7 @@ class Repair {
             const double temperature =
                 hot * std::pow(1e-3, static_cast<double>(step) / static_cast<double>(steps));
             const uint64_t draw = random();
-            const size_t from = bad_[below(bad_.size())];
+            const size_t from = position_[static_cast<size_t>(bad_[below(bad_.size())])];
             // The group itself, one a little before it (the likely current user), or any.
             size_t a = from;
             if ((draw & 3u) == 1u)
@@ -549,28 +553,30 @@ class Repair {
             }
             if (a == b) continue;
             const size_t first = std::min(a, b), second = std::max(a, b);
-            // Windows whose cost may change.
+            // Windows whose cost may change: a measurement's rest depends on the groups less
+            // than a rest time before it, so beyond a rest time past either changed place the
+            // groups keep their costs (those between the places of a move shift by one, with
+            // everything they depend on).
             const auto span = static_cast<size_t>(rest_);
             size_t windows = 1;
             window_[0] = {first, std::min(n, second + span)};
-            if (swap && second - first > span) {
+            if (second - first > span) {
                 window_[0] = {first, std::min(n, first + span)};
                 window_[1] = {second, std::min(n, second + span)};
                 windows = 2;
             }
-            int64_t before = 0;
-            for (size_t w = 0; w < windows; ++w)
-                for (size_t p = window_[w].first; p < window_[w].second; ++p) before += cost_[p];
             Apply(swap, a, b);
             if (!Allowed(first, second)) {
                 Undo(swap, a, b);
                 continue;
             }
-            int64_t after = 0;
+            // The groups in the windows now, at their costs before the step and after.
+            int64_t before = 0, after = 0;
             fresh_.clear();
             for (size_t w = 0; w < windows; ++w) {
                 Fill(window_[w].first);
                 for (size_t p = window_[w].first; p < window_[w].second; ++p) {
+                    before += cost_[static_cast<size_t>(order_[p])];
                     fresh_.push_back(Cost(p));
                     after += fresh_.back();
                 }
@@ -580,7 +586,7 @@ class Repair {
                 size_t k = 0;
                 for (size_t w = 0; w < windows; ++w)
                     for (size_t p = window_[w].first; p < window_[w].second; ++p)
-                        SetCost(p, fresh_[k++]);
+                        SetCost(order_[p], fresh_[k++]);
                 total += delta;
                 if (total < lowest) {
                     lowest = total;
@@ -619,6 +625,9 @@ class Repair {
                         order_.begin() + static_cast<std::ptrdiff_t>(a),
                         order_.begin() + static_cast<std::ptrdiff_t>(a) + 1);
         }
+        const size_t lo = std::min(a, b), hi = swap ? lo : std::max(a, b);
+        for (size_t p = lo; p <= hi; ++p) position_[static_cast<size_t>(order_[p])] = p;
+        if (swap) position_[static_cast<size_t>(order_[std::max(a, b)])] = std::max(a, b);
     }
     void Undo(bool swap, size_t a, size_t b) {
         if (swap)
@@ -676,19 +685,21 @@ class Repair {
         Fill(p);
         return Cost(p);
     }
-    void SetCost(size_t p, int64_t c) {
-        const bool was = cost_[p] > 0;
-        cost_[p] = c;
+    // Sets the cost of group g (its index in the input).
+    void SetCost(int32_t g, int64_t c) {
+        const auto i = static_cast<size_t>(g);
+        const bool was = cost_[i] > 0;
+        cost_[i] = c;
         if (was == (c > 0)) return;
         if (c > 0) {
-            where_[p] = static_cast<int32_t>(bad_.size());
-            bad_.push_back(p);
+            where_[i] = static_cast<int32_t>(bad_.size());
+            bad_.push_back(g);
         } else {
-            const auto at = static_cast<size_t>(where_[p]);
+            const auto at = static_cast<size_t>(where_[i]);
             bad_[at] = bad_.back();
-            where_[bad_[at]] = static_cast<int32_t>(at);
+            where_[static_cast<size_t>(bad_[at])] = static_cast<int32_t>(at);
             bad_.pop_back();
-            where_[p] = -1;
+            where_[i] = -1;
         }
     }
 
@@ -703,11 +714,14 @@ class Repair {
     size_t fillAt_ = 0;
     std::pair<size_t, size_t> window_[2];
     std::vector<int64_t> fresh_;
+    // By group (its index in the input): its cost, its place in bad_ (-1 when its cost is 0),
+    // its position in order_.
     std::vector<int64_t> cost_;
-    std::vector<size_t> bad_;
+    std::vector<int32_t> bad_;  // the groups with a cost
     std::vector<int32_t> where_;
     bool squared_ = true;
     int32_t floor_ = 0;
+    std::vector<size_t> position_;
 };
 
 std::vector<int32_t> Identity(size_t n) {
@@ -810,9 +824,8 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
     const auto consider = [&](std::vector<int32_t> order) {
         if (!problem.Valid(order)) return;
         const Score score = problem.Evaluate(order);
-        if (score.shortCount != fewestScore.shortCount
-                ? score.shortCount < fewestScore.shortCount
-                : score.shortest > fewestScore.shortest) {
+        if (score.shortCount != fewestScore.shortCount ? score.shortCount < fewestScore.shortCount
+                                                       : score.shortest > fewestScore.shortest) {
             fewestScore = score;
             fewest = order;
         }
@@ -828,7 +841,8 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
     if (std::vector<int32_t> swept = problem.Sweeps(); !swept.empty()) consider(std::move(swept));
     if (const std::vector<int64_t> rank = problem.ArcOrder(); !rank.empty()) {
         std::vector<int32_t> ranked(n);
-        for (size_t h = 0; h < n; ++h) ranked[static_cast<size_t>(rank[h])] = static_cast<int32_t>(h);
+        for (size_t h = 0; h < n; ++h)
+            ranked[static_cast<size_t>(rank[h])] = static_cast<int32_t>(h);
         consider(ranked);
         std::vector<int64_t> reversedRank(n);
         for (size_t h = 0; h < n; ++h) reversedRank[h] = -rank[h];
@@ -844,10 +858,11 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
         const int64_t reach = n <= kFarMoves ? static_cast<int64_t>(n) / 2 : 4 * rest;
         const int64_t work = (reach + 2 * static_cast<int64_t>(rest)) * perGroup;
         const int64_t steps = std::clamp<int64_t>(
-            kWork / work, 1000, kStepsPerSquare * static_cast<int64_t>(n) * static_cast<int64_t>(n));
+            kWork / work, 1000,
+            kStepsPerSquare * static_cast<int64_t>(n) * static_cast<int64_t>(n));
         struct Round {
             bool squared;
-            double heat;  // the starting temperature in rest times
+            double heat;     // the starting temperature in rest times
             bool fromGiven;  // starts from the given order rather than the fewest short
         };
         // Rounds costed by the square of the shortfall lengthen the shortest rest; those costed
@@ -857,9 +872,8 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
         // deep dead end, and may pass through shorter rests on the way. Where something still
         // falls short, two last rounds of half the length cut the number of short measurements
         // of the best order without going below its shortest rest.
-        constexpr Round kFree[] = {{true, 60.0, false},  {false, 0.15, true},
-                                   {false, 0.5, false},  {true, 20.0, false},
-                                   {false, 0.3, false},  {false, 1.0, false}};
+        constexpr Round kFree[] = {{true, 60.0, false}, {false, 0.15, true}, {false, 0.5, false},
+                                   {true, 20.0, false}, {false, 0.3, false}, {false, 1.0, false}};
         constexpr Round kFloored[] = {{false, 0.3, false}, {false, 1.0, false}};
         constexpr int64_t kCount = 6;  // the steps of a round: a sixth of the budget
         const std::vector<int32_t> given0 = Identity(n);
@@ -894,8 +908,7 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
 
 std::optional<TRestOrder::Result> TRestOrder::Exact(std::span<const Quadripole> list,
                                                     int32_t channels, double restSeconds,
-                                                    double secondsPerInjection,
-                                                    int32_t maxGroups) {
+                                                    double secondsPerInjection, int32_t maxGroups) {
     const int32_t rest = RestInjections(restSeconds, secondsPerInjection);
     const Problem problem(list, channels, rest);
     const size_t n = problem.Groups().size();

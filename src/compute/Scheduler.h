@@ -27,8 +27,13 @@ struct TScheduleResult {
 // chain is joined to the next by a bridging quadripole (A, B, end of the chain, start of the
 // next) when the injection group at the chain's end has room for the bridge and one more
 // measurement, so that the bridge costs no injection. A bridge never repeats a measurement of
-// its group. When the chained order of a group would need more injections than the group's
-// quadripoles in their given order, the given order is kept for that group.
+// its group. Each side of the current pair (by electrode number: ahead of both current
+// electrodes, behind both, or between) is chained on its own where that needs no more injections
+// than chaining the group as one: a bridge that joins a chain ahead to one behind makes an
+// injection measure on both sides, which the electrode rest (TRestOrder) cannot order well. At
+// as few injections, fewer bridges are preferred. When the chained order of a group would need
+// more injections than the group's quadripoles in their given order, the given order is kept
+// for that group.
 //
 // Guarantees: no input quadripole is lost or changed beyond the order of M and N; the output
 // holds at most max(16000, input length) quadripoles (bridges stop at 16000); InjectionsAfter

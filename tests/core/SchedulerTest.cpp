@@ -155,6 +155,65 @@ TEST(SchedulerTest, SeparationOrderReachesTheLowerBound) {
     EXPECT_EQ(r.InjectionsAfter, TScheduler::LowerBound(input, 8));
 }
 
+// A current pair's measurements ahead of it and behind it (a list with reciprocals) stay in
+// injections of their own side where that costs no injection: an injection measuring on both
+// sides cannot rest after the current passing on either. The input alternates the sides.
+TEST(SchedulerTest, KeepsTheSidesOfACurrentPairApartWhereThatCostsNothing) {
+    struct Case {
+        const char* name;
+        List ahead;   // potential dipoles beyond current pair (10, 11)
+        List behind;  // and before it
+        int32_t injections;
+        size_t bridges;
+        bool oneSided;  // every injection measures on one side
+    };
+    const Case cases[] = {
+        // Bridged together, 5 + bridge + 2 and 3: as many injections, both mixed.
+        {"one chain each side",
+         {{10, 11, 12, 13}, {10, 11, 13, 14}, {10, 11, 14, 15}, {10, 11, 15, 16}, {10, 11, 16, 17}},
+         {{10, 11, 3, 4}, {10, 11, 4, 5}, {10, 11, 5, 6}, {10, 11, 6, 7}, {10, 11, 7, 8}},
+         2,
+         0,
+         true},
+        // The side ahead needs its bridge to fit one injection.
+        {"a bridge within a side",
+         {{10, 11, 12, 13}, {10, 11, 13, 14}, {10, 11, 20, 21}, {10, 11, 21, 22}},
+         {{10, 11, 3, 4}, {10, 11, 4, 5}, {10, 11, 5, 6}, {10, 11, 6, 7}, {10, 11, 7, 8}},
+         2,
+         1,
+         true},
+        // Apart, 2 injections; bridged across, 3 + bridge + 3 in one: the count wins.
+        {"across where that saves",
+         {{10, 11, 12, 13}, {10, 11, 13, 14}, {10, 11, 14, 15}},
+         {{10, 11, 5, 6}, {10, 11, 6, 7}, {10, 11, 7, 8}},
+         1,
+         1,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        List input;
+        for (size_t i = 0; i < std::max(c.ahead.size(), c.behind.size()); ++i) {
+            if (i < c.ahead.size()) input.push_back(c.ahead[i]);
+            if (i < c.behind.size()) input.push_back(c.behind[i]);
+        }
+        const TScheduleResult r = TScheduler::Schedule(input, 8);
+        EXPECT_EQ(r.InjectionsAfter, c.injections);
+        EXPECT_EQ(r.Bridges.size(), c.bridges);
+        bool oneSided = true;
+        size_t i = 0;
+        while (i < r.List.size()) {
+            const size_t size = TInjectionCount::RunLength(r.List, i, 8);
+            int32_t ahead = 0, behind = 0;
+            for (size_t k = i; k < i + size; ++k)
+                for (const int32_t e : {r.List[k].M, r.List[k].N}) (e > 11 ? ahead : behind)++;
+            oneSided = oneSided && (ahead == 0 || behind == 0);
+            i += size;
+        }
+        EXPECT_EQ(oneSided, c.oneSided);
+    }
+}
+
 TEST(InjectionCountTest, AgreesWithTheSequenceObject) {
     std::mt19937 random(777);
     const auto sequence = std::make_unique<TSequence>();

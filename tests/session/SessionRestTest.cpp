@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <map>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -72,7 +74,8 @@ TEST(SessionRest, EveryOrderingRoadReportsTheListItLeaves) {
              std::reverse(list.begin(), list.end());
              std::ofstream out(csv);
              out << "a,b,m,n\n";
-             for (const Quadripole& q : list) out << q.A << ',' << q.B << ',' << q.M << ',' << q.N << '\n';
+             for (const Quadripole& q : list)
+                 out << q.A << ',' << q.B << ',' << q.M << ',' << q.N << '\n';
              out.close();
              EXPECT_TRUE(
                  s.Import(csv, TInteropFormat::Csv, TSurveySession::TCompanion::kElectrodesOnHand)
@@ -170,6 +173,39 @@ TComputeResult DipoleDipole(TSurveySession& s, int32_t levels, bool reciprocals)
     return s.ComputeList(o).statistics;
 }
 
+// The measurements of `list` that rest less than `rest` injections, counted here from scratch:
+// the injections cut quadripole by quadripole (same A and B, M on the previous N, at most
+// `channels`), each electrode's last current injection kept as the list is read.
+int32_t ShortByRecount(const std::vector<Quadripole>& list, int32_t channels, int32_t rest) {
+    std::map<int32_t, int32_t> lastCurrent;
+    int32_t injection = -1, run = 0, shortCount = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Quadripole& q = list[i];
+        if (i > 0 && run < channels && q.A == list[i - 1].A && q.B == list[i - 1].B &&
+            q.M == list[i - 1].N) {
+            ++run;
+        } else {
+            run = 1;
+            ++injection;
+            for (const int32_t e : {q.A, q.B}) lastCurrent[e] = injection;
+        }
+        bool rested = true;
+        for (const int32_t e : {q.M, q.N}) {
+            const auto it = lastCurrent.find(e);
+            if (e != 0 && it != lastCurrent.end() && injection - it->second < rest) rested = false;
+        }
+        if (!rested) ++shortCount;
+    }
+    return shortCount;
+}
+
+// The 48-electrode dipole-dipole list with reciprocals.
+void Line48(TSurveySession& s) {
+    s.SetLine(48, 2.0);
+    s.SetArrayType("dd");
+    for (int32_t k = 0; k < 3; ++k) s.SetSpacing(k, k + 1, {1, 2, 3, 4, 5, 6});
+}
+
 }  // namespace
 
 // Lists where some order of the groups keeps the rest everywhere: the ordering must find one,
@@ -178,12 +214,36 @@ TEST(SessionRest, ReachableListsRestFully) {
     const RestCase cases[] = {
         {"line 48 dd three spacings reciprocals", 60.0,
          [](TSurveySession& s) {
-             s.SetLine(48, 2.0);
-             s.SetArrayType("dd");
-             for (int32_t k = 0; k < 3; ++k) s.SetSpacing(k, k + 1, {1, 2, 3, 4, 5, 6});
+             Line48(s);
              TListOptions o;
              o.reciprocals = true;
              return s.ComputeList(o).statistics;
+         }},
+        // The same measurements shuffled, imported and scheduled: the schedule forms the
+        // injections from scratch.
+        {"line 48 dd reciprocals shuffled and scheduled", 60.0,
+         [](TSurveySession& s) {
+             Line48(s);
+             TListOptions o;
+             o.reciprocals = true;
+             s.ComputeList(o, false);
+             std::vector<Quadripole> list = ListOf(s);
+             std::mt19937 random(22);
+             std::shuffle(list.begin(), list.end(), random);
+             const std::string csv =
+                 (std::filesystem::temp_directory_path() / "session_rest_shuffled.csv").string();
+             std::ofstream out(csv);
+             out << "a,b,m,n\n";
+             for (const Quadripole& q : list)
+                 out << q.A << ',' << q.B << ',' << q.M << ',' << q.N << '\n';
+             out.close();
+             EXPECT_TRUE(
+                 s.Import(csv, TInteropFormat::Csv, TSurveySession::TCompanion::kElectrodesOnHand)
+                     .ok);
+             std::filesystem::remove(csv);
+             TListResult r;
+             EXPECT_TRUE(s.Schedule(8, r).ok);
+             return r.statistics;
          }},
         {"line 64 dd then ws appended", 60.0,
          [](TSurveySession& s) {
@@ -218,9 +278,9 @@ TEST(SessionRest, ReachableListsRestFully) {
         EXPECT_EQ(Sorted(ListOf(rested)), Sorted(ListOf(plain)));
         EXPECT_EQ(with.optimized.injections, without.optimized.injections);
         // Counted again on the list the session leaves, not taken from the report.
-        const TRestFigures measured =
-            TRestOrder::Measure(ListOf(rested), 8, c.rest, 2.0);
+        const TRestFigures measured = TRestOrder::Measure(ListOf(rested), 8, c.rest, 2.0);
         EXPECT_EQ(measured.shortMeasurements, 0);
+        EXPECT_EQ(ShortByRecount(ListOf(rested), 8, TRestOrder::RestInjections(c.rest, 2.0)), 0);
         EXPECT_EQ(with.rest.shortMeasurements, 0);
         EXPECT_GT(TRestOrder::Measure(ListOf(plain), 8, c.rest, 2.0).shortMeasurements, 0);
     }
