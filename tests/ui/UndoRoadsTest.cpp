@@ -17,11 +17,13 @@
 #include <functional>
 
 #include "ArrayPanelDriver.h"
+#include "SessionExpectations.h"
 #include "MainWindowDriver.h"
 #include "support/UiTestSupport.h"
 #include "ui/Incgrid.h"
 
 using uitest::ApplyNextGridFunction;
+using uitest::FreshSave;
 using uitest::MainWindowDriver;
 using uitest::OnModalNamed;
 using uitest::Read;
@@ -59,21 +61,6 @@ void NumberedLine(MainWindowDriver& d) {
     d.Click("New3Btn");
     d.Levels(0, {1, 2, 3, 4, 5, 6});
     Compute(d);
-}
-
-// What a session of its own computes and saves (both sections, comma) for the electrodes of
-// the file `path` and the settings the window shows, the list options included.
-QByteArray FreshSave(const MainWindowDriver& d, const QString& path, const QString& into) {
-    TSurveySettings shown = d.frm->Session().Settings();
-    shown.channels = d.W<QLineEdit>("ChannelEdn")->text().toInt();
-    shown.surfaceArrayType = d.W<QComboBox>("ArrayTypeList")->currentIndex();
-    if (shown != d.frm->Session().Settings()) return "<the panel does not show the settings>";
-    TSurveySession fresh;
-    if (!fresh.Open(path.toStdString(), '.').ok || !fresh.Apply(shown).ok)
-        return "<refused>";
-    fresh.ComputeList();
-    if (!fresh.Save(into.toStdString(), 3, ',', '.').ok) return "<not saved>";
-    return Read(into);
 }
 
 struct Change {
