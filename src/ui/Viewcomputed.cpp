@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 #include "compute/SurveyDuration.h"
 #include "model/NumberFormat.h"
 #include "platform/Platform.h"
@@ -37,6 +39,32 @@ void DisableReadably(QGroupBox* group) {
     group->setPalette(palette);
     group->setEnabled(false);
 }
+
+// One row of a group: its caption, the value field's object name, where the field goes.
+struct TFieldRow {
+    QString caption;
+    const char* fieldName;
+    QLabel** field;
+};
+
+// A group box of caption and value rows.
+QGroupBox* Group(const QString& title, const char* name, std::initializer_list<TFieldRow> rows) {
+    auto* group = new QGroupBox(title);
+    group->setObjectName(name);
+    auto* grid = new QGridLayout(group);
+    for (const TFieldRow& row : rows) *row.field = AddRow(grid, row.caption, row.fieldName);
+    DisableReadably(group);
+    return group;
+}
+
+// A word-wrapped line below a group, hidden until it has something to say.
+QLabel* Note(const char* name) {
+    auto* note = new QLabel;
+    note->setObjectName(name);
+    note->setWordWrap(true);
+    note->setVisible(false);
+    return note;
+}
 }  // namespace
 
 TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
@@ -45,63 +73,37 @@ TViewComputedFRm::TViewComputedFRm(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    auto* original = new QGroupBox(tr("Original sequence statistics"));
-    original->setObjectName("GroupBox1");
-    auto* originalGrid = new QGridLayout(original);
-    originalQuadMaxLblx_ = AddRow(originalGrid, tr("Quad. number :"), "OriginalQuadMaxLblx");
-    originalInjectionLblx_ =
-        AddRow(originalGrid, tr("Number of injection :"), "OriginalInjectionLblx");
-    numberOfChannelLblx_ =
-        AddRow(originalGrid, tr("Number of channel(s) used :"), "NumberOfChannelLblx");
-    originalDurationLblx_ =
-        AddRow(originalGrid, tr("Estimated duration :"), "OriginalDurationLblx");
-    DisableReadably(original);
-    fullReportLbl_ = new QLabel;
-    fullReportLbl_->setObjectName("FullReportLbl");
-    fullReportLbl_->setWordWrap(true);
-    fullReportLbl_->setVisible(false);
-    emptyReportLbl_ = new QLabel;
-    emptyReportLbl_->setObjectName("EmptyReportLbl");
-    emptyReportLbl_->setWordWrap(true);
+    QGroupBox* original =
+        Group(tr("Original sequence statistics"), "GroupBox1",
+              {{tr("Quad. number :"), "OriginalQuadMaxLblx", &originalQuadMaxLblx_},
+               {tr("Number of injection :"), "OriginalInjectionLblx", &originalInjectionLblx_},
+               {tr("Number of channel(s) used :"), "NumberOfChannelLblx", &numberOfChannelLblx_},
+               {tr("Estimated duration :"), "OriginalDurationLblx", &originalDurationLblx_}});
+    fullReportLbl_ = Note("FullReportLbl");
+    emptyReportLbl_ = Note("EmptyReportLbl");
     emptyReportLbl_->setTextFormat(Qt::PlainText);
     // Wide enough that the explanation wraps into a few lines, not a narrow column.
     emptyReportLbl_->setMinimumWidth(320);
-    emptyReportLbl_->setVisible(false);
 
-    auto* optimized = new QGroupBox(tr("Optimized sequence statistics"));
-    optimized->setObjectName("GroupBox2");
-    auto* optimizedGrid = new QGridLayout(optimized);
-    optimizedQuadMaxLblx_ = AddRow(optimizedGrid, tr("Quad. number :"), "OptimizedQuadMaxLblx");
-    optimizedStepCountLblx_ =
-        AddRow(optimizedGrid, tr("Number of injection :"), "OptimizedStepCountLblx");
-    optimizedChanUsedLblx_ =
-        AddRow(optimizedGrid, tr("Number of channels finally used :"), "OptimizedChanUsedLblx");
-    optimizedQuadByStepRatioLblx_ =
-        AddRow(optimizedGrid, tr("Optimization gain :"), "OptimizedQuadByStepRatioLblx");
-    optimizedDurationLblx_ =
-        AddRow(optimizedGrid, tr("Estimated duration :"), "OptimizedDurationLblx");
-    DisableReadably(optimized);
-    listCountsLbl_ = new QLabel;
-    listCountsLbl_->setObjectName("ListCountsLbl");
-    listCountsLbl_->setWordWrap(true);
-    listCountsLbl_->setVisible(false);
-    restLbl_ = new QLabel;
-    restLbl_->setObjectName("RestLbl");
-    restLbl_->setWordWrap(true);
-    restLbl_->setVisible(false);
+    QGroupBox* optimized = Group(
+        tr("Optimized sequence statistics"), "GroupBox2",
+        {{tr("Quad. number :"), "OptimizedQuadMaxLblx", &optimizedQuadMaxLblx_},
+         {tr("Number of injection :"), "OptimizedStepCountLblx", &optimizedStepCountLblx_},
+         {tr("Number of channels finally used :"), "OptimizedChanUsedLblx",
+          &optimizedChanUsedLblx_},
+         {tr("Optimization gain :"), "OptimizedQuadByStepRatioLblx",
+          &optimizedQuadByStepRatioLblx_},
+         {tr("Estimated duration :"), "OptimizedDurationLblx", &optimizedDurationLblx_}});
+    listCountsLbl_ = Note("ListCountsLbl");
+    restLbl_ = Note("RestLbl");
 
-    rollAlongGb_ = new QGroupBox(tr("Roll-along survey"));
-    rollAlongGb_->setObjectName("RollAlongStatisticsGb");
-    auto* rollGrid = new QGridLayout(rollAlongGb_);
-    rollStationsLblx_ = AddRow(rollGrid, tr("Stations :"), "RollStationsLblx");
-    rollFollowingLblx_ =
-        AddRow(rollGrid, tr("Each following station :"), "RollFollowingLblx");
-    rollTotalQuadLblx_ = AddRow(rollGrid, tr("Survey quad. number :"), "RollTotalQuadLblx");
-    rollTotalInjectionLblx_ =
-        AddRow(rollGrid, tr("Survey number of injection :"), "RollTotalInjectionLblx");
-    rollTotalDurationLblx_ =
-        AddRow(rollGrid, tr("Survey estimated duration :"), "RollTotalDurationLblx");
-    DisableReadably(rollAlongGb_);
+    rollAlongGb_ = Group(
+        tr("Roll-along survey"), "RollAlongStatisticsGb",
+        {{tr("Stations :"), "RollStationsLblx", &rollStationsLblx_},
+         {tr("Each following station :"), "RollFollowingLblx", &rollFollowingLblx_},
+         {tr("Survey quad. number :"), "RollTotalQuadLblx", &rollTotalQuadLblx_},
+         {tr("Survey number of injection :"), "RollTotalInjectionLblx", &rollTotalInjectionLblx_},
+         {tr("Survey estimated duration :"), "RollTotalDurationLblx", &rollTotalDurationLblx_}});
     rollAlongGb_->setVisible(false);
 
     auto* okBtn = new QPushButton(tr("OK"));

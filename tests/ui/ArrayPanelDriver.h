@@ -65,6 +65,13 @@ inline void AnswerSaveOptions(QWidget* dialog, int separatorItem, bool ok = true
     QTest::mouseClick(Find<QPushButton>(dialog, ok ? "BitBtn1" : "BitBtn2"), Qt::LeftButton);
 }
 
+// Save as through the File menu into `path`, comma separator, both sections.
+inline void SaveAs(const MainWindowDriver& d, const QString& path) {
+    d.frm->ChooseSaveFile = [path](const QString&) { return path; };
+    OnModalNamed("SaveAsFrm", [](QWidget* options) { AnswerSaveOptions(options, 0); });
+    d.frm->findChild<QAction*>("Saveas1")->trigger();
+}
+
 // Runs `act` on the statistics dialog that Compute opens; returns when Compute has returned.
 inline void ComputeAnd(const MainWindowDriver& d, std::function<void(QWidget*)> act) {
     OnNextModal(std::move(act));

@@ -25,6 +25,7 @@
 using uitest::Copy;
 using uitest::Expected;
 using uitest::MainWindowDriver;
+using uitest::Read;
 
 namespace {
 
@@ -53,11 +54,6 @@ const QString kChannelRefusal = "Channel count: goes from 1 to 10";
 
 void GoToPanel(const MainWindowDriver& d) {
     for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
-}
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // The save options answered with the comma, once the question before replacing a file (which

@@ -14,14 +14,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "ArrayPanelDriver.h"
 #include "MainWindowDriver.h"
+#include "SessionExpectations.h"
 #include "support/UiTestSupport.h"
 #include "ui/Incgrid.h"
 
+using uitest::ApplyNextGridFunction;
 using uitest::MainWindowDriver;
+using uitest::OnModalNamed;
+using uitest::Read;
+using uitest::SaveAs;
 
 namespace {
 
@@ -39,11 +46,6 @@ Layout Shown(const MainWindowDriver& d) {
     return shown;
 }
 
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 // The electrode section of a saved file (comma separator, surface layout).
 Layout Saved(const QByteArray& text) {
     Layout saved;
@@ -58,31 +60,6 @@ Layout Saved(const QByteArray& text) {
             saved.insert(f[0].toInt(), QString(f[1]) + "," + QString(f[2]));
     }
     return saved;
-}
-
-// Save as through the File menu into `path`, comma separator, both sections.
-void SaveAs(MainWindowDriver& d, const QString& path) {
-    d.frm->ChooseSaveFile = [path](const QString&) { return path; };
-    uitest::OnNextModal([](QWidget* options) { uitest::AnswerSaveOptions(options, 0); });
-    d.frm->findChild<QAction*>("Saveas1")->trigger();
-}
-
-// Runs `act` on the modal dialog named `name` once it is the active one (a box just answered may
-// still be the active modal widget for a moment).
-void OnModalNamed(const QString& name, std::function<void(QWidget*)> act) {
-    uitest::OnNextModal([name, act](QWidget* dialog) {
-        if (dialog->objectName() == name)
-            act(dialog);
-        else
-            OnModalNamed(name, act);
-    });
-}
-
-// Answers the grid function dialog with Apply (increment, step 1).
-void ApplyNextGridFunction() {
-    uitest::OnNextModal([](QWidget* dialog) {
-        QTest::mouseClick(qobject_cast<TIncGridFrm*>(dialog)->BitBtn1, Qt::LeftButton);
-    });
 }
 
 struct Road {
@@ -193,6 +170,67 @@ const Road kRoads[] = {
      40},
 };
 
+// One change after Compute, as a user makes it, on the array step of 24 electrodes 1 m apart
+// with dipole-dipole levels 1 to 6 computed; the road ends where Save as is chosen.
+struct OneChange {
+    const char* name;
+    std::function<void(MainWindowDriver&)> make;
+    bool stale;  // the list on hand no longer follows what the window shows
+};
+
+// Back to step 3 or 2 from the array step; the statistics dialog may leave no active window.
+void BackTo(MainWindowDriver& d, int step) {
+    QApplication::setActiveWindow(d.frm.get());
+    d.Click("Previous4Btn");
+    if (step <= 2) d.Click("Previous3Btn");
+}
+
+const OneChange kOneChanges[] = {
+    {"array type", [](MainWindowDriver& d) { uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kWenner); },
+     true},
+    {"second spacing",
+     [](MainWindowDriver& d) {
+         uitest::Pick(d.W<QComboBox>("Spacing2CB"), 1);  // 2 x spacing
+         d.Levels(1, {1, 2});
+     },
+     true},
+    {"a level", [](MainWindowDriver& d) { d.Levels(0, {1, 2, 3}); }, true},
+    {"channel count", [](MainWindowDriver& d) { d.Channels(3); }, true},
+    {"reciprocals", [](MainWindowDriver& d) { d.Click("ReciprocalsCb"); }, true},
+    {"measurement type",
+     [](MainWindowDriver& d) {
+         BackTo(d, 2);
+         d.Click("Previous2Btn");
+         d.Click("BoreholeRb");
+         d.Click("Next1Btn");
+         d.Click("Next2Btn");
+         d.Click("New3Btn");
+     },
+     true},
+    {"X spacing typed in step 2, not confirmed",
+     [](MainWindowDriver& d) {
+         BackTo(d, 2);
+         d.Type("XGridSpacingLblx", "2.5");
+     },
+     true},
+    {"an electrode's number",
+     [](MainWindowDriver& d) {
+         BackTo(d, 3);
+         d.TypeInCell(24, 1, "30");
+         d.Enter();
+         d.Click("New3Btn");
+     },
+     true},
+    // The time per injection changes the durations only.
+    {"time per injection",
+     [](MainWindowDriver& d) {
+         QApplication::setActiveWindow(d.frm.get());
+         d.Type("InjectionTimeEdt", "5");
+         d.W("ArrayTypeList")->setFocus();
+     },
+     false},
+};
+
 }  // namespace
 
 class GridRoadsTest : public QObject {
@@ -204,6 +242,8 @@ class GridRoadsTest : public QObject {
     void duplicateBlocks();
     void twoThousandIsRefusedInACell();
     void fullListIsSaidAndChannelsStay();
+    void saveAsAfterOneChange_data();
+    void saveAsAfterOneChange();
     void saveAsAfterAChange_data();
     void saveAsAfterAChange();
     void failedOpenKeepsEverything_data();
@@ -310,6 +350,61 @@ void GridRoadsTest::fullListIsSaidAndChannelsStay() {
     QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), "4");
     QCOMPARE(d.frm->Session().Sequence().NbChannels, 4);
     QCOMPARE(recorder.messages, QStringList{});
+}
+
+void GridRoadsTest::saveAsAfterOneChange_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kOneChanges)); ++i)
+        QTest::newRow(kOneChanges[i].name) << i;
+}
+
+// Save as after the change: a stale list is asked about (answered Compute again), and the file
+// holds the cells' electrodes and the list a session of its own computes for them and the
+// settings the window shows.
+void GridRoadsTest::saveAsAfterOneChange() {
+    QFETCH(int, index);
+    const OneChange& change = kOneChanges[index];
+    QTemporaryDir folder;
+    const QString path = folder.filePath("changed.txt");
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    uitest::TypeAndCompute(d, "ChannelEdn", {}, [](QWidget*) {});
+    QVERIFY(d.frm->Session().Sequence().NbQuadripoles > 0);
+    change.make(d);
+
+    d.frm->ChooseSaveFile = [path](const QString&) { return path; };
+    bool asked = false;
+    // Whatever comes up, in whatever order: the question, the statistics, the save options.
+    auto answer = std::make_shared<std::function<void(QWidget*)>>();
+    *answer = [&asked, weak = std::weak_ptr(answer)](QWidget* dialog) {
+        const QString name = dialog->objectName();
+        if (name == "SaveAsFrm") {
+            uitest::AnswerSaveOptions(dialog, 0);
+            return;
+        }
+        if (const auto again = weak.lock()) uitest::OnNextModal(*again);
+        if (name == "StaleListDlg") {
+            asked = true;
+            QTest::mouseClick(uitest::Find<QPushButton>(dialog, "ComputeAgainBtn"),
+                              Qt::LeftButton);
+        } else if (name == "ViewComputedFRm") {
+            QTest::mouseClick(uitest::Find<QPushButton>(dialog, "OkBtn"), Qt::LeftButton);
+        }
+    };
+    uitest::OnNextModal(*answer);
+    d.frm->findChild<QAction*>("Saveas1")->trigger();
+    QCOMPARE(asked, change.stale);
+    QCOMPARE(recorder.messages, QStringList{});
+    const QByteArray saved = Read(path);
+    QCOMPARE(Saved(saved), Shown(d));
+    QCOMPARE(uitest::FreshSave(d, path, folder.filePath("fresh.txt")), saved);
+    // The grid spacing the step-2 field shows is the one between the saved electrodes.
+    const Layout electrodes = Saved(saved);
+    const double x1 = electrodes.value(1).section(',', 0, 0).toDouble();
+    const double x2 = electrodes.value(2).section(',', 0, 0).toDouble();
+    const double y1 = electrodes.value(1).section(',', 1, 1).toDouble();
+    const double y2 = electrodes.value(2).section(',', 1, 1).toDouble();
+    QCOMPARE(std::max(x2 - x1, y2 - y1), d.W<QLineEdit>("XGridSpacingLblx")->text().toDouble());
 }
 
 void GridRoadsTest::saveAsAfterAChange_data() {

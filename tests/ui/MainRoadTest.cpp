@@ -17,6 +17,7 @@
 #include "support/UiTestSupport.h"
 
 using uitest::MainWindowDriver;
+using uitest::Read;
 
 namespace {
 
@@ -64,11 +65,6 @@ QByteArray FileBytes(const std::vector<Placed>& cells, const Grid& grid, bool bo
                  QByteArray::number(q.N) + " \r\n";
     }
     return bytes;
-}
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 void TypeLayout(const MainWindowDriver& d, const std::vector<Placed>& cells) {

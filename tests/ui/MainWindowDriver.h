@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/UiTestSupport.h"
+#include "ui/Incgrid.h"
 #include "ui/Main.h"
 #include "ui/NodeGridDelegate.h"
 #include "ui/NodeGridModel.h"
@@ -33,6 +34,13 @@ inline void AfterQuestion(std::function<void(QWidget*)> act) {
             AfterQuestion(act);
         else
             act(dialog);
+    });
+}
+
+// Answers the next grid function dialog with Apply (increment, step 1).
+inline void ApplyNextGridFunction() {
+    OnNextModal([](QWidget* dialog) {
+        QTest::mouseClick(qobject_cast<TIncGridFrm*>(dialog)->BitBtn1, Qt::LeftButton);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include "ArrayPanelDriver.h"
 #include "MainWindowDriver.h"
@@ -122,6 +123,44 @@ class RollAlongWindowTest : public QObject {
                                      QString::number(want.total.injections),
                                      QString::fromStdString(FormatDuration(want.total.durationSeconds))}));
         QCOMPARE(d.frm->Session().Sequence().NbQuadripoles, static_cast<int32_t>(want.first.size()));
+    }
+
+    // Undo and redo show the plan of the list they bring back: the box unchecked as it was
+    // before the roll-along Compute, then checked again with that Compute's figures.
+    void undoAndRedoShowThePlan() {
+        MainWindowDriver d;
+        d.Line(kSpread);
+        for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
+        const auto compute = [&d] {
+            uitest::ComputeAnd(d, [](QWidget* dialog) {
+                QTest::mouseClick(uitest::Find<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+            });
+        };
+        compute();
+        auto* stack = d.frm->findChild<QUndoStack*>("UndoStack");
+        const int start = stack->index();
+        auto* box = d.W<QGroupBox>("RollAlongGb");
+        auto* stations = d.W<QSpinBox>("RollStationsSpn");
+        box->setChecked(true);
+        stations->setValue(3);
+        compute();
+        const QString title = box->title();
+        QCOMPARE(title, QString("Roll-along: %1 positions").arg(kSpread + 2 * kSpread / 4));
+        const int end = stack->index();
+        QVERIFY(end > start);
+
+        while (stack->index() > start) d.frm->findChild<QAction*>("Undo1")->trigger();
+        QVERIFY(!box->isChecked());
+        QCOMPARE(box->title(), QString("Roll-along"));
+        QVERIFY(!d.frm->Session().Settings().rollAlong.active);
+        // Set otherwise meanwhile: Redo shows the figures the list was computed for.
+        box->setChecked(true);
+        stations->setValue(5);
+        box->setChecked(false);
+        while (stack->index() < end) d.frm->findChild<QAction*>("Redo1")->trigger();
+        QVERIFY(box->isChecked());
+        QCOMPARE(stations->value(), 3);
+        QCOMPARE(box->title(), title);
     }
 
     void saveAsWritesTheStationsAndTheLine() {

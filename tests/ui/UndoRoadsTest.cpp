@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -16,28 +17,19 @@
 #include <functional>
 
 #include "ArrayPanelDriver.h"
+#include "SessionExpectations.h"
 #include "MainWindowDriver.h"
 #include "support/UiTestSupport.h"
 #include "ui/Incgrid.h"
 
+using uitest::ApplyNextGridFunction;
+using uitest::FreshSave;
 using uitest::MainWindowDriver;
+using uitest::OnModalNamed;
+using uitest::Read;
+using uitest::SaveAs;
 
 namespace {
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// Runs `act` on the modal dialog named `name` once it is the active one.
-void OnModalNamed(const QString& name, std::function<void(QWidget*)> act) {
-    uitest::OnNextModal([name, act](QWidget* dialog) {
-        if (dialog->objectName() == name)
-            act(dialog);
-        else
-            OnModalNamed(name, act);
-    });
-}
 
 void Press(QWidget* dialog, const char* button) {
     QTest::mouseClick(uitest::Find<QPushButton>(dialog, button), Qt::LeftButton);
@@ -46,13 +38,6 @@ void Press(QWidget* dialog, const char* button) {
 // The answer of a message box with standard buttons.
 void Answer(QWidget* box, QMessageBox::StandardButton button) {
     QTest::mouseClick(qobject_cast<QMessageBox*>(box)->button(button), Qt::LeftButton);
-}
-
-// Save as through the File menu into `path`, comma separator, both sections.
-void SaveAs(MainWindowDriver& d, const QString& path) {
-    d.frm->ChooseSaveFile = [path](const QString&) { return path; };
-    OnModalNamed("SaveAsFrm", [](QWidget* options) { uitest::AnswerSaveOptions(options, 0); });
-    d.frm->findChild<QAction*>("Saveas1")->trigger();
 }
 
 void Trigger(MainWindowDriver& d, const char* action) {
@@ -65,26 +50,38 @@ void Compute(MainWindowDriver& d) {
     uitest::ComputeAnd(d, [](QWidget* statistics) { Press(statistics, "BitBtn1"); });
 }
 
-void ApplyNextGridFunction() {
-    uitest::OnNextModal([](QWidget* dialog) {
-        QTest::mouseClick(qobject_cast<TIncGridFrm*>(dialog)->BitBtn1, Qt::LeftButton);
-    });
-}
-
-// 24 electrodes numbered along a 1 m line, dipole-dipole, computed: the array step.
+// 24 electrodes numbered along a 1 m line, dipole-dipole levels 1 to 6 (several potential
+// dipoles an injection, so that the channel count changes the injections), computed: the
+// array step.
 void NumberedLine(MainWindowDriver& d) {
     d.GoToGrid("24", "1");
     d.TypeInCell(1, 1, "1");
     ApplyNextGridFunction();
     d.Drag(1, 1, 24, 1);
     d.Click("New3Btn");
+    d.Levels(0, {1, 2, 3, 4, 5, 6});
     Compute(d);
 }
 
 struct Change {
     const char* name;
     std::function<void(MainWindowDriver&)> make;  // from the computed line, back in step 4
+    // The file stays the same: the order of measurement does not depend on the channel count,
+    // only how many injections it takes.
+    bool sameFile = false;
 };
+
+// What undo and redo must bring back besides the file: every setting, and the channels the
+// list on hand uses.
+struct Held {
+    TSurveySettings settings;
+    int32_t channelsUsed = 0;
+    bool operator==(const Held&) const = default;
+};
+
+Held Holding(const MainWindowDriver& d) {
+    return {d.frm->Session().Settings(), d.frm->Session().Sequence().NbChannelsUsed};
+}
 
 const Change kChanges[] = {
     {"array type",
@@ -128,6 +125,20 @@ const Change kChanges[] = {
          d.Click("New3Btn");
          Compute(d);
      }},
+    // Save as after a new channel count asks first: the list on hand was ordered for 10.
+    {"channel count, Save as answered Compute again",
+     [](MainWindowDriver& d) {
+         QApplication::setActiveWindow(d.frm.get());
+         d.Type("ChannelEdn", "3");
+         d.frm->ChooseSaveFile = [](const QString&) { return QString(); };
+         OnModalNamed("StaleListDlg", [](QWidget* box) {
+             uitest::OnNextModal(
+                 [](QWidget* statistics) { Press(statistics, "OkBtn"); });
+             Press(box, "ComputeAgainBtn");
+         });
+         Trigger(d, "Saveas1");
+     },
+     true},
     {"list appended",
      [](MainWindowDriver& d) {
          uitest::Pick(d.W<QComboBox>("ArrayTypeList"), kWenner);
@@ -175,22 +186,33 @@ void UndoRoadsTest::undoAndRedoGiveTheSavedBytes() {
     const QByteArray before = Read(folder.filePath("before.txt"));
     QVERIFY(before.contains("\n24,"));
     const int start = stack->index();
+    const Held started = Holding(d);
 
     kChanges[index].make(d);
     SaveAs(d, folder.filePath("after.txt"));
     const QByteArray after = Read(folder.filePath("after.txt"));
-    QVERIFY(after != before);
+    QCOMPARE(after == before, kChanges[index].sameFile);
     const int end = stack->index();
     QVERIFY(end > start);
+    const Held ended = Holding(d);
+    if (kChanges[index].sameFile) QVERIFY(ended != started);
+    // The file holds the list the settings on view give for its electrodes (an appended list
+    // depends on the list before it, not on the settings alone).
+    if (!d.frm->Session().Settings().list.append)
+        QCOMPARE(FreshSave(d, folder.filePath("after.txt"), folder.filePath("fresh.txt")), after);
 
     // Back with Edit > Undo as far as the change went: the file saved before, byte for byte.
     while (stack->index() > start) Trigger(d, "Undo1");
     SaveAs(d, folder.filePath("undone.txt"));
     QCOMPARE(Read(folder.filePath("undone.txt")), before);
+    QVERIFY(Holding(d) == started);
+    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), QString::number(started.settings.channels));
     // And forward again with Edit > Redo.
     while (stack->index() < end) Trigger(d, "Redo1");
     SaveAs(d, folder.filePath("redone.txt"));
     QCOMPARE(Read(folder.filePath("redone.txt")), after);
+    QVERIFY(Holding(d) == ended);
+    QCOMPARE(d.W<QLineEdit>("ChannelEdn")->text(), QString::number(ended.settings.channels));
     QCOMPARE(recorder.messages, QStringList{});
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QSettings>
 #include <QTimer>
@@ -35,6 +36,20 @@ void Poll(const std::function<void(QWidget*)>& act, QElapsedTimer clock, int tim
     QTimer::singleShot(10, [act, clock, timeoutMs] { Poll(act, clock, timeoutMs); });
 }
 }  // namespace
+
+void OnModalNamed(const QString& name, std::function<void(QWidget*)> act) {
+    OnNextModal([name, act](QWidget* dialog) {
+        if (dialog->objectName() == name)
+            act(dialog);
+        else
+            OnModalNamed(name, act);
+    });
+}
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
 
 MessageRecorder::MessageRecorder() : scope_(RecordingHooks(this)) {}
 

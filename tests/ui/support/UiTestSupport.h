@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the desktop tests.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -33,6 +34,13 @@ void OnNextModal(std::function<void(QWidget* dialog)> act, int timeoutMs = 5000)
 
 // True when OnNextModal timed out at least once since the last call; resets the flag.
 bool ModalTimedOut();
+
+// Runs `act` on the modal dialog named `name` once it is the active one: a box just answered may
+// still be the active modal widget for a moment.
+void OnModalNamed(const QString& name, std::function<void(QWidget* dialog)> act);
+
+// A file's bytes, or a marker that no file compares equal to.
+QByteArray Read(const QString& path);
 
 // Finds a child of `parent` by object name and type, or nullptr.
 template <typename T>
