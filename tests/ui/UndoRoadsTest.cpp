@@ -157,6 +157,8 @@ class UndoRoadsTest : public QObject {
     void undoAndRedoGiveTheSavedBytes();
     void refusedCellKeepsItsNumber();
     void keysInTheGrid();
+    void keysInThePanel_data();
+    void keysInThePanel();
     void unsavedWorkAsks_data();
     void unsavedWorkAsks();
     void nothingToSaveAsksNothing();
@@ -260,6 +262,52 @@ void UndoRoadsTest::keysInTheGrid() {
                     Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(d.Cell(1, 1), "5");
     QCOMPARE(d.frm->findChild<QAction*>("Quit1")->shortcut(), QKeySequence("Ctrl+Q"));
+}
+
+void UndoRoadsTest::keysInThePanel_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("channel count") << "ChannelEdn" << "3";
+    QTest::newRow("time per injection") << "InjectionTimeEdt" << "5";
+    QTest::newRow("rest") << "RestEdit" << "20";
+    QTest::newRow("max |k|") << "MaxKEdt" << "500";
+}
+
+// In a settings edit, Ctrl+Z takes back what is typed and not yet stored; once stored (the edit
+// shows the value in force), Ctrl+Z and Ctrl+Y undo and redo the change of the survey, as in
+// the grid.
+void UndoRoadsTest::keysInThePanel() {
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    d.Line(12);
+    for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
+    QApplication::setActiveWindow(d.frm.get());
+    auto* stack = d.frm->findChild<QUndoStack*>("UndoStack");
+    const int start = stack->index();
+    const TSurveySettings before = d.frm->Session().Settings();
+    auto* line = d.W<QLineEdit>(qPrintable(edit));
+    const QString shown = line->text();
+
+    d.Type(qPrintable(edit), typed);
+    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(stack->index(), start);
+    QVERIFY(line->text() != typed);
+
+    d.Type(qPrintable(edit), typed);
+    d.W("ArrayTypeList")->setFocus();  // leaving the edit stores the value
+    line->setFocus();
+    const TSurveySettings after = d.frm->Session().Settings();
+    QVERIFY(after != before);
+    QCOMPARE(line->text(), typed);
+    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(d.frm->Session().Settings() == before);
+    QCOMPARE(line->text(), shown);
+    QTest::keyClick(line, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(d.frm->Session().Settings() == after);
+    QCOMPARE(line->text(), typed);
+    QCOMPARE(recorder.messages, QStringList{});
 }
 
 void UndoRoadsTest::unsavedWorkAsks_data() {
