@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -125,6 +126,29 @@ const Change kChanges[] = {
          d.Click("New3Btn");
          Compute(d);
      }},
+    {"column moved",
+     [](MainWindowDriver& d) {
+         d.Click("Previous4Btn");
+         QApplication::setActiveWindow(d.frm.get());
+         d.Grid()->horizontalHeader()->moveSection(0, 4);  // electrode 1 goes to the fifth node
+         d.Click("New3Btn");
+         Compute(d);
+     }},
+    {"list imported",
+     [](MainWindowDriver& d) {
+         // Wenner levels 1 to 3 on the same line, written by a session of its own.
+         static QTemporaryDir folder;
+         const QString path = folder.filePath("wenner.txt");
+         TSurveySession source;
+         if (!source.SetLine(24, 1.0).ok || !source.SetArrayType(kWenner).ok ||
+             !source.SetSpacing(0, 1, {1, 2, 3}).ok)
+             QFAIL("the list to import was not set up");
+         source.Compute();
+         QVERIFY(source.Save(path.toStdString(), 3, ',', '.').ok);
+         d.frm->ChooseImportFile = [path](const QString&) { return path; };
+         uitest::OnNextModal([](QWidget* statistics) { Press(statistics, "BitBtn1"); });
+         Trigger(d, "Import1");
+     }},
     // Save as after a new channel count asks first: the list on hand was ordered for 10.
     {"channel count, Save as answered Compute again",
      [](MainWindowDriver& d) {
@@ -198,9 +222,9 @@ void UndoRoadsTest::undoAndRedoGiveTheSavedBytes() {
     QVERIFY(end > start);
     const Held ended = Holding(d);
     if (kChanges[index].sameFile) QVERIFY(ended != started);
-    // The file holds the list the settings on view give for its electrodes (an appended list
-    // depends on the list before it, not on the settings alone).
-    if (!d.frm->Session().Settings().list.append)
+    // The file holds the list the settings on view give for its electrodes (an appended or an
+    // imported list depends on the list before it or on the file, not on the settings alone).
+    if (d.frm->Session().ListOrigin() == TListOrigin::kComputed)
         QCOMPARE(FreshSave(d, folder.filePath("after.txt"), folder.filePath("fresh.txt")), after);
 
     // Back with Edit > Undo as far as the change went: the file saved before, byte for byte.
