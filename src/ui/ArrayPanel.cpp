@@ -240,6 +240,17 @@ TArrayPanel::TArrayPanel(const TSurveySession& session,
 }
 
 bool TArrayPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+Z in an edit showing the value in force undoes the last change of the survey, as
+    // the Edit menu does; with a value typed and not yet stored, it undoes the typing.
+    if (watched == ChannelEdn && panelparts::UndoKeysToWindow(event, ChannelTyped()))
+        return true;
+    if (watched == InjectionTimeEdt &&
+        panelparts::UndoKeysToWindow(event, SecondsTyped(InjectionTimeEdt,
+                                                         &TSurveySettings::timePerInjection)))
+        return true;
+    if (watched == RestEdit &&
+        panelparts::UndoKeysToWindow(event, SecondsTyped(RestEdit, &TSurveySettings::rest)))
+        return true;
     if (event->type() == QEvent::FocusOut) {
         if (watched == ChannelEdn) ui::RunGuarded([this] { CommitChannels(); });
         if (watched == InjectionTimeEdt) ui::RunGuarded([this] { CommitInjectionTime(); });
@@ -369,9 +380,19 @@ void TArrayPanel::EditLevels(int k) {
     DepthLevelTxt[k]->setText(QString::number(session_.Sequence().Spacings[k].CountLevels()));
 }
 
+bool TArrayPanel::ChannelTyped() const {
+    return ChannelEdn->text() != QString::number(session_.Settings().channels);
+}
+
+bool TArrayPanel::SecondsTyped(const QLineEdit* edit, double TSurveySettings::*field) const {
+    double seconds = 0.0;
+    return !numfmt::ParseReal(numfmt::Trim(edit->text().toStdString()),
+                              platform::DecimalSeparator(), seconds) ||
+           seconds != session_.Settings().*field;
+}
+
 bool TArrayPanel::CommitChannels() {
-    if (committing_ || ChannelEdn->text() == QString::number(session_.Settings().channels))
-        return true;
+    if (committing_ || !ChannelTyped()) return true;
     const QScopedValueRollback<bool> busy(committing_, true);
     int32_t count = -1;
     if (!numfmt::ParseInteger(numfmt::Trim(ChannelEdn->text().toStdString()), count)) count = -1;

@@ -87,6 +87,9 @@ class TArrayPanel : public QFrame {
     // Applies the seconds typed in `edit` as the field `field` of the settings; a text that is
     // no number is refused as the settings value refuses a value out of range.
     bool CommitSeconds(QLineEdit* edit, double TSurveySettings::*field);
+    // Whether the edit shows something else than the value in force: typed, not yet stored.
+    bool ChannelTyped() const;
+    bool SecondsTyped(const QLineEdit* edit, double TSurveySettings::*field) const;
     // Applies the value an edit gave; refused, runs `showKept` (the edit shows the session's
     // value again), says why and answers false.
     bool Commit(const TSurveySettings& settings, const std::function<void()>& showKept);

@@ -11,6 +11,7 @@
 
 #include "model/NumberFormat.h"
 #include "platform/Platform.h"
+#include "ui/PanelParts.h"
 
 TListOptionsBox::TListOptionsBox(QWidget* parent) : QGroupBox(tr("Quadripole list"), parent) {
     setObjectName("ListOptionsGb");
@@ -37,7 +38,16 @@ TListOptionsBox::TListOptionsBox(QWidget* parent) : QGroupBox(tr("Quadripole lis
     grid->addWidget(maxKLbl, 1, 0);
     grid->addWidget(maxKEdt_, 1, 1);
     connect(maxKEdt_, &QLineEdit::editingFinished, this, &TListOptionsBox::Commit);
+    maxKEdt_->installEventFilter(this);
     connect(reciprocalsCb_, &QCheckBox::toggled, this, &TListOptionsBox::OptionsChanged);
+}
+
+bool TListOptionsBox::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+Z with no limit typed undoes the last change of the survey, as in the other edits.
+    if (watched == maxKEdt_ &&
+        panelparts::UndoKeysToWindow(event, maxKEdt_->text().trimmed() != keptText_))
+        return true;
+    return QGroupBox::eventFilter(watched, event);
 }
 
 bool TListOptionsBox::Commit() {

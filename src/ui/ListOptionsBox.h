@@ -28,6 +28,9 @@ class TListOptionsBox : public QGroupBox {
     // signalling a change (undo and redo).
     void Show(const TListOptions& options);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   signals:
     // The reciprocals box was toggled, or a new limit was kept.
     void OptionsChanged();

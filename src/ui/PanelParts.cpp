@@ -1,5 +1,7 @@
 #include "ui/PanelParts.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -45,6 +47,16 @@ QFrame* Panel(const QString& name, QFrame::Shadow shadow, QWidget* parent) {
     panel->setFrameShape(shadow == QFrame::Plain ? QFrame::NoFrame : QFrame::StyledPanel);
     panel->setFrameShadow(shadow);
     return panel;
+}
+
+bool UndoKeysToWindow(QEvent* event, bool typing) {
+    if (typing || event->type() != QEvent::ShortcutOverride) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool undo = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                      (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier);
+    if (!undo) return false;
+    event->ignore();
+    return true;
 }
 
 void EnableChildren(QWidget* container, bool enabled, bool withGrandchildren) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -125,6 +126,29 @@ const Change kChanges[] = {
          d.Click("New3Btn");
          Compute(d);
      }},
+    {"column moved",
+     [](MainWindowDriver& d) {
+         d.Click("Previous4Btn");
+         QApplication::setActiveWindow(d.frm.get());
+         d.Grid()->horizontalHeader()->moveSection(0, 4);  // electrode 1 goes to the fifth node
+         d.Click("New3Btn");
+         Compute(d);
+     }},
+    {"list imported",
+     [](MainWindowDriver& d) {
+         // Wenner levels 1 to 3 on the same line, written by a session of its own.
+         static QTemporaryDir folder;
+         const QString path = folder.filePath("wenner.txt");
+         TSurveySession source;
+         if (!source.SetLine(24, 1.0).ok || !source.SetArrayType(kWenner).ok ||
+             !source.SetSpacing(0, 1, {1, 2, 3}).ok)
+             QFAIL("the list to import was not set up");
+         source.Compute();
+         QVERIFY(source.Save(path.toStdString(), 3, ',', '.').ok);
+         d.frm->ChooseImportFile = [path](const QString&) { return path; };
+         uitest::OnNextModal([](QWidget* statistics) { Press(statistics, "BitBtn1"); });
+         Trigger(d, "Import1");
+     }},
     // Save as after a new channel count asks first: the list on hand was ordered for 10.
     {"channel count, Save as answered Compute again",
      [](MainWindowDriver& d) {
@@ -157,6 +181,8 @@ class UndoRoadsTest : public QObject {
     void undoAndRedoGiveTheSavedBytes();
     void refusedCellKeepsItsNumber();
     void keysInTheGrid();
+    void keysInThePanel_data();
+    void keysInThePanel();
     void unsavedWorkAsks_data();
     void unsavedWorkAsks();
     void nothingToSaveAsksNothing();
@@ -196,9 +222,9 @@ void UndoRoadsTest::undoAndRedoGiveTheSavedBytes() {
     QVERIFY(end > start);
     const Held ended = Holding(d);
     if (kChanges[index].sameFile) QVERIFY(ended != started);
-    // The file holds the list the settings on view give for its electrodes (an appended list
-    // depends on the list before it, not on the settings alone).
-    if (!d.frm->Session().Settings().list.append)
+    // The file holds the list the settings on view give for its electrodes (an appended or an
+    // imported list depends on the list before it or on the file, not on the settings alone).
+    if (d.frm->Session().ListOrigin() == TListOrigin::kComputed)
         QCOMPARE(FreshSave(d, folder.filePath("after.txt"), folder.filePath("fresh.txt")), after);
 
     // Back with Edit > Undo as far as the change went: the file saved before, byte for byte.
@@ -260,6 +286,52 @@ void UndoRoadsTest::keysInTheGrid() {
                     Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(d.Cell(1, 1), "5");
     QCOMPARE(d.frm->findChild<QAction*>("Quit1")->shortcut(), QKeySequence("Ctrl+Q"));
+}
+
+void UndoRoadsTest::keysInThePanel_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("channel count") << "ChannelEdn" << "3";
+    QTest::newRow("time per injection") << "InjectionTimeEdt" << "5";
+    QTest::newRow("rest") << "RestEdit" << "20";
+    QTest::newRow("max |k|") << "MaxKEdt" << "500";
+}
+
+// In a settings edit, Ctrl+Z takes back what is typed and not yet stored; once stored (the edit
+// shows the value in force), Ctrl+Z and Ctrl+Y undo and redo the change of the survey, as in
+// the grid.
+void UndoRoadsTest::keysInThePanel() {
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    uitest::MessageRecorder recorder;
+    MainWindowDriver d;
+    d.Line(12);
+    for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
+    QApplication::setActiveWindow(d.frm.get());
+    auto* stack = d.frm->findChild<QUndoStack*>("UndoStack");
+    const int start = stack->index();
+    const TSurveySettings before = d.frm->Session().Settings();
+    auto* line = d.W<QLineEdit>(qPrintable(edit));
+    const QString shown = line->text();
+
+    d.Type(qPrintable(edit), typed);
+    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(stack->index(), start);
+    QVERIFY(line->text() != typed);
+
+    d.Type(qPrintable(edit), typed);
+    d.W("ArrayTypeList")->setFocus();  // leaving the edit stores the value
+    line->setFocus();
+    const TSurveySettings after = d.frm->Session().Settings();
+    QVERIFY(after != before);
+    QCOMPARE(line->text(), typed);
+    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(d.frm->Session().Settings() == before);
+    QCOMPARE(line->text(), shown);
+    QTest::keyClick(line, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(d.frm->Session().Settings() == after);
+    QCOMPARE(line->text(), typed);
+    QCOMPARE(recorder.messages, QStringList{});
 }
 
 void UndoRoadsTest::unsavedWorkAsks_data() {
