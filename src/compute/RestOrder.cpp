@@ -508,6 +508,7 @@ class Repair {
 
     const std::vector<int32_t>& Order() const { return order_; }
     size_t Shortfalls() const { return bad_.size(); }
+    int64_t Work() const { return work_; }
 
     // Starts again from `order` (as valid as the one given at construction), costing a
     // shortfall by its square (the worst first) or as it is (the fewest first). A measurement
@@ -927,6 +928,23 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
                        });
             if (!lowest.empty()) consider(std::move(lowest));
             consider(repair.Order());
+        }
+        // Where the rounds leave a shortest rest below the asked one, a ladder lengthens it one
+        // injection at a time: the repair, counting shortfalls against that shorter rest only,
+        // looks for an order where nothing falls short of it, which is an easier search than
+        // the whole rest and lifts the shortest rest further than squared shortfalls do.
+        int64_t ladder = kWork / 3;  // the ladder's share of the work
+        for (int32_t target = bestScore.shortest + 1;
+             bestScore.shortCount > unavoidable && target < rest && ladder > 0; ++target) {
+            const Problem easier(list, channels, target);
+            Repair climb(easier, list, channels, best);
+            climb.Reset(best, false, 0);
+            climb.Run(steps / kCount, std::min(kWork / kCount, ladder), seed++,
+                      0.5 * static_cast<double>(target), [](const std::vector<int32_t>&) {});
+            ladder -= climb.Work();
+            if (climb.Shortfalls() > 0) break;
+            consider(climb.Order());
+            if (bestScore.shortest < target) break;
         }
         for (const Round& r : kFloored) {
             if (bestScore.shortCount == unavoidable) break;

@@ -285,3 +285,37 @@ TEST(SessionRest, ReachableListsRestFully) {
         EXPECT_GT(TRestOrder::Measure(ListOf(plain), 8, c.rest, 2.0).shortMeasurements, 0);
     }
 }
+
+// Lists where no order keeps the rest everywhere: the shortest rest reached is still at least
+// the longest one that some order keeps everywhere (found for each list by an exact
+// satisfiability check of its injection groups), at the injection count without the rest.
+TEST(SessionRest, UnreachableRestLiftsTheShortestRest) {
+    struct Case {
+        const char* name;
+        int32_t side;        // an n x n surface grid, dipole-dipole with reciprocals
+        double rest;         // asked
+        double keptByExact;  // seconds some order keeps everywhere
+    };
+    const Case cases[] = {{"grid 6 x 6", 6, 40.0, 24.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto compute = [&](TSurveySession& s, double rest) {
+            s.SetSurfaceGrid(c.side, c.side, 1.0, 1.0);
+            s.SetChannels(8);
+            s.SetTimePerInjection(2.0);
+            EXPECT_TRUE(s.SetRestTime(rest).ok);
+            return DipoleDipole(s, 6, true);
+        };
+        TSurveySession plain, rested;
+        const TComputeResult without = compute(plain, 0.0);
+        const TComputeResult with = compute(rested, c.rest);
+        EXPECT_EQ(with.optimized.injections, without.optimized.injections);
+        const TRestFigures measured = TRestOrder::Measure(ListOf(rested), 8, c.rest, 2.0);
+        ASSERT_TRUE(measured.shortestSeconds.has_value());
+        EXPECT_GE(*measured.shortestSeconds, c.keptByExact);
+        EXPECT_EQ(ShortByRecount(ListOf(rested), 8,
+                                 TRestOrder::RestInjections(*measured.shortestSeconds, 2.0)),
+                  0);
+        EXPECT_EQ(with.rest.shortestSeconds, measured.shortestSeconds);
+    }
+}
