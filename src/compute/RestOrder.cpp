@@ -171,7 +171,9 @@ class Problem {
     // Forward, a group waits on its potential electrodes and marks its current ones; backward
     // (building the list from its end) the roles swap, which solves the same problem read in
     // reverse time.
-    std::vector<int32_t> Greedy(const std::vector<int64_t>& key, bool backward) const {
+    // Adds the put-backs of waiting groups to `putBacks`.
+    std::vector<int32_t> Greedy(const std::vector<int64_t>& key, bool backward,
+                                int64_t& putBacks) const {
         const size_t n = groups_.size();
         const auto waits = [&](size_t h) -> const std::vector<int32_t>& {
             return backward ? groups_[h].current : groups_[h].potential;
@@ -206,10 +208,12 @@ class Problem {
                 const auto [at, k, h] = waiting.top();
                 waiting.pop();
                 const int32_t now = readyAt(static_cast<size_t>(h));
-                if (now <= p)
+                if (now <= p) {
                     ready.emplace(k, h);
-                else
+                } else {
+                    ++putBacks;
                     waiting.emplace(now, k, h);
+                }
             }
             int32_t chosen = -1;
             while (!ready.empty()) {
@@ -217,6 +221,7 @@ class Problem {
                 ready.pop();
                 const int32_t now = readyAt(static_cast<size_t>(h));
                 if (now > p) {
+                    ++putBacks;
                     waiting.emplace(now, k, h);
                 } else if (joins(h)) {
                     aside.push_back(h);
@@ -231,12 +236,14 @@ class Problem {
                 const auto [at, k, h] = waiting.top();
                 waiting.pop();
                 const int32_t now = readyAt(static_cast<size_t>(h));
-                if (now != at)
+                if (now != at) {
+                    ++putBacks;
                     waiting.emplace(now, k, h);
-                else if (joins(h))
+                } else if (joins(h)) {
                     aside.push_back(h);
-                else
+                } else {
                     chosen = h;
+                }
             }
             // Only groups that would join the previous one are left: take one anyway (it is
             // placed apart below by the caller's check failing; cannot happen with two groups
@@ -870,10 +877,19 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
             best = std::move(order);
         }
     };
-    consider(problem.Greedy(given, false));
-    consider(problem.Greedy(pressure, false));
-    consider(problem.Greedy(reversedGiven, true));
-    consider(problem.Greedy(reversedPressure, true));
+    // The list schedulings cost little unless nearly every group waits on nearly every other
+    // (a long rest over few electrodes): there a pass takes tens of times the list's size in
+    // put-backs, and the passes built backward, the best there, go first; the others are left
+    // out once the put-backs reach this many.
+    int64_t putBacks = 0;
+    const int64_t patience = 48 * static_cast<int64_t>(n) + 100'000;
+    const auto greedy = [&](const std::vector<int64_t>& key, bool backward) {
+        if (putBacks <= patience) consider(problem.Greedy(key, backward, putBacks));
+    };
+    greedy(reversedGiven, true);
+    greedy(reversedPressure, true);
+    greedy(given, false);
+    greedy(pressure, false);
     if (std::vector<int32_t> swept = problem.Sweeps(); !swept.empty()) consider(std::move(swept));
     if (const std::vector<int64_t> rank = problem.ArcOrder(); !rank.empty()) {
         std::vector<int32_t> ranked(n);
@@ -882,8 +898,8 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
         consider(ranked);
         std::vector<int64_t> reversedRank(n);
         for (size_t h = 0; h < n; ++h) reversedRank[h] = -rank[h];
-        consider(problem.Greedy(rank, false));
-        consider(problem.Greedy(reversedRank, true));
+        greedy(rank, false);
+        greedy(reversedRank, true);
     }
     if (bestScore.shortCount > unavoidable) {
         // A step reads the groups from the first place it changes to a rest time past the last:
