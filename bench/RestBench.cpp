@@ -105,7 +105,8 @@ void BM_RestRoads(benchmark::State& state) {
 // A full store: the mixed line, 8 channels and 1 channel, in its order and shuffled, at a rest
 // of 60 s and 600 s; and random quadripoles on 64 electrodes, where every electrode carries
 // current every few injections: almost every group waits on others, the hardest full store
-// (at 600 s no order comes near: the search spends its whole budget).
+// (at 600 s no order comes near: the repair gives up early and the ladder lifts the shortest
+// rest as far as it goes).
 void BM_RestOrderFull(benchmark::State& state) {
     // The full size in the smoke run too: the time is the point of this benchmark.
     const std::unique_ptr<TSequence> line = MixedLine(200, 1, true);

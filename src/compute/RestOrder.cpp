@@ -17,7 +17,8 @@ namespace {
 constexpr int32_t kNever = std::numeric_limits<int32_t>::min() / 4;
 // Lists of at most this many groups are repaired with moves over the whole list.
 constexpr size_t kFarMoves = 1024;
-// The repair's budget in quadripoles read (about a second's work).
+// The search's budget in groups marked and measurements costed, shared by every round of the
+// repair and the ladder (well under a second's work).
 constexpr int64_t kWork = 400'000'000;
 // The repair's steps at most, times the square of the number of groups: a short list's hard
 // cases (grids with reciprocals) take a search long for their size, a tiny list's do not.
@@ -283,7 +284,10 @@ class Problem {
         for (size_t e = 0; e < slots; ++e)
             arcs += static_cast<int64_t>(currentOf[e].size()) *
                     static_cast<int64_t>(potentialOf[e].size());
-        if (arcs > 20'000'000) return {};
+        // Its work is the arcs': a few hundred a group at most, so that it stays a small part of
+        // the search's budget even where every group waits on every other.
+        if (arcs > std::min<int64_t>(20'000'000, 1'000'000 + 500 * static_cast<int64_t>(n)))
+            return {};
         const auto holds = [](const std::vector<int32_t>& set, int32_t e) {
             return std::find(set.begin(), set.end(), e) != set.end();
         };
@@ -932,44 +936,62 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
         const bool givenValid = problem.Valid(given0);
         Repair repair(problem, list, channels, best);
         uint64_t seed = 0x5eed22u;
+        // One budget for every round and the ladder: whatever the list, the whole search stays
+        // within kWork. `spend` takes a repair's work counter (it only grows) as it stands.
+        int64_t left = kWork;
+        int64_t counted = 0;
+        const auto spend = [&](int64_t work) {
+            left -= work - counted;
+            counted = work;
+        };
+        const auto share = [&](int64_t part) { return std::max<int64_t>(0, std::min(part, left)); };
         for (const Round& r : kFree) {
-            if (bestScore.shortCount == unavoidable) break;
+            if (bestScore.shortCount == unavoidable || share(kWork / kCount) == 0) break;
             repair.Reset(r.fromGiven && givenValid ? given0 : fewest, r.squared, 0);
             std::vector<int32_t> lowest;
-            repair.Run(steps / kCount, kWork / kCount, seed++, r.heat * static_cast<double>(rest),
-                       [&](const std::vector<int32_t>& order) {
+            repair.Run(steps / kCount, share(kWork / kCount), seed++,
+                       r.heat * static_cast<double>(rest), [&](const std::vector<int32_t>& order) {
                            if (r.squared) lowest = order;
                            if (repair.Shortfalls() <= static_cast<size_t>(fewestScore.shortCount))
                                consider(order);
                        });
             if (!lowest.empty()) consider(std::move(lowest));
             consider(repair.Order());
+            spend(repair.Work());
+            // A quarter of the measurements still short after a round: moves near the short
+            // groups cannot clear so many (every group waits on others); the ladder below is
+            // what lifts such a list, and gets the rest of the budget.
+            if (4 * static_cast<int64_t>(fewestScore.shortCount) >
+                static_cast<int64_t>(list.size()))
+                break;
         }
         // Where the rounds leave a shortest rest below the asked one, a ladder lengthens it one
         // injection at a time: the repair, counting shortfalls against that shorter rest only,
         // looks for an order where nothing falls short of it, which is an easier search than
         // the whole rest and lifts the shortest rest further than squared shortfalls do.
-        int64_t ladder = kWork / 3;  // the ladder's share of the work
+        int64_t ladder = kWork / 3;  // the most the ladder takes of what is left
         for (int32_t target = bestScore.shortest + 1;
-             bestScore.shortCount > unavoidable && target < rest && ladder > 0; ++target) {
+             bestScore.shortCount > unavoidable && target < rest && share(ladder) > 0; ++target) {
             const Problem easier(list, channels, target);
             Repair climb(easier, list, channels, best);
             climb.Reset(best, false, 0);
-            climb.Run(steps / kCount, std::min(kWork / kCount, ladder), seed++,
+            climb.Run(steps / kCount, std::min(kWork / kCount, share(ladder)), seed++,
                       0.5 * static_cast<double>(target), [](const std::vector<int32_t>&) {});
             ladder -= climb.Work();
+            left -= climb.Work();
             if (climb.Shortfalls() > 0) break;
             consider(climb.Order());
             if (bestScore.shortest < target) break;
         }
         for (const Round& r : kFloored) {
-            if (bestScore.shortCount == unavoidable) break;
+            if (bestScore.shortCount == unavoidable || share(kWork / (2 * kCount)) == 0) break;
             repair.Reset(best, r.squared, bestScore.shortest);
-            repair.Run(steps / (2 * kCount), kWork / (2 * kCount), seed++,
+            repair.Run(steps / (2 * kCount), share(kWork / (2 * kCount)), seed++,
                        r.heat * static_cast<double>(rest), [&](const std::vector<int32_t>& order) {
                            if (repair.Shortfalls() <= static_cast<size_t>(bestScore.shortCount))
                                consider(order);
                        });
+            spend(repair.Work());
         }
     }
     return Finish(problem, list, best, channels, restSeconds, secondsPerInjection);
