@@ -27,7 +27,6 @@
 namespace {
 
 constexpr const char* kGridFunctionFailure = "Node already defined !!!";
-constexpr const char* kCoordinateFileError = "Coordinate file error";
 
 std::string AlreadyDefined(int32_t n) {
     return "Node < " + std::to_string(n) + " > already defined !!!";

@@ -58,13 +58,13 @@ TEST_F(FullDisk, EveryWriterFailsAndKeepsTheOldFile) {
         std::vector<std::string> args;
         bool plot;
     } cases[] = {
-        {"seq.txt", {"compute", "--line", "64", "--spacing", "1:1-8", "-o", OnDisk("seq.txt")}},
+        {"seq.txt", {"compute", "--line", "64", "--spacing", "1:1-8", "-o", OnDisk("seq.txt")}, false},
         {"pair.csv",
          {"compute", "--line", "64", "--spacing", "1:1-8", "--format", "csv", "-o",
-          OnDisk("pair.csv")}},
-        {"conv.shm", {"convert", sequence, "-o", OnDisk("conv.shm"), "--format", "pygimli"}},
+          OnDisk("pair.csv")}, false},
+        {"conv.shm", {"convert", sequence, "-o", OnDisk("conv.shm"), "--format", "pygimli"}, false},
         {"sched.dat",
-         {"schedule", sequence, "--channels", "4", "-o", OnDisk("sched.dat"), "--format", "r2"}},
+         {"schedule", sequence, "--channels", "4", "-o", OnDisk("sched.dat"), "--format", "r2"}, false},
         {"pic.svg", {"plot", sequence, "-o", OnDisk("pic.svg")}, true},
         {"pic.png", {"plot", sequence, "-o", OnDisk("pic.png")}, true},
     };

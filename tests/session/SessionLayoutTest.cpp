@@ -169,7 +169,9 @@ TEST_P(MeasuredLayout, GivesTheNominalSequenceAndKeepsThePositions) {
     for (size_t i = 0; i < c.measured.numbers.size(); ++i) {
         const TPoint3 p = back.Sequence().Position(c.measured.numbers[i]);
         EXPECT_EQ(p.X, c.measured.x[i]) << "electrode " << c.measured.numbers[i];
-        if (!c.borehole) EXPECT_EQ(p.Y, c.measured.y[i]);
+        if (!c.borehole) {
+            EXPECT_EQ(p.Y, c.measured.y[i]);
+        }
         EXPECT_EQ(p.Z, c.measured.z[i]);
     }
     EXPECT_EQ(List(back), List(measured));

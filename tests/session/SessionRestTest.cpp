@@ -47,6 +47,24 @@ struct Road {
     std::function<TComputeResult(TSurveySession&)> run;
 };
 
+// Writes the list as a CSV file, imports it over the session's electrodes and schedules it
+// for 8 channels, as a user brings in a list made elsewhere.
+TComputeResult ImportAndSchedule(TSurveySession& s, const std::vector<Quadripole>& list,
+                                 const std::string& csv) {
+    {
+        std::ofstream out(csv);
+        out << "a,b,m,n\n";
+        for (const Quadripole& q : list)
+            out << q.A << ',' << q.B << ',' << q.M << ',' << q.N << '\n';
+    }
+    EXPECT_TRUE(
+        s.Import(csv, TInteropFormat::Csv, TSurveySession::TCompanion::kElectrodesOnHand).ok);
+    std::filesystem::remove(csv);
+    TListResult r;
+    EXPECT_TRUE(s.Schedule(8, r).ok);
+    return r.statistics;
+}
+
 TEST(SessionRest, EveryOrderingRoadReportsTheListItLeaves) {
     const std::string csv = (std::filesystem::temp_directory_path() / "session_rest.csv").string();
     const Road roads[] = {
@@ -72,17 +90,7 @@ TEST(SessionRest, EveryOrderingRoadReportsTheListItLeaves) {
              s.ComputeList(o, false);
              std::vector<Quadripole> list = ListOf(s);
              std::reverse(list.begin(), list.end());
-             std::ofstream out(csv);
-             out << "a,b,m,n\n";
-             for (const Quadripole& q : list)
-                 out << q.A << ',' << q.B << ',' << q.M << ',' << q.N << '\n';
-             out.close();
-             EXPECT_TRUE(
-                 s.Import(csv, TInteropFormat::Csv, TSurveySession::TCompanion::kElectrodesOnHand)
-                     .ok);
-             TListResult r;
-             EXPECT_TRUE(s.Schedule(8, r).ok);
-             return r.statistics;
+             return ImportAndSchedule(s, list, csv);
          }},
     };
     for (const Road& road : roads) {
@@ -230,20 +238,9 @@ TEST(SessionRest, ReachableListsRestFully) {
              std::vector<Quadripole> list = ListOf(s);
              std::mt19937 random(22);
              std::shuffle(list.begin(), list.end(), random);
-             const std::string csv =
-                 (std::filesystem::temp_directory_path() / "session_rest_shuffled.csv").string();
-             std::ofstream out(csv);
-             out << "a,b,m,n\n";
-             for (const Quadripole& q : list)
-                 out << q.A << ',' << q.B << ',' << q.M << ',' << q.N << '\n';
-             out.close();
-             EXPECT_TRUE(
-                 s.Import(csv, TInteropFormat::Csv, TSurveySession::TCompanion::kElectrodesOnHand)
-                     .ok);
-             std::filesystem::remove(csv);
-             TListResult r;
-             EXPECT_TRUE(s.Schedule(8, r).ok);
-             return r.statistics;
+             return ImportAndSchedule(
+                 s, list,
+                 (std::filesystem::temp_directory_path() / "session_rest_shuffled.csv").string());
          }},
         {"line 64 dd then ws appended", 60.0,
          [](TSurveySession& s) {
