@@ -26,11 +26,6 @@ constexpr int64_t kStepsPerSquare = 100;
 // The cost of a measurement below the floor of the repair: more than any number of shortfalls
 // above it can weigh.
 constexpr int64_t kBelowFloor = int64_t{1} << 40;
-// Lists of at most this many groups get a tabu search where the ladder's repair stalls (it costs
-// every place of a group over the whole list); its restarts at most, and each one's work.
-constexpr size_t kTabuGroups = 256;
-constexpr int32_t kTabuRestarts = 4;
-constexpr int64_t kTabuWork = 25'000'000;
 
 // One injection group of the input list.
 struct Group {
@@ -474,29 +469,6 @@ class Problem {
         }
     }
 
-    // The shortfalls of an order in injections, summed over its measurements, and each
-    // group's share in `cost` (by position); `last` is scratch of Slots() entries.
-    int64_t Deficit(const std::vector<int32_t>& order, std::vector<int64_t>& cost,
-                    std::vector<int32_t>& last) const {
-        std::fill(last.begin(), last.end(), kNever);
-        cost.assign(order.size(), 0);
-        int64_t total = 0;
-        for (size_t p = 0; p < order.size(); ++p) {
-            const Group& g = groups_[static_cast<size_t>(order[p])];
-            const auto at = static_cast<int32_t>(p);
-            for (const int32_t e : g.current) last[static_cast<size_t>(e)] = at;
-            for (int32_t k = g.begin; k < g.end; ++k) {
-                const Quadripole& q = list_[static_cast<size_t>(k)];
-                int32_t gap = rest_;
-                for (const int32_t e : {q.M, q.N})
-                    if (e > 0) gap = std::min(gap, at - last[static_cast<size_t>(e)]);
-                if (gap < rest_) cost[p] += rest_ - gap;
-            }
-            total += cost[p];
-        }
-        return total;
-    }
-
     int32_t Slots() const { return slots_; }
     int32_t Rest() const { return rest_; }
 
@@ -799,84 +771,6 @@ class Repair {
     int64_t work_ = 0;  // groups marked and measurements costed
 };
 
-// Tabu search over the places of the groups, for short lists where the repair stalls: each
-// step takes a group that falls short (or one that blocks it) and moves it to the place that
-// leaves the least shortfall in all, among the places not forbidden; a moved group stays put for
-// a few steps so that the search leaves the valley it stands in. Every place is costed over the
-// whole list, which a short list affords. Returns the order with the least shortfall it saw;
-// stops when that reaches `floor` (what no order avoids) or `allowance` quadripoles are read.
-std::vector<int32_t> Tabu(const Problem& problem, std::vector<int32_t> order, int64_t floor,
-                          int64_t allowance, uint64_t seed, int64_t& work) {
-    const size_t n = order.size();
-    std::vector<int64_t> cost, scratch;
-    std::vector<int32_t> last(static_cast<size_t>(problem.Slots()));
-    const auto listSize =
-        static_cast<int64_t>(problem.Groups().empty() ? 0 : problem.Groups().back().end);
-    int64_t current = problem.Deficit(order, cost, last);
-    work += listSize;
-    std::vector<int32_t> best = order;
-    int64_t lowest = current;
-    std::vector<int64_t> tabu(problem.Groups().size(), -1);
-    std::mt19937_64 random(seed);
-    const int64_t start = work;
-    std::vector<size_t> shortPlaces;
-    for (int64_t step = 0; lowest > floor && work - start < allowance; ++step) {
-        shortPlaces.clear();
-        for (size_t p = 0; p < n; ++p)
-            if (cost[p] > 0) shortPlaces.push_back(p);
-        if (shortPlaces.empty()) break;
-        size_t from = shortPlaces[random() % shortPlaces.size()];
-        // Half the time the group that last used one of its electrodes for current instead.
-        if ((random() & 1u) != 0) {
-            const Group& g = problem.Groups()[static_cast<size_t>(order[from])];
-            const size_t lo = from > static_cast<size_t>(problem.Rest())
-                                  ? from - static_cast<size_t>(problem.Rest())
-                                  : 0;
-            for (size_t q = from; q-- > lo;) {
-                const Group& h = problem.Groups()[static_cast<size_t>(order[q])];
-                if (std::any_of(h.current.begin(), h.current.end(), [&](int32_t e) {
-                        return std::find(g.potential.begin(), g.potential.end(), e) !=
-                               g.potential.end();
-                    })) {
-                    from = q;
-                    break;
-                }
-            }
-        }
-        const int32_t moved = order[from];
-        std::vector<int32_t> trial = order;
-        trial.erase(trial.begin() + static_cast<std::ptrdiff_t>(from));
-        int64_t chosenCost = std::numeric_limits<int64_t>::max();
-        size_t chosen = n;
-        const bool forbidden = tabu[static_cast<size_t>(moved)] > step;
-        for (size_t to = 0; to < n; ++to) {
-            if (to == from) continue;
-            trial.insert(trial.begin() + static_cast<std::ptrdiff_t>(to), moved);
-            if (problem.Valid(trial)) {
-                const int64_t c = problem.Deficit(trial, scratch, last);
-                work += listSize;
-                // A forbidden group moves only where that beats the best order seen.
-                if ((!forbidden || c < lowest) &&
-                    (c < chosenCost || (c == chosenCost && (random() & 1u) != 0))) {
-                    chosenCost = c;
-                    chosen = to;
-                }
-            }
-            trial.erase(trial.begin() + static_cast<std::ptrdiff_t>(to));
-        }
-        if (chosen == n) continue;
-        order.erase(order.begin() + static_cast<std::ptrdiff_t>(from));
-        order.insert(order.begin() + static_cast<std::ptrdiff_t>(chosen), moved);
-        current = problem.Deficit(order, cost, last);
-        tabu[static_cast<size_t>(moved)] = step + 10 + static_cast<int64_t>(random() % 10);
-        if (current < lowest) {
-            lowest = current;
-            best = order;
-        }
-    }
-    return best;
-}
-
 std::vector<int32_t> Identity(size_t n) {
     std::vector<int32_t> order(n);
     for (size_t i = 0; i < n; ++i) order[i] = static_cast<int32_t>(i);
@@ -1075,42 +969,17 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
         // injection at a time: the repair, counting shortfalls against that shorter rest only,
         // looks for an order where nothing falls short of it, which is an easier search than
         // the whole rest and lifts the shortest rest further than squared shortfalls do.
-        int64_t ladder = kWork / 2;              // the most the ladder takes of what is left
-        const int64_t floored = kWork / kCount;  // kept for the last rounds
-        const auto climbShare = [&] {
-            return std::max<int64_t>(0, std::min(ladder, left - floored));
-        };
+        int64_t ladder = kWork / 3;  // the most the ladder takes of what is left
         for (int32_t target = bestScore.shortest + 1;
-             bestScore.shortCount > unavoidable && target < rest && climbShare() > 0; ++target) {
+             bestScore.shortCount > unavoidable && target < rest && share(ladder) > 0; ++target) {
             const Problem easier(list, channels, target);
             Repair climb(easier, list, channels, best);
             climb.Reset(best, false, 0);
-            climb.Run(steps / kCount, std::min(kWork / kCount, climbShare()), seed++,
+            climb.Run(steps / kCount, std::min(kWork / kCount, share(ladder)), seed++,
                       0.5 * static_cast<double>(target), [](const std::vector<int32_t>&) {});
             ladder -= climb.Work();
             left -= climb.Work();
-            if (climb.Shortfalls() > 0) {
-                // The repair stalled short of this rest: a tabu search from where it stands,
-                // restarted a few times (its paths part early), where the list is short.
-                if (n > kTabuGroups) break;
-                std::vector<int64_t> cost;
-                std::vector<int32_t> scratch(static_cast<size_t>(easier.Slots()));
-                // Measurements on their own current electrodes fall short by the whole rest.
-                const int64_t floor = static_cast<int64_t>(easier.Unavoidable()) * target;
-                bool reached = false;
-                for (int32_t r = 0; r < kTabuRestarts && !reached && climbShare() > 0; ++r) {
-                    int64_t used = 0;
-                    std::vector<int32_t> tabu =
-                        Tabu(easier, climb.Order(), floor, std::min(kTabuWork, climbShare()),
-                             seed++, used);
-                    ladder -= used;
-                    left -= used;
-                    reached = easier.Deficit(tabu, cost, scratch) <= floor;
-                    if (reached) consider(std::move(tabu));
-                }
-                if (!reached || bestScore.shortest < target) break;
-                continue;
-            }
+            if (climb.Shortfalls() > 0) break;
             consider(climb.Order());
             if (bestScore.shortest < target) break;
         }
