@@ -179,6 +179,103 @@ void JoinChains(const Group& group, std::vector<Chain> chains, int32_t channels,
     }
 }
 
+// The injections of `joined` that measure both ahead of the current pair (above `high`) and
+// behind it (below `low`).
+int32_t MixedInjections(const std::vector<Quadripole>& joined, int32_t channels, int32_t low,
+                        int32_t high) {
+    int32_t count = 0;
+    size_t i = 0;
+    while (i < joined.size()) {
+        const size_t size = TInjectionCount::RunLength(joined, i, channels);
+        bool ahead = false, behind = false;
+        for (size_t k = i; k < i + size; ++k)
+            for (const int32_t e : {joined[k].M, joined[k].N}) {
+                ahead = ahead || (e > 0 && e > high);
+                behind = behind || (e > 0 && e < low);
+            }
+        count += ahead && behind ? 1 : 0;
+        i += size;
+    }
+    return count;
+}
+
+// Chains one group: its fewest chains joined with bridges as JoinChains joins them, into
+// `chained` and `bridges`, with `left` the bridge budget that remains.
+//
+// A bridge joins two chains in one injection and spreads its potential electrodes: bridged as
+// found, a current pair's chains ahead of it and behind it (a measurement's and a reciprocal's)
+// may become injections measuring on both sides, which no order of the injections lets rest
+// after the current that passes on either side. Where that happens, each side (by electrode
+// number: along a line, a borehole or a grid's rows and columns) is chained on its own, its
+// chains by their mean number, highest first, or all the chains in that order, whichever needs
+// the fewest injections and then measures on both sides the fewest times, with the fewest
+// bridges.
+void ChainGroup(const Group& group, int32_t channels, size_t budget,
+                std::vector<Quadripole>& chained, std::vector<size_t>& bridges, size_t& left) {
+    std::vector<Chain> chains = FewestChains(group);
+    left = budget;
+    JoinChains(group, chains, channels, left, chained, bridges);
+    if (chains.size() <= 1 || bridges.empty()) return;
+    const int32_t a = group.front().A, b = group.front().B;
+    const int32_t high = std::max(a, b);
+    const int32_t low = a > 0 && b > 0 ? std::min(a, b) : high;
+    // Injections, then mixed injections, then bridges: the smallest wins.
+    auto best = std::tuple{Injections(chained, channels),
+                           MixedInjections(chained, channels, low, high), size_t{0}};
+    if (std::get<1>(best) == 0) return;
+
+    std::vector<std::tuple<int, double, size_t>> keyed;  // side, -mean, chain
+    for (size_t c = 0; c < chains.size(); ++c) {
+        double sum = 0.0;
+        int32_t count = 0, ahead = 0, behind = 0;
+        for (const Quadripole& q : chains[c])
+            for (const int32_t e : {q.M, q.N})
+                if (e > 0) {
+                    sum += e;
+                    ++count;
+                    ahead += e > high ? 1 : 0;
+                    behind += e < low ? 1 : 0;
+                }
+        const int side = count > 0 && ahead == count    ? 0
+                         : count > 0 && behind == count ? 2
+                                                        : 1;
+        keyed.emplace_back(side, count > 0 ? -sum / count : 0.0, c);
+    }
+    std::stable_sort(keyed.begin(), keyed.end());
+    std::vector<std::vector<Chain>> sides(3);
+    std::vector<Chain> sorted;
+    sorted.reserve(chains.size());
+    for (const auto& [side, key, c] : keyed) {
+        sides[static_cast<size_t>(side)].push_back(chains[c]);
+        sorted.push_back(std::move(chains[c]));
+    }
+    // Any of these at as few injections and as few mixed ones replaces the found order; among
+    // them, fewer bridges win, then the first offered.
+    std::get<2>(best) = std::numeric_limits<size_t>::max();
+    const auto offer = [&](bool apart, bool bridged) {
+        std::vector<Quadripole> joined;
+        std::vector<size_t> added;
+        size_t room = bridged ? budget : 0;
+        if (apart) {
+            for (const std::vector<Chain>& side : sides)
+                if (!side.empty()) JoinChains(group, side, channels, room, joined, added);
+        } else {
+            JoinChains(group, sorted, channels, room, joined, added);
+        }
+        const auto score = std::tuple{Injections(joined, channels),
+                                      MixedInjections(joined, channels, low, high), added.size()};
+        if (score < best) {
+            best = score;
+            chained = std::move(joined);
+            bridges = std::move(added);
+            left = bridged ? room : budget;
+        }
+    };
+    offer(true, false);
+    offer(true, true);
+    offer(false, true);
+}
+
 }  // namespace
 
 TScheduleResult TScheduler::Schedule(std::span<const Quadripole> list, int32_t channels) {
@@ -202,97 +299,8 @@ TScheduleResult TScheduler::Schedule(std::span<const Quadripole> list, int32_t c
     for (const Group& group : groups) {
         std::vector<Quadripole> chained;
         std::vector<size_t> bridges;
-        size_t left = budget;
-        std::vector<Chain> chains = FewestChains(group);
-        JoinChains(group, chains, channels, left, chained, bridges);
-        if (chains.size() > 1 && !bridges.empty()) {
-            // A bridge joins two chains in one injection and spreads its potential electrodes:
-            // bridged as found, a current pair's chains ahead of it and behind it (a
-            // measurement's and a reciprocal's) may become injections measuring on both sides,
-            // which no order of the injections lets rest after the current that passes on
-            // either side. Where that happens, each side (by electrode number: along a line, a
-            // borehole or a grid's rows and columns) is chained on its own, its chains by their
-            // mean number, highest first, or all the chains in that order, whichever needs the
-            // fewest injections and then measures on both sides the fewest times, with the
-            // fewest bridges.
-            const int32_t a = group.front().A, b = group.front().B;
-            const int32_t high = std::max(a, b);
-            const int32_t low = a > 0 && b > 0 ? std::min(a, b) : high;
-            const auto mixed = [&](const std::vector<Quadripole>& joined) {
-                int32_t count = 0;
-                size_t i = 0;
-                while (i < joined.size()) {
-                    const size_t size = TInjectionCount::RunLength(joined, i, channels);
-                    bool ahead = false, behind = false;
-                    for (size_t k = i; k < i + size; ++k)
-                        for (const int32_t e : {joined[k].M, joined[k].N}) {
-                            ahead = ahead || (e > 0 && e > high);
-                            behind = behind || (e > 0 && e < low);
-                        }
-                    count += ahead && behind ? 1 : 0;
-                    i += size;
-                }
-                return count;
-            };
-            auto best = std::tuple{Injections(chained, channels), mixed(chained), size_t{0}};
-            if (std::get<1>(best) > 0) {
-                std::vector<std::tuple<int, double, size_t>> keyed;  // side, -mean, chain
-                for (size_t c = 0; c < chains.size(); ++c) {
-                    double sum = 0.0;
-                    int32_t count = 0, ahead = 0, behind = 0;
-                    for (const Quadripole& q : chains[c])
-                        for (const int32_t e : {q.M, q.N})
-                            if (e > 0) {
-                                sum += e;
-                                ++count;
-                                ahead += e > high ? 1 : 0;
-                                behind += e < low ? 1 : 0;
-                            }
-                    const int side = count > 0 && ahead == count    ? 0
-                                     : count > 0 && behind == count ? 2
-                                                                    : 1;
-                    keyed.emplace_back(side, count > 0 ? -sum / count : 0.0, c);
-                }
-                std::stable_sort(keyed.begin(), keyed.end());
-                std::vector<std::vector<Chain>> sides(3);
-                std::vector<Chain> sorted;
-                sorted.reserve(chains.size());
-                for (const auto& [side, key, c] : keyed) {
-                    sides[static_cast<size_t>(side)].push_back(chains[c]);
-                    sorted.push_back(std::move(chains[c]));
-                }
-                // Any of these at as few injections and as few mixed ones replaces the found
-                // order; among them, fewer bridges win, then the first offered.
-                std::get<2>(best) = std::numeric_limits<size_t>::max();
-                const auto offer = [&](bool apart, bool bridged) {
-                    std::vector<Quadripole> joined;
-                    std::vector<size_t> added;
-                    size_t room = bridged ? budget : 0;
-                    if (apart) {
-                        for (const std::vector<Chain>& side : sides)
-                            if (!side.empty())
-                                JoinChains(group, side, channels, room, joined, added);
-                    } else {
-                        JoinChains(group, sorted, channels, room, joined, added);
-                    }
-                    const auto score =
-                        std::tuple{Injections(joined, channels), mixed(joined), added.size()};
-                    if (std::tie(std::get<0>(score), std::get<1>(score)) <
-                            std::tie(std::get<0>(best), std::get<1>(best)) ||
-                        (std::tie(std::get<0>(score), std::get<1>(score)) ==
-                             std::tie(std::get<0>(best), std::get<1>(best)) &&
-                         std::get<2>(score) < std::get<2>(best))) {
-                        best = score;
-                        chained = std::move(joined);
-                        bridges = std::move(added);
-                        left = bridged ? room : budget;
-                    }
-                };
-                offer(true, false);
-                offer(true, true);
-                offer(false, true);
-            }
-        }
+        size_t left = 0;
+        ChainGroup(group, channels, budget, chained, bridges, left);
         if (Injections(chained, channels) < Injections(group, channels)) {
             for (const size_t position : bridges)
                 result.Bridges.push_back(result.List.size() + position);
