@@ -23,10 +23,10 @@ namespace {
 constexpr int32_t kChannels = 8;
 constexpr double kInjection = 2.0;
 
-enum Case { kLineReciprocals, kLineMixed, kGridReciprocals };
+enum Case { kLineReciprocals, kLineMixed, kGridReciprocals, kGridFirstLevel };
 
 double RestOf(Case c) {
-    return c == kGridReciprocals ? 40.0 : 60.0;
+    return c == kGridReciprocals || c == kGridFirstLevel ? 40.0 : 60.0;
 }
 
 // The case's list through the session's roads with the given rest.
@@ -55,10 +55,13 @@ TComputeResult Compute(TSurveySession& session, Case c, double rest) {
             options.append = true;
             return session.ComputeList(options).statistics;
         case kGridReciprocals:
-            // An 8 x 8 surface grid, dipole-dipole with reciprocals.
+        case kGridFirstLevel:
+            // An 8 x 8 surface grid, dipole-dipole with reciprocals: levels 1 to 6, where every
+            // current dipole of a grid line measures on the whole line, so that the line's
+            // injections wait on one another; and level 1 only, the grid's default.
             session.SetSurfaceGrid(8, 8, 1.0, 1.0);
             session.SetArrayType("dd");
-            session.SetSpacing(0, 1, {1, 2, 3, 4, 5, 6});
+            if (c == kGridReciprocals) session.SetSpacing(0, 1, {1, 2, 3, 4, 5, 6});
             options.reciprocals = true;
             return session.ComputeList(options).statistics;
     }
@@ -155,6 +158,7 @@ BENCHMARK(BM_RestRoads)
     ->Arg(kLineReciprocals)
     ->Arg(kLineMixed)
     ->Arg(kGridReciprocals)
+    ->Arg(kGridFirstLevel)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestOrderFull)
     ->ArgNames({"channels", "shuffled_or_random", "rest"})
