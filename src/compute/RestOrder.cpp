@@ -502,10 +502,8 @@ class Problem {
 // depends on the rest time's worth of groups before it.
 class Repair {
   public:
-    Repair(const Problem& problem, std::span<const Quadripole> list, int32_t channels,
-           std::vector<int32_t> order)
+    Repair(const Problem& problem, int32_t channels, std::vector<int32_t> order)
         : problem_(problem),
-          list_(list),
           channels_(channels),
           rest_(problem.Rest()),
           order_(std::move(order)),
@@ -750,7 +748,6 @@ class Repair {
     }
 
     const Problem& problem_;
-    std::span<const Quadripole> list_;
     int32_t channels_;
     int32_t rest_;
     std::vector<int32_t> order_;
@@ -934,7 +931,7 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
         constexpr int64_t kCount = 6;  // the steps of a round: a sixth of the budget
         const std::vector<int32_t> given0 = Identity(n);
         const bool givenValid = problem.Valid(given0);
-        Repair repair(problem, list, channels, best);
+        Repair repair(problem, channels, best);
         uint64_t seed = 0x5eed22u;
         // One budget for every round and the ladder: whatever the list, the whole search stays
         // within kWork. `spend` takes a repair's work counter (it only grows) as it stands.
@@ -973,7 +970,7 @@ TRestOrder::Result TRestOrder::Order(std::span<const Quadripole> list, int32_t c
         for (int32_t target = bestScore.shortest + 1;
              bestScore.shortCount > unavoidable && target < rest && share(ladder) > 0; ++target) {
             const Problem easier(list, channels, target);
-            Repair climb(easier, list, channels, best);
+            Repair climb(easier, channels, best);
             climb.Reset(best, false, 0);
             climb.Run(steps / kCount, std::min(kWork / kCount, share(ladder)), seed++,
                       0.5 * static_cast<double>(target), [](const std::vector<int32_t>&) {});

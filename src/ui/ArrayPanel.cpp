@@ -384,11 +384,17 @@ bool TArrayPanel::ChannelTyped() const {
     return ChannelEdn->text() != QString::number(session_.Settings().channels);
 }
 
-bool TArrayPanel::SecondsTyped(const QLineEdit* edit, double TSurveySettings::*field) const {
+double TArrayPanel::TypedSeconds(const QLineEdit* edit) {
     double seconds = 0.0;
-    return !numfmt::ParseReal(numfmt::Trim(edit->text().toStdString()),
-                              platform::DecimalSeparator(), seconds) ||
-           seconds != session_.Settings().*field;
+    if (!numfmt::ParseReal(numfmt::Trim(edit->text().toStdString()), platform::DecimalSeparator(),
+                           seconds))
+        return std::numeric_limits<double>::quiet_NaN();
+    return seconds;
+}
+
+bool TArrayPanel::SecondsTyped(const QLineEdit* edit, double TSurveySettings::*field) const {
+    // A text that is no number (NaN) differs from every value in force.
+    return TypedSeconds(edit) != session_.Settings().*field;
 }
 
 bool TArrayPanel::CommitChannels() {
@@ -419,15 +425,10 @@ void TArrayPanel::ShowSeconds(QLineEdit* edit, double seconds) {
 }
 
 bool TArrayPanel::CommitSeconds(QLineEdit* edit, double TSurveySettings::*field) {
-    if (committing_) return true;
+    if (committing_ || !SecondsTyped(edit, field)) return true;
     const QScopedValueRollback<bool> busy(committing_, true);
     TSurveySettings settings = session_.Settings();
-    double seconds = std::numeric_limits<double>::quiet_NaN();
-    const std::string typed = edit->text().toStdString();
-    if (!numfmt::ParseReal(numfmt::Trim(typed), platform::DecimalSeparator(), seconds))
-        seconds = std::numeric_limits<double>::quiet_NaN();
-    if (seconds == settings.*field) return true;
-    settings.*field = seconds;
+    settings.*field = TypedSeconds(edit);
     return Commit(settings, [this, edit, field] { ShowSeconds(edit, session_.Settings().*field); });
 }
 

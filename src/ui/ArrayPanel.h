@@ -90,6 +90,8 @@ class TArrayPanel : public QFrame {
     // Whether the edit shows something else than the value in force: typed, not yet stored.
     bool ChannelTyped() const;
     bool SecondsTyped(const QLineEdit* edit, double TSurveySettings::*field) const;
+    // The seconds `edit` shows; NaN when its text is no number.
+    static double TypedSeconds(const QLineEdit* edit);
     // Applies the value an edit gave; refused, runs `showKept` (the edit shows the session's
     // value again), says why and answers false.
     bool Commit(const TSurveySettings& settings, const std::function<void()>& showKept);
