@@ -23,10 +23,10 @@ namespace {
 constexpr int32_t kChannels = 8;
 constexpr double kInjection = 2.0;
 
-enum Case { kLineReciprocals, kLineMixed, kGridReciprocals, kGridFirstLevel };
+enum Case { kLineReciprocals, kLineMixed, kGridReciprocals, kGridFirstLevel, kGridThreeSpacings };
 
 double RestOf(Case c) {
-    return c == kGridReciprocals || c == kGridFirstLevel ? 40.0 : 60.0;
+    return c == kGridReciprocals || c == kGridFirstLevel || c == kGridThreeSpacings ? 40.0 : 60.0;
 }
 
 // The case's list through the session's roads with the given rest.
@@ -56,12 +56,16 @@ TComputeResult Compute(TSurveySession& session, Case c, double rest) {
             return session.ComputeList(options).statistics;
         case kGridReciprocals:
         case kGridFirstLevel:
+        case kGridThreeSpacings:
             // An 8 x 8 surface grid, dipole-dipole with reciprocals: levels 1 to 6, where every
             // current dipole of a grid line measures on the whole line, so that the line's
-            // injections wait on one another; and level 1 only, the grid's default.
+            // injections wait on one another; level 1 only, the grid's default; and the line's
+            // spacings 1 to 3 at levels 1 to 6, whose longer dipoles give the order more room.
             session.SetSurfaceGrid(8, 8, 1.0, 1.0);
             session.SetArrayType("dd");
             if (c == kGridReciprocals) session.SetSpacing(0, 1, {1, 2, 3, 4, 5, 6});
+            if (c == kGridThreeSpacings)
+                for (int32_t k = 0; k < 3; ++k) session.SetSpacing(k, k + 1, {1, 2, 3, 4, 5, 6});
             options.reciprocals = true;
             return session.ComputeList(options).statistics;
     }
@@ -159,6 +163,7 @@ BENCHMARK(BM_RestRoads)
     ->Arg(kLineMixed)
     ->Arg(kGridReciprocals)
     ->Arg(kGridFirstLevel)
+    ->Arg(kGridThreeSpacings)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestOrderFull)
     ->ArgNames({"channels", "shuffled_or_random", "rest"})

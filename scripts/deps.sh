@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev   # compilers, sanitizers and libFuzzer
+    ccache                                             # a second test run recompiles little
     libgtest-dev libgmock-dev libbenchmark-dev        # tests and benchmarks
     qt6-base-dev qt6-base-dev-tools                    # the desktop program
     qt6-svg-dev                                        # SVG export of the plot
