@@ -26,7 +26,7 @@ constexpr double kInjection = 2.0;
 enum Case { kLineReciprocals, kLineMixed, kGridReciprocals, kGridFirstLevel, kGridThreeSpacings };
 
 double RestOf(Case c) {
-    return c == kGridReciprocals || c == kGridFirstLevel || c == kGridThreeSpacings ? 40.0 : 60.0;
+    return c == kLineReciprocals || c == kLineMixed ? 60.0 : 40.0;  // the grids: 40 s
 }
 
 // The case's list through the session's roads with the given rest.
