@@ -352,7 +352,8 @@ Positive for a normal array; NaN where no finite factor exists.)doc")
         .def("design", &TPySession::Design, py::kw_only(), py::arg("injections") = py::none(),
              py::arg("minutes") = py::none(), py::arg("quadripoles") = py::none(),
              py::arg("channels") = py::none(), py::arg("max_k") = py::none(),
-             py::arg("non_straddling") = false, py::arg("progress") = py::none(),
+             py::arg("non_straddling") = false, py::arg("rest") = py::none(),
+             py::arg("progress") = py::none(),
              R"doc(Designs the most informative list for the electrodes within one budget:
 injections (for the channel count), minutes in the field (at injection_time
 seconds per injection) or quadripoles. Quadripoles are chosen one by one for
@@ -361,11 +362,14 @@ Compare-R); with a budget of injections each current pair gets a chain of up
 to `channels` potential dipoles. The list is scheduled for the channels and
 left in the session (list_origin "designed"); channels becomes the channel
 count. max_k leaves out quadripoles above that |k|; non_straddling those whose
-dipoles interleave along a line. progress(fraction) is called as it goes;
-returning False stops the design and returns None, changing nothing.
+dipoles interleave along a line. rest (seconds, as the attribute) builds the
+injections in field order and reads potential only on rested electrodes.
+progress(fraction) is called as it goes; returning False stops the design and
+returns None, changing nothing.
 Returns {"electrodes", "comprehensive", "candidates", "budget",
 "quadripoles", "injections", "channels_used", "duration_s", "bridges",
-"resolution" (the mean relative resolution), "seconds"}. ValueError for a
+"resolution" (the mean relative resolution), "seconds"}, and "rest" as
+compute() has it when a rest is set. ValueError for a
 refused budget, channel count or layout (fewer than 4 electrodes).)doc")
         .def("resolution", &TPySession::Resolution,
              R"doc(The last design's cells: (centres, sizes, values), centres and sizes float64

@@ -107,7 +107,7 @@ class TPySession {
     pybind11::object Design(std::optional<double> injections, std::optional<double> minutes,
                             std::optional<double> quadripoles, std::optional<int64_t> channels,
                             std::optional<double> maxK, bool nonStraddling,
-                            const pybind11::object& progress);
+                            std::optional<double> rest, const pybind11::object& progress);
     // (centres (n, 3), sizes (n, 3), values (n,)) of the last design's cells.
     pybind11::tuple Resolution() const;
 

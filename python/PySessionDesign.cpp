@@ -12,7 +12,7 @@ namespace py = pybind11;
 py::object TPySession::Design(std::optional<double> injections, std::optional<double> minutes,
                               std::optional<double> quadripoles, std::optional<int64_t> channels,
                               std::optional<double> maxK, bool nonStraddling,
-                              const py::object& progress) {
+                              std::optional<double> rest, const py::object& progress) {
     // One settings value from what is given; the session's Design judges it whole.
     TSurveySettings settings = session_.Settings();
     int given = 0;
@@ -35,6 +35,7 @@ py::object TPySession::Design(std::optional<double> injections, std::optional<do
     if (maxK && *maxK == 0.0) pyerr::RaiseValueError("max_k: a positive number");
     settings.design.maxK = maxK.value_or(0.0);
     settings.design.nonStraddling = nonStraddling;
+    if (rest) settings.rest = *rest;
 
     // The design runs without the interpreter lock; the callback takes it back, and an
     // exception it raises stops the design and is raised again here.
@@ -61,7 +62,9 @@ py::object TPySession::Design(std::optional<double> injections, std::optional<do
     if (raised) throw std::move(*raised);
     if (r.cancelled) return py::none();
     pyerr::ThrowIfFailed(r.status);
-    return RecordDict(settingstext::DesignRecord(r));
+    settingstext::TRecord record = settingstext::DesignRecord(r);
+    if (rest || session_.RestTime() > 0.0) record.Add("rest", settingstext::RestRecord(r.rest));
+    return RecordDict(record);
 }
 
 py::tuple TPySession::Resolution() const {

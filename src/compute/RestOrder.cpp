@@ -787,6 +787,14 @@ TRestOrder::Result Finish(const Problem& problem, std::span<const Quadripole> li
 
 }  // namespace
 
+bool TRestOrder::RestsBetter(const TRestFigures& a, const TRestFigures& b) {
+    const auto capped = [](const TRestFigures& f) {
+        return f.shortestSeconds ? std::min(*f.shortestSeconds, f.askedSeconds) : f.askedSeconds;
+    };
+    if (capped(a) != capped(b)) return capped(a) > capped(b);
+    return a.shortMeasurements < b.shortMeasurements;
+}
+
 int32_t TRestOrder::RestInjections(double restSeconds, double secondsPerInjection) {
     if (!(restSeconds > 0.0) || !(secondsPerInjection > 0.0)) return 0;
     // A hair below the exact quotient counts as reaching it (60 / 2 is 30 injections, not 31).

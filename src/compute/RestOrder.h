@@ -38,6 +38,10 @@ class TRestOrder {
     static TRestFigures Measure(std::span<const Quadripole> list, int32_t channels,
                                 double restSeconds, double secondsPerInjection);
 
+    // True when `a` rests better than `b` by Order's rule: the longer shortest rest (counted up
+    // to the asked time; none at all is the longest) first, then fewer short measurements.
+    static bool RestsBetter(const TRestFigures& a, const TRestFigures& b);
+
     // The rest time in whole injections: the fewest injections whose time reaches restSeconds
     // (0 when restSeconds is 0 or less).
     static int32_t RestInjections(double restSeconds, double secondsPerInjection);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <limits>
 
+#include "compute/RestOrder.h"
 #include "design/Parallel.h"
 #include "model/Sequence.h"
 
@@ -248,28 +249,71 @@ TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
     const double work = static_cast<double>(result.candidates) * units;
     const bool lazy = options.lazy && work > 1e9;
 
-    // The full greedy: the best unused candidate at the current state (the highest score, the
-    // lowest index on a tie), or -1 when none is left.
+    // Electrode rest, in injections as built: the step at which each electrode last carried
+    // current, and the rest a potential electrode must have at this step (0: any).
+    const int32_t restSteps =
+        injectionBudget
+            ? TRestOrder::RestInjections(options.restSeconds, options.secondsPerInjection)
+            : 0;
+    constexpr int32_t kNeverCurrent = std::numeric_limits<int32_t>::min() / 4;
+    std::vector<int32_t> lastCurrent(static_cast<size_t>(n), kNeverCurrent);
+    int32_t step = 0;
+    int32_t needed = 0;
+    // How long an electrode has rested, up to what this step needs.
+    const auto restOf = [&](int32_t e) {
+        return std::min(needed, step - lastCurrent[static_cast<size_t>(e)]);
+    };
+    const auto rested = [&](int32_t e) { return restOf(e) >= needed; };
+    // The rest of a candidate's potential dipole, up to what this step needs.
+    const auto restOfCandidate = [&](size_t q) {
+        return std::min(restOf(candidates[q].m), restOf(candidates[q].n));
+    };
+    const auto admissible = [&](size_t q) { return restOfCandidate(q) >= needed; };
+
+    // With a rest, a current pair on rested electrodes takes them from the potential dipoles of
+    // the injections that follow, one on electrodes that carried current lately costs nothing:
+    // where every candidate is scored, its score is cut by this share for each rested current
+    // electrode. (Against the greedy under the rest without it, this lifted the mean resolution
+    // of a 4 x 4 grid at 30 injections and 20 s from 0.504 to 0.625, and of a 32-electrode line
+    // at 150 injections and 40 s from 0.630 to 0.648.)
+    constexpr double kFreshCurrentCut = 0.3;
+    const auto freshCurrentShare = [&](size_t q) {
+        if (needed == 0) return 1.0;
+        const int32_t fresh = (rested(candidates[q].a) ? 1 : 0) + (rested(candidates[q].b) ? 1 : 0);
+        return 1.0 - kFreshCurrentCut * fresh;
+    };
+
+    // The full greedy: the best unused candidate at the current state (the longest rest up to
+    // what the step needs, then the highest score, then the lowest index), or -1 when none is
+    // left.
     const auto bestOfAll = [&]() -> int64_t {
         std::vector<Scored> top(static_cast<size_t>(threads), Scored{-1.0, 0});
+        std::vector<int32_t> topRest(static_cast<size_t>(threads), 0);
         std::vector<char> found(static_cast<size_t>(threads), 0);
         design::ParallelFor(candidates.size(), threads, 4096, [&](size_t b, size_t e, int32_t t) {
             Scored best{-std::numeric_limits<double>::infinity(), 0};
+            int32_t bestRest = 0;
             bool any = false;
             for (size_t q = b; q < e; ++q) {
                 if (!allowed[q] || used[q]) continue;
-                const double gain = state.Gain(candidates[q]);
-                if (!any || gain > best.gain) best = {gain, static_cast<uint32_t>(q)}, any = true;
+                const int32_t rest = restOfCandidate(q);
+                if (any && rest < bestRest) continue;
+                const double gain = state.Gain(candidates[q]) * freshCurrentShare(q);
+                if (!any || rest > bestRest || gain > best.gain)
+                    best = {gain, static_cast<uint32_t>(q)}, bestRest = rest, any = true;
             }
             top[static_cast<size_t>(t)] = best;
+            topRest[static_cast<size_t>(t)] = bestRest;
             found[static_cast<size_t>(t)] = any;
         });
         int64_t chosen = -1;
         double gain = 0.0;
-        // Blocks in index order: a later block wins only with a higher score.
+        int32_t rest = 0;
+        // Blocks in index order: a later block wins only with a longer rest or a higher score.
         for (size_t t = 0; t < top.size(); ++t)
-            if (found[t] && (chosen < 0 || top[t].gain > gain))
-                chosen = top[t].index, gain = top[t].gain;
+            if (found[t] &&
+                (chosen < 0 || topRest[t] > rest || (topRest[t] == rest && top[t].gain > gain)))
+                chosen = top[t].index, gain = top[t].gain, rest = topRest[t];
         return chosen;
     };
 
@@ -303,10 +347,18 @@ TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
     }
     const size_t batchLimit = static_cast<size_t>(16 * threads);
     std::vector<Scored> batch;
-    const auto best = [&]() -> int64_t {
-        if (!lazy) return bestOfAll();
+    // Candidates whose potential electrodes have not rested enough at this step are set aside
+    // and go back into the heap once the step has chosen; when very many stand at the top, the
+    // step scores every candidate instead.
+    std::vector<Scored> aside;
+    constexpr size_t kAsideLimit = 1 << 16;
+    const auto lazyBest = [&]() -> int64_t {
         for (;;) {
-            while (!heap.empty() && used[heap.front().index]) {
+            while (!heap.empty() && (used[heap.front().index] || !admissible(heap.front().index))) {
+                if (!used[heap.front().index]) {
+                    if (aside.size() >= kAsideLimit) return -2;
+                    aside.push_back(heap.front());
+                }
                 std::pop_heap(heap.begin(), heap.end(), Below);
                 heap.pop_back();
             }
@@ -337,6 +389,32 @@ TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
             }
         }
     };
+    const auto best = [&]() -> int64_t {
+        if (!lazy) return bestOfAll();
+        const int64_t found = lazyBest();
+        for (const Scored& s : aside) {
+            heap.push_back(s);
+            std::push_heap(heap.begin(), heap.end(), Below);
+        }
+        aside.clear();
+        // None rests enough among the candidates at the top (or too many stand there): every
+        // candidate is scored, the longest rested first.
+        return found < 0 ? bestOfAll() : found;
+    };
+    // The rest this step asks of potential electrodes: the rest time, or where fewer than two
+    // electrodes have rested that long, the longest rest two of them have.
+    const auto restNeeded = [&]() {
+        if (restSteps == 0) return 0;
+        int32_t first = -1, second = -1;  // the two longest rests
+        for (const int32_t last : lastCurrent) {
+            const int32_t r = step - std::max(last, step - restSteps);
+            if (r > first)
+                second = first, first = r;
+            else if (r > second)
+                second = r;
+        }
+        return std::max(second, 0);
+    };
     const auto take = [&](size_t q) {
         used[q] = 1;
         state.Add(candidates[q], threads);
@@ -345,13 +423,17 @@ TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
 
     const int32_t channels = injectionBudget ? options.channels : 1;
     std::deque<int32_t> chain;
-    for (int32_t step = 0; step < units; ++step) {
+    for (step = 0; step < units; ++step) {
         // The list never outgrows the sequence store.
         const int32_t room = kMaxQuadripoles - static_cast<int32_t>(result.list.size());
         if (room <= 0) break;
         const int32_t chainLimit = std::min(channels, room);
+        needed = restNeeded();
         const int64_t seed = best();
         if (seed < 0) break;
+        // Where no candidate rests enough, the chain grows on electrodes rested as long as the
+        // seed's.
+        needed = restOfCandidate(static_cast<size_t>(seed));
         const TDesignCandidate& s = candidates[static_cast<size_t>(seed)];
         take(static_cast<size_t>(seed));
         chain.assign({s.m, s.n});
@@ -364,7 +446,7 @@ TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
             for (const bool atFront : {true, false}) {
                 const int32_t end = atFront ? chain.front() : chain.back();
                 for (int32_t x = 0; x < n; ++x) {
-                    if (x == s.a || x == s.b || x == end) continue;
+                    if (x == s.a || x == s.b || x == end || !rested(x)) continue;
                     const size_t q = model.CandidateIndex(s.a, s.b, end, x);
                     if (!allowed[q] || used[q]) continue;
                     const double gain = state.Gain(candidates[q]);
@@ -383,6 +465,8 @@ TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
         const int32_t a = model.NumberOf(s.a), b = model.NumberOf(s.b);
         for (size_t i = 0; i + 1 < chain.size(); ++i)
             result.list.push_back({a, b, model.NumberOf(chain[i]), model.NumberOf(chain[i + 1])});
+        lastCurrent[static_cast<size_t>(s.a)] = step;
+        lastCurrent[static_cast<size_t>(s.b)] = step;
         ++result.injections;
         if (stop(0.45 + 0.55 * static_cast<double>(step + 1) / units)) return result;
     }

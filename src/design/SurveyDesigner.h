@@ -16,6 +16,13 @@
 // dipole until it holds K. Every injection of the result is thus one current pair with a chain
 // of at most K dipoles, which the scheduler never counts as more than one injection.
 //
+// With a rest time, the injections are built in field order and a step only measures potential
+// on rested electrodes: a greedy that ignores the rest spreads its current pairs over every
+// electrode, and reordering its injections afterwards cannot rest them all (a 32-electrode line
+// at 150 injections and 40 s was left with 623 of 1200 measurements short). Where every
+// candidate is scored, current pairs on electrodes that carried current lately are preferred,
+// as they take no rested electrode from the injections that follow.
+//
 // Example: 20 electrodes 1 m apart, 73 injections for 8 channels:
 //   TDesignResult r = DesignSurvey(survey, {TDesignBudget::kInjections, 73}, options, {});
 //   r.list holds at most 73 x 8 quadripoles, r.figure about 0.7.
@@ -42,6 +49,12 @@ struct TDesignOptions {
     // Leave out quadripoles whose dipoles interleave along a line (exactly one potential
     // electrode between the current electrodes). Other layouts have no such order.
     bool nonStraddling = false;
+    // Electrode rest (0: off): with a budget of injections, a potential dipole is taken only on
+    // electrodes that carried no current for this long before, counted in injections as built
+    // (injection i starts at i x secondsPerInjection). Where no candidate rests that long, the
+    // step takes the candidates that rest longest. A budget of quadripoles builds no injections;
+    // the rest ordering of the finished list is all it gets.
+    double restSeconds = 0.0;
     int32_t threads = 0;  // 0: every core
     // Lazy evaluation when scoring every candidate at every step would take more than a
     // billion scores (a 64-electrode line at 200 injections is still scored fully): only the

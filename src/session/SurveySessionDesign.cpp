@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "compute/RestOrder.h"
 #include "compute/Scheduler.h"
 #include "compute/SurveyDuration.h"
 #include "model/Survey.h"
@@ -14,7 +15,7 @@ std::vector<Quadripole> TSurveySession::ScheduleDesign(const std::vector<Quadrip
     // Injections come out of the design as a current pair with its chain; the scheduler merges
     // what shares a current pair and bridges where that costs nothing, never needing more
     // injections than the design counted. The electrode rest then reorders whole injection
-    // groups (Design calls OrderForRest once the list is on hand), as on every ordering road.
+    // groups (Design orders the list once it is on hand), as on every ordering road.
     const TScheduleResult scheduled = TScheduler::Schedule(chosen, channels);
     bridges = static_cast<int32_t>(scheduled.Bridges.size());
     return scheduled.List;
@@ -53,6 +54,7 @@ TSurveyDesignResult TSurveySession::Design(const TSurveySettings& settings,
     used.secondsPerInjection = settings.timePerInjection;
     used.maxK = asked.maxK;
     used.nonStraddling = asked.nonStraddling;
+    used.restSeconds = settings.rest;
     TSurvey survey = CurrentSurvey();
     survey.Borehole = settings.borehole;
     const TDesignResult designed = DesignSurvey(survey, budget, used, progress);
@@ -68,12 +70,27 @@ TSurveyDesignResult TSurveySession::Design(const TSurveySettings& settings,
     // Accepted: the settings and the list on hand change together.
     Apply(settings);
     int32_t bridges = 0;
-    SetList(ScheduleDesign(designed.list, used.channels, bridges));
+    std::vector<Quadripole> list = ScheduleDesign(designed.list, used.channels, bridges);
+    if (settings.rest > 0.0) {
+        // The design builds its injections in an order that rests; the scheduler's grouping by
+        // current pair can undo that without saving an injection. The design's own order is
+        // kept where it needs no more injections and rests better once both are ordered.
+        TRestOrder::Result scheduled =
+            TRestOrder::Order(list, used.channels, settings.rest, settings.timePerInjection);
+        TRestOrder::Result built = TRestOrder::Order(designed.list, used.channels, settings.rest,
+                                                     settings.timePerInjection);
+        const bool keepBuilt = built.Figures.injections <= scheduled.Figures.injections &&
+                               TRestOrder::RestsBetter(built.Figures, scheduled.Figures);
+        list = std::move(keepBuilt ? built.List : scheduled.List);
+        if (keepBuilt) bridges = 0;
+    }
+    SetList(list);
     ForgetBridges();
     NoteBridges(designed.list);
     origin_ = TListOrigin::kDesigned;
     ListMatches();
-    result.rest = OrderForRest();
+    // Where the rest is asked, the list was ordered above.
+    result.rest = settings.rest > 0.0 ? RestFigures() : OrderForRest();
 
     result.statistics = Statistics();
     result.electrodes = designed.electrodes;

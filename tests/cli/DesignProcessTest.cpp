@@ -42,9 +42,9 @@ TEST_F(DesignProcess, WritesTheListAndReportsItsFigures) {
     EXPECT_NE(text.out.find("Mean relative resolution: "), std::string::npos);
 }
 
-// --rest orders the designed list for the electrode rest and reports it as compute does; the
-// list's measurements and injections stay those of the design without it.
-TEST_F(DesignProcess, RestOrdersTheDesignedList) {
+// --rest designs a list that keeps the electrode rest and reports it as compute does, within
+// the injections of the design without it.
+TEST_F(DesignProcess, RestShapesTheDesignedList) {
     const std::vector<std::string> base = {"design", "--line", "16", "--channels", "8",
                                            "--injections", "24", "--json"};
     std::vector<std::string> rested = base;
@@ -58,10 +58,10 @@ TEST_F(DesignProcess, RestOrdersTheDesignedList) {
     const TProcessOutcome without = Run(plain);
     ASSERT_EQ(without.status, 0) << without.err;
     EXPECT_NE(with.out.find("\"rest\":{\"asked_s\":12"), std::string::npos) << with.out;
-    EXPECT_GE(Member(with.out, "short_measurements"), 0.0);
+    EXPECT_EQ(Member(with.out, "short_measurements"), 0.0);
+    EXPECT_EQ(Member(with.out, "shortest_s"), 12.0);
     EXPECT_EQ(without.out.find("\"rest\""), std::string::npos);
     EXPECT_EQ(Member(with.out, "injections"), Member(without.out, "injections"));
-    EXPECT_EQ(Member(with.out, "quadripoles"), Member(without.out, "quadripoles"));
     const TProcessOutcome stats = Run({"stats", File("r.txt"), "--channels", "8", "--json"});
     ASSERT_EQ(stats.status, 0);
     EXPECT_EQ(Member(stats.out, "injections"), Member(with.out, "injections"));
@@ -93,17 +93,22 @@ TEST_F(DesignProcess, RefusalsExitWithTheirStatus) {
     } cases[] = {
         {{"design", "--line", "12", "--channels", "8"}, 2, "give one budget"},
         {{"design", "--line", "12", "--injections", "5", "--minutes", "3"}, 2, "give one budget"},
-        {{"design", "--line", "12", "--injections", "0"}, 2,
+        {{"design", "--line", "12", "--injections", "0"},
+         2,
          "Design budget: the budget in injections is a whole number"},
         {{"design", "--line", "12", "--quadripoles", "1.5"}, 2, "budget in quadripoles is a whole"},
         {{"design", "--line", "12", "--minutes=-2"}, 2, "budget in minutes is a number above 0"},
-        {{"design", "--line", "12", "--injections", "5", "--channels", "11"}, 2,
+        {{"design", "--line", "12", "--injections", "5", "--channels", "11"},
+         2,
          "Channel count: goes from 1 to 10"},
-        {{"design", "--line", "12", "--injections", "5", "--max-k=-5"}, 2,
+        {{"design", "--line", "12", "--injections", "5", "--max-k=-5"},
+         2,
          "Design |k| limit: must be a positive number (0: no limit)"},
-        {{"design", "--line", "12", "--injections", "5", "--max-k", "0"}, 2,
+        {{"design", "--line", "12", "--injections", "5", "--max-k", "0"},
+         2,
          "--max-k takes a positive number"},
-        {{"design", "--line", "12", "--injections", "5", "--injection-time", "x"}, 2,
+        {{"design", "--line", "12", "--injections", "5", "--injection-time", "x"},
+         2,
          "Time per injection: a number of seconds above 0 and up to 3600"},
         {{"design", "--injections", "5"}, 2, "give one layout"},
         {{"design", "--line", "3", "--injections", "5"}, 1, "at least 4 electrodes"},

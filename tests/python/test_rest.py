@@ -54,7 +54,22 @@ def test_a_refused_rest_changes_nothing(rest):
     s.line(12, 1.0)
     s.rest = 30
     for call in (lambda: setattr(s, "rest", rest), lambda: s.compute(rest=rest),
-                 lambda: s.schedule(rest=rest)):
+                 lambda: s.schedule(rest=rest), lambda: s.design(injections=5, rest=rest)):
         with pytest.raises(ValueError, match="Rest: a number of seconds from 0"):
             call()
     assert s.rest == 30
+
+
+def test_design_keeps_the_rest_it_is_given():
+    s = rovorad.Session()
+    s.line(16, 1.0)
+    plain = s.design(injections=40, channels=8)
+    assert "rest" not in plain
+    _, short_without = rest_of(s.quadripoles, 8, 10)
+    rested = s.design(injections=40, channels=8, rest=20)
+    assert s.rest == 20
+    assert rested["injections"] == plain["injections"]
+    shortest, short = rest_of(s.quadripoles, 8, 10)
+    assert short == 0 < short_without
+    assert rested["rest"] == {"asked_s": 20.0, "shortest_s": 2.0 * shortest,
+                              "short_measurements": 0}

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 
 #include "compute/Scheduler.h"
 #include "session/SurveySession.h"
@@ -54,8 +53,8 @@ TEST(SessionDesign, LeavesTheScheduledListAndItsResolution) {
     EXPECT_EQ(bad.status.Text(),
               "Design budget: the budget in injections is a whole number from 1 to 16000");
     unchanged();
-    bad = session.Design({TDesignBudget::kInjections, 50}, options,
-                         [](double f) { return f < 0.7; });
+    bad =
+        session.Design({TDesignBudget::kInjections, 50}, options, [](double f) { return f < 0.7; });
     EXPECT_TRUE(bad.cancelled);
     EXPECT_EQ(bad.status.message, "The design was cancelled");
     unchanged();
@@ -66,32 +65,6 @@ TEST(SessionDesign, LeavesTheScheduledListAndItsResolution) {
     bad = session.Design({TDesignBudget::kInjections, 5}, options);
     EXPECT_FALSE(bad.status.ok);
     EXPECT_NE(bad.status.detail.find("at least 4 electrodes"), std::string::npos);
-}
-
-TEST(SessionDesign, ElectrodeRestOrdersTheDesignedList) {
-    // The rest reorders whole injection groups: the same measurements, the same injections.
-    TSurveySession plain, rested;
-    TDesignOptions options;
-    options.channels = 4;
-    for (TSurveySession* s : {&plain, &rested}) ASSERT_TRUE(s->SetLine(14, 1.0).ok);
-    ASSERT_TRUE(rested.SetRestTime(6.0).ok);
-    const TSurveyDesignResult a = plain.Design({TDesignBudget::kInjections, 15}, options);
-    const TSurveyDesignResult b = rested.Design({TDesignBudget::kInjections, 15}, options);
-    ASSERT_TRUE(a.status.ok && b.status.ok);
-    EXPECT_EQ(b.statistics.injections, a.statistics.injections);
-    EXPECT_LE(b.statistics.injections, 15);
-    EXPECT_EQ(b.rest.askedSeconds, 6.0);
-    EXPECT_EQ(b.rest.injections, b.statistics.injections);
-    const auto list = [](const TSurveySession& s) {
-        std::vector<std::array<int32_t, 4>> v;
-        for (int32_t i = 0; i < s.Sequence().NbQuadripoles; ++i) {
-            const Quadripole& q = s.Sequence().Quadripoles[i];
-            v.push_back({q.A, q.B, std::min(q.M, q.N), std::max(q.M, q.N)});
-        }
-        std::sort(v.begin(), v.end());
-        return v;
-    };
-    EXPECT_EQ(list(plain), list(rested));
 }
 
 TEST(SessionDesign, GridAndBoreholesGetTheirOwnCells) {

@@ -316,3 +316,45 @@ TEST(SessionRest, UnreachableRestLiftsTheShortestRest) {
         EXPECT_EQ(with.rest.shortestSeconds, measured.shortestSeconds);
     }
 }
+
+// The design knows the rest: it builds its injections in field order and measures potential only
+// on electrodes that have rested, so its list keeps the rest within the budget. The lists the
+// design picks without the rest stay short however the rest ordering arranges them.
+TEST(SessionRest, DesignPicksMeasurementsThatRest) {
+    struct Case {
+        const char* name;
+        std::function<void(TSurveySession&)> layout;
+        double injections;
+        double rest;
+    };
+    const Case cases[] = {
+        {"line 16", [](TSurveySession& s) { s.SetLine(16, 1.0); }, 40, 20.0},
+        {"grid 4 x 4", [](TSurveySession& s) { s.SetSurfaceGrid(4, 4, 1.0, 1.0); }, 30, 20.0},
+        {"boreholes 2 x 8", [](TSurveySession& s) { s.SetBoreholes(2, 8, 3.0, 1.0); }, 20, 10.0},
+    };
+    TDesignOptions options;
+    options.channels = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSurveySession plain, rested;
+        for (TSurveySession* s : {&plain, &rested}) {
+            c.layout(*s);
+            s->SetTimePerInjection(2.0);
+        }
+        ASSERT_TRUE(rested.SetRestTime(c.rest).ok);
+        const TSurveyDesignResult a =
+            plain.Design({TDesignBudget::kInjections, c.injections}, options);
+        const TSurveyDesignResult b =
+            rested.Design({TDesignBudget::kInjections, c.injections}, options);
+        ASSERT_TRUE(a.status.ok && b.status.ok) << b.status.Text();
+        EXPECT_LE(b.statistics.injections, static_cast<int32_t>(c.injections));
+        EXPECT_EQ(b.statistics.injections, a.statistics.injections);
+        const int32_t restInjections = TRestOrder::RestInjections(c.rest, 2.0);
+        EXPECT_EQ(ShortByRecount(ListOf(rested), 8, restInjections), 0);
+        EXPECT_EQ(b.rest.shortMeasurements, 0);
+        EXPECT_EQ(b.rest.shortestSeconds,
+                  TRestOrder::Measure(ListOf(rested), 8, c.rest, 2.0).shortestSeconds);
+        const TRestOrder::Result reordered = TRestOrder::Order(ListOf(plain), 8, c.rest, 2.0);
+        EXPECT_GT(ShortByRecount(reordered.List, 8, restInjections), 0);
+    }
+}
