@@ -6,7 +6,9 @@
 //
 // Each row: the layout, the list (a design at a budget or a standard survey computed and
 // optimized for 8 channels), its quadripoles, its injections as the scheduler counts them for 8
-// channels, its figure (mean relative resolution) and the seconds taken.
+// channels, its figure (mean relative resolution) and the seconds taken. A design with an
+// electrode rest (2 s per injection) names the shortest rest reached and the measurements short;
+// the same layout and budget without it, measured against that rest, stand beside it.
 
 #include <sys/resource.h>
 
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/RestOrder.h"
 #include "design/ResolutionModel.h"
 #include "session/SurveySession.h"
 
@@ -54,7 +57,7 @@ double PeakMegabytes() {
 
 void Row(const char* layout, const std::string& list, int32_t quadripoles, int32_t injections,
          double figure, double seconds) {
-    std::printf("%-22s %-34s %8d %6d %8.3f %9.2f\n", layout, list.c_str(), quadripoles,
+    std::printf("%-22s %-52s %8d %6d %8.3f %9.2f\n", layout, list.c_str(), quadripoles,
                 injections, figure, seconds);
     std::fflush(stdout);
 }
@@ -82,9 +85,11 @@ double Standard(const Layout& layout, const char* array, std::vector<int32_t> mu
 }
 
 double Design(const Layout& layout, TDesignBudget budget, bool lazy, const char* note = "",
-              bool progress = false) {
+              bool progress = false, double rest = 0.0) {
     TSurveySession session;
     Place(session, layout);
+    session.SetTimePerInjection(2.0);
+    session.SetRestTime(rest);
     TDesignOptions options;
     options.channels = kChannels;
     options.lazy = lazy;
@@ -102,12 +107,38 @@ double Design(const Layout& layout, TDesignBudget budget, bool lazy, const char*
         std::printf("%s: %s\n", layout.name, r.status.Text().c_str());
         return 0.0;
     }
-    char name[96];
+    char name[160];
     std::snprintf(name, sizeof name, "design %s %.0f%s%s",
                   budget.kind == TDesignBudget::kQuadripoles ? "quadripoles" : "injections",
                   budget.value, lazy ? "" : " full", note);
+    if (rest > 0.0) {
+        const TRestFigures& f = r.rest;
+        std::snprintf(name + std::strlen(name), sizeof name - std::strlen(name),
+                      " rest %.0f s: shortest %.0f s, %d short", rest,
+                      f.shortestSeconds.value_or(0.0), f.shortMeasurements);
+    }
     Row(layout.name, name, r.statistics.quadripoles, r.statistics.injections, r.figure, r.seconds);
     return r.figure;
+}
+
+// The design blind to the rest and the design that keeps it, side by side: the first's list
+// is ordered for the rest afterwards, as a reordering is all it could get.
+void DesignRested(const Layout& layout, double injections, double rest) {
+    TSurveySession session;
+    Place(session, layout);
+    TDesignOptions options;
+    options.channels = kChannels;
+    const TSurveyDesignResult blind =
+        session.Design({TDesignBudget::kInjections, injections}, options);
+    if (!blind.status.ok) return;
+    const TRestOrder::Result ordered = TRestOrder::Order(ListOf(session), kChannels, rest, 2.0);
+    char name[160];
+    std::snprintf(name, sizeof name, "design injections %.0f, ordered for %.0f s: %.0f s, %d short",
+                  injections, rest, ordered.Figures.shortestSeconds.value_or(0.0),
+                  ordered.Figures.shortMeasurements);
+    Row(layout.name, name, blind.statistics.quadripoles, ordered.Figures.injections, blind.figure,
+        blind.seconds);
+    Design(layout, {TDesignBudget::kInjections, injections}, true, "", false, rest);
 }
 
 TResolutionModel ModelOf(const Layout& layout) {
@@ -123,7 +154,7 @@ TResolutionModel ModelOf(const Layout& layout) {
 
 int main(int argc, char** argv) {
     const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
-    std::printf("%-22s %-34s %8s %6s %8s %9s\n", "layout", "list", "quads", "inj", "figure",
+    std::printf("%-22s %-52s %8s %6s %8s %9s\n", "layout", "list", "quads", "inj", "figure",
                 "seconds");
     if (smoke) {
         const Layout line{"line 12", 0, 12, 1, 1.0, 1.0};
@@ -133,6 +164,7 @@ int main(int argc, char** argv) {
         Design(line, {TDesignBudget::kInjections, double(injections)}, true);
         Design({"grid 4x4", 1, 4, 4, 1.0, 1.0}, {TDesignBudget::kInjections, 10}, true);
         Design({"boreholes 2x6", 2, 2, 6, 3.0, 1.0}, {TDesignBudget::kInjections, 10}, true);
+        DesignRested({"grid 4x4", 1, 4, 4, 1.0, 1.0}, 30, 20.0);
         return 0;
     }
 
@@ -168,6 +200,9 @@ int main(int argc, char** argv) {
         Design(holes, {TDesignBudget::kInjections, 51}, true);
     }
     Design({"grid 6x6", 1, 6, 6, 1.0, 1.0}, {TDesignBudget::kInjections, 60}, true);
+    DesignRested(line32, 150, 40.0);
+    DesignRested({"grid 6x6", 1, 6, 6, 1.0, 1.0}, 80, 40.0);
+    DesignRested({"boreholes 2x12 dx 4", 2, 2, 12, 4.0, 1.0}, 51, 40.0);
     Design({"line 48", 0, 48, 1, 1.0, 1.0}, {TDesignBudget::kInjections, 150}, true, "", true);
     Design({"line 64", 0, 64, 1, 1.0, 1.0}, {TDesignBudget::kInjections, 200}, true, "", true);
     std::printf("peak memory: %.0f MB\n", PeakMegabytes());

@@ -16,9 +16,12 @@
 #include <cmath>
 
 #include "compute/SurveyDuration.h"
+#include "model/NumberFormat.h"
+#include "platform/Platform.h"
 #include "plot/PlotPanel.h"
 #include "plot/ResolutionPicture.h"
 #include "ui/ScreenFit.h"
+#include "ui/Viewcomputed.h"
 
 TDesignBudgetFrm::TDesignBudgetFrm(QWidget* owner, const TSurveySettings& settings)
     : QDialog(owner), settings_(settings) {
@@ -65,6 +68,17 @@ TDesignBudgetFrm::TDesignBudgetFrm(QWidget* owner, const TSurveySettings& settin
     auto* channelsLbl = new QLabel(tr("Channels: %1").arg(settings.channels), this);
     channelsLbl->setObjectName("ChannelsLbl");
     layout->addWidget(channelsLbl);
+    // With a rest, the design reads potential only on rested electrodes.
+    if (settings.rest > 0.0) {
+        const std::string seconds =
+            numfmt::FormatGeneral(settings.rest, 15, platform::DecimalSeparator());
+        auto* restLbl = new QLabel(
+            tr("Electrode rest: %1 s, potential read on rested electrodes only")
+                .arg(QString::fromStdString(seconds)),
+            this);
+        restLbl->setObjectName("DesignRestLbl");
+        layout->addWidget(restLbl);
+    }
     hintLbl_ = new QLabel(this);
     hintLbl_->setObjectName("HintLbl");
     layout->addWidget(hintLbl_);
@@ -129,6 +143,11 @@ TDesignStatisticsFrm::TDesignStatisticsFrm(QWidget* owner, const TSurveyDesignRe
         "DurationLblx");
     row(tr("Mean relative resolution"), QString::number(result.figure, 'f', 3), "ResolutionLblx");
     layout->addLayout(form);
+    if (result.rest.askedSeconds > 0.0) {
+        auto* rest = new QLabel(RestSentence(result.rest), this);
+        rest->setObjectName("RestLblx");
+        layout->addWidget(rest);
+    }
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     auto* resolution = new TResolutionView(splitter);
     resolution->setObjectName("ResolutionView");

@@ -204,16 +204,22 @@ void TViewComputedFRm::SetListCounts(const TListCounts& counts, const TListOptio
     listCountsLbl_->setVisible(!text.isEmpty());
 }
 
-void TViewComputedFRm::SetRest(const TRestFigures& rest) {
+QString RestSentence(const TRestFigures& rest) {
     const char separator = platform::DecimalSeparator();
     const auto seconds = [separator](double value) {
         return QString::fromStdString(numfmt::FormatGeneral(value, 15, separator));
     };
     const QString shortest =
-        rest.shortestSeconds ? tr("%1 s").arg(seconds(*rest.shortestSeconds)) : tr("none");
-    restLbl_->setText(tr("Electrode rest: asked %1 s, shortest %2, %3 measurements short")
-                          .arg(seconds(rest.askedSeconds), shortest)
-                          .arg(rest.shortMeasurements));
+        rest.shortestSeconds
+            ? TViewComputedFRm::tr("%1 s").arg(seconds(*rest.shortestSeconds))
+            : TViewComputedFRm::tr("none");
+    return TViewComputedFRm::tr("Electrode rest: asked %1 s, shortest %2, %3 measurements short")
+        .arg(seconds(rest.askedSeconds), shortest)
+        .arg(rest.shortMeasurements);
+}
+
+void TViewComputedFRm::SetRest(const TRestFigures& rest) {
+    restLbl_->setText(RestSentence(rest));
     restLbl_->setVisible(rest.askedSeconds > 0.0);
 }
 

@@ -10,6 +10,11 @@
 class QGroupBox;
 class QLabel;
 
+// "Electrode rest: asked 60 s, shortest 62 s, 0 measurements short", the seconds with the
+// desktop's decimal separator; the shortest reads "none" when no electrode measures after
+// carrying current. The computed and the design statistics show it alike.
+QString RestSentence(const TRestFigures& rest);
+
 class TViewComputedFRm : public QDialog {
     Q_OBJECT
   public:

@@ -111,6 +111,44 @@ class DesignWindowTest : public QObject {
         QCOMPARE(a.readAll(), b.readAll());
     }
 
+    // A rest typed in the multi-channel box shapes the design: the budget dialog names it, and
+    // the statistics show the rest reached, as the session's design with that rest.
+    void RestShapesTheDesign() {
+        uitest::MessageRecorder recorder;
+        MainWindowDriver d;
+        d.Line(16);
+        for (const char* button : {"Next1Btn", "Next2Btn", "New3Btn"}) d.Click(button);
+        QApplication::setActiveWindow(d.frm.get());
+        d.Type("ChannelEdn", "8");
+        d.Type("RestEdit", "20");
+        d.W("ComputeBtn")->setFocus();
+
+        QString named, reached;
+        OnModalNamed("DesignBudgetDlg", [&](QWidget* ask) {
+            named = uitest::LabelText(ask, "DesignRestLbl");
+            uitest::Find<QSpinBox>(ask, "InjectionsSpin")->setValue(40);
+            OnModalNamed("DesignStatisticsDlg", [&](QWidget* stats) {
+                reached = uitest::LabelText(stats, "RestLblx");
+                static_cast<QDialog*>(stats)->reject();
+            });
+            QTest::mouseClick(uitest::Find<QPushButton>(ask, "OkBtn"), Qt::LeftButton);
+        });
+        d.W<QAction>("OptimizedDesign1")->trigger();
+        QCOMPARE(recorder.messages, QStringList());
+
+        TSurveySession expected;
+        QVERIFY(expected.SetLine(16, 1.0).ok);
+        QVERIFY(expected.SetRestTime(20.0).ok);
+        TDesignOptions options;
+        options.channels = 8;
+        const TSurveyDesignResult want = expected.Design({TDesignBudget::kInjections, 40}, options);
+        QVERIFY(want.status.ok);
+        QCOMPARE(want.rest.shortMeasurements, 0);
+        QCOMPARE(named, QString("Electrode rest: 20 s, potential read on rested electrodes only"));
+        QCOMPARE(reached, QString("Electrode rest: asked 20 s, shortest 20 s, 0 measurements short"));
+        QVERIFY(List(d.frm->Session().Sequence()) == List(expected.Sequence()));
+    }
+
     void CancelledDesignChangesNothing() {
         uitest::MessageRecorder recorder;
         MainWindowDriver d;
