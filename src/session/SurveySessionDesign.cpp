@@ -72,17 +72,22 @@ TSurveyDesignResult TSurveySession::Design(const TSurveySettings& settings,
     int32_t bridges = 0;
     std::vector<Quadripole> list = ScheduleDesign(designed.list, used.channels, bridges);
     if (settings.rest > 0.0) {
-        // The design builds its injections in an order that rests; the scheduler's grouping by
-        // current pair can undo that without saving an injection. The design's own order is
-        // kept where it needs no more injections and rests better once both are ordered.
+        // With a budget of injections the design builds them in an order that rests; the
+        // scheduler's grouping by current pair can undo that without saving an injection. The
+        // design's own order is kept where it needs no more injections and rests better once
+        // both are ordered. (A budget of quadripoles builds no injections to keep.)
         TRestOrder::Result scheduled =
             TRestOrder::Order(list, used.channels, settings.rest, settings.timePerInjection);
-        TRestOrder::Result built = TRestOrder::Order(designed.list, used.channels, settings.rest,
-                                                     settings.timePerInjection);
-        const bool keepBuilt = built.Figures.injections <= scheduled.Figures.injections &&
-                               TRestOrder::RestsBetter(built.Figures, scheduled.Figures);
-        list = std::move(keepBuilt ? built.List : scheduled.List);
-        if (keepBuilt) bridges = 0;
+        list = std::move(scheduled.List);
+        if (budget.kind != TDesignBudget::kQuadripoles) {
+            TRestOrder::Result built = TRestOrder::Order(designed.list, used.channels,
+                                                         settings.rest, settings.timePerInjection);
+            if (built.Figures.injections <= scheduled.Figures.injections &&
+                TRestOrder::RestsBetter(built.Figures, scheduled.Figures)) {
+                list = std::move(built.List);
+                bridges = 0;
+            }
+        }
     }
     SetList(list);
     ForgetBridges();
