@@ -561,16 +561,19 @@ class TSurveySession {
     // Designs the most informative list for the electrodes on hand within the settings' design
     // budget and filters (see DesignSurvey), for their channel count; their time per injection
     // turns minutes into injections. The chosen quadripoles are scheduled for the channels and
-    // become the list on hand (origin kDesigned), and the settings the session's. Refused (the
-    // settings' Check() sentence, or the layout) or cancelled: nothing changes.
+    // become the list on hand (origin kDesigned), and the settings the session's. With the
+    // settings' rest, the design reads potential only on rested electrodes
+    // (TDesignOptions::restSeconds) and the list is ordered for the rest; `rest` in the result
+    // is what it reached. Refused (the settings' Check() sentence, or the layout) or cancelled:
+    // nothing changes.
     // Example: TSurveySettings s = session.Settings();
     //          s.design = {TDesignSetting::kInjections, 73};
     //          s.channels = 8;
     //          session.Design(s);   // a 20-electrode line: 73 injections, figure about 0.77
     TSurveyDesignResult Design(const TSurveySettings& settings,
                                const TDesignProgress& progress = {});
-    // The same with the session's settings, the budget and options.channels, maxK and
-    // nonStraddling in place of theirs.
+    // The same with the session's settings (its rest included), the budget and
+    // options.channels, maxK and nonStraddling in place of theirs.
     TSurveyDesignResult Design(const TDesignBudget& budget, const TDesignOptions& options,
                                const TDesignProgress& progress = {});
     // The resolution image of the last design (empty before one, or after the electrodes
