@@ -407,7 +407,7 @@ TDesignResult DesignSurvey(const TSurvey& survey, const TDesignBudget& budget,
         if (restSteps == 0) return 0;
         int32_t first = -1, second = -1;  // the two longest rests
         for (const int32_t last : lastCurrent) {
-            const int32_t r = step - std::max(last, step - restSteps);
+            const int32_t r = std::min(restSteps, step - last);
             if (r > first)
                 second = first, first = r;
             else if (r > second)
